@@ -1,0 +1,39 @@
+# velmor_layer(NAME DEPS...): an object library of src/NAME/*.cpp.
+# The core folder's target is velmor_layer_core, since velmor_core is the
+# static library of everything.
+function(velmor_target_name out layer)
+  if(layer STREQUAL "core")
+    set(${out} velmor_layer_core PARENT_SCOPE)
+  else()
+    set(${out} velmor_${layer} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(velmor_layer layer)
+  velmor_target_name(tgt ${layer})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
+  add_library(${tgt} OBJECT ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${tgt} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${tgt} PUBLIC TBB::tbb)
+  set_property(GLOBAL PROPERTY velmor_deps_${layer} ${layer} ${ARGN})
+endfunction()
+
+# velmor_layer_tests(NAME): one GoogleTest program of tests/NAME/*_test.cpp,
+# linked with the layer and every layer below it.
+function(velmor_layer_tests layer)
+  file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${layer}/*_test.cpp)
+  if(NOT tsrcs)
+    return()
+  endif()
+  get_property(deps GLOBAL PROPERTY velmor_deps_${layer})
+  set(objs)
+  foreach(d ${deps})
+    velmor_target_name(t ${d})
+    list(APPEND objs $<TARGET_OBJECTS:${t}>)
+  endforeach()
+  add_executable(${layer}_tests ${tsrcs} ${objs})
+  target_include_directories(${layer}_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${layer}_tests PRIVATE GTest::gtest GTest::gtest_main)
+  target_link_libraries(${layer}_tests PRIVATE TBB::tbb)
+  gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
