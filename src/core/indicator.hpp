@@ -38,6 +38,17 @@ struct IndicatorError {
   static constexpr IndicatorError max_period() { return {Kind::InvalidPeriod, MAX_PERIOD_TEXT}; }
   static constexpr IndicatorError multiplier_not_positive() { return {Kind::MultiplierNotPositive, {}}; }
   static constexpr IndicatorError invalid_parameter(std::string_view t) { return {Kind::InvalidParameter, t}; }
+  static constexpr IndicatorError non_finite_input() { return {Kind::NonFiniteInput, {}}; }
+  static constexpr IndicatorError invalid_candle(std::string_view t) { return {Kind::InvalidCandle, t}; }
+  static constexpr IndicatorError invalid_tick(std::string_view t) { return {Kind::InvalidTick, t}; }
+  static constexpr IndicatorError invalid_order_book(std::string_view t) { return {Kind::InvalidOrderBook, t}; }
+  static constexpr IndicatorError invalid_trade(std::string_view t) { return {Kind::InvalidTrade, t}; }
+  static constexpr IndicatorError invalid_derivatives_tick(std::string_view t) {
+    return {Kind::InvalidDerivativesTick, t};
+  }
+  static constexpr IndicatorError invalid_cross_section(std::string_view t) {
+    return {Kind::InvalidCrossSection, t};
+  }
 
   // Appends the displayed form.
   void fmt(std::string& out) const;

@@ -1,0 +1,110 @@
+#pragma once
+// Wilder smoothing cores: seeded with the plain mean of the first n
+// observations, then new = (old (n - 1) + observation) / n. The three cores
+// round that step differently, and the difference is part of their results.
+#include <cstdint>
+#include <optional>
+
+#include "core/records.hpp"
+#include "indicators/bollinger.hpp"
+
+namespace velmor::indicators {
+
+// Relative strength of closes, 0 to 100, smoothed with one fused
+// multiply-add and a stored reciprocal.
+class Rsi {
+ public:
+  explicit Rsi(std::uint64_t n);  // n in [1, MAX_PERIOD]
+
+  // From the (n + 1)-th finite input on; a non-finite input changes nothing.
+  std::optional<double> update(double x);
+
+  std::optional<double> last_value() const noexcept { return last_; }
+  std::uint64_t period() const noexcept { return period_; }
+
+ private:
+  std::optional<double> last_;
+  std::uint64_t period_;
+  double weight_;      // n - 1
+  double reciprocal_;  // 1 / n
+  std::optional<double> prev_;
+  // The seed sums accumulate the first n gains and losses in order.
+  double gain_seed_ = -0.0;
+  double loss_seed_ = -0.0;
+  std::uint64_t seeds_ = 0;
+  double avg_gain_ = 0.0;
+  double avg_loss_ = 0.0;
+  bool seeded_ = false;
+};
+
+// Relative volatility of closes, 0 to 100: the Wilder-smoothed window
+// deviation on up closes against that on down closes.
+class RviVolatility {
+ public:
+  explicit RviVolatility(std::uint64_t n);  // n in [2, MAX_PERIOD]
+
+  // From the (2n - 1)-th finite input on; a non-finite input changes nothing.
+  std::optional<double> update(double x);
+
+  std::optional<double> last_value() const noexcept { return last_; }
+  std::uint64_t period() const noexcept { return period_; }
+  const ShiftedWindow& window() const noexcept { return window_; }
+
+ private:
+  std::optional<double> prev_;
+  bool averaged_ = false;
+  double avg_up_ = 0.0;
+  double avg_down_ = 0.0;
+  std::optional<double> last_;
+  ShiftedWindow window_;
+  double up_seed_ = -0.0;
+  double down_seed_ = -0.0;
+  std::uint64_t seeds_ = 0;
+  std::uint64_t period_;
+  double n_;          // n as a float
+  double n_minus_1_;  // n + -1.0
+};
+
+struct AdxValue {
+  double plus_di = 0.0;
+  double minus_di = 0.0;
+  double adx = 0.0;
+  friend bool operator==(const AdxValue&, const AdxValue&) = default;
+};
+
+// Directional movement of candles: +DI, -DI and ADX, with separately rounded
+// operations throughout.
+class Adx {
+ public:
+  explicit Adx(std::uint64_t n);  // n in [1, MAX_PERIOD]
+
+  // c must have passed the candle check; only high, low and close are read.
+  // From the 2n-th candle on.
+  std::optional<AdxValue> update(const core::Candle& c);
+
+  std::uint64_t period() const noexcept { return period_; }
+  // +DI and -DI of the latest step that formed them (0 before).
+  double last_plus_di() const noexcept { return plus_di_; }
+  double last_minus_di() const noexcept { return minus_di_; }
+
+ private:
+  std::optional<core::Candle> prev_;
+  bool smoothed_ = false;
+  double tr_s_ = 0.0;
+  double plus_s_ = 0.0;
+  double minus_s_ = 0.0;
+  std::optional<double> adx_;
+  double dx_seed_ = -0.0;  // the first n DX values, summed in order
+  std::uint64_t dx_seeds_ = 0;
+  std::uint64_t period_;
+  double tr_sum_ = 0.0;
+  double plus_sum_ = 0.0;
+  double minus_sum_ = 0.0;
+  std::uint64_t seed_count_ = 0;
+  double plus_di_ = 0.0;
+  double minus_di_ = 0.0;
+  double n_;          // n as a float
+  double n_minus_1_;  // -1.0 + n
+};
+
+}  // namespace velmor::indicators
