@@ -1,0 +1,94 @@
+#include "json/writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace velmor::json {
+namespace {
+
+TEST(WriteNumber, JsonNumberText) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {1.0, "1.0"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.00001, "0.00001"},
+      {0.000012345, "0.000012345"},
+      {1e-6, "1e-6"},
+      {1.2345e-6, "1.2345e-6"},
+      {1e15, "1000000000000000.0"},
+      {999999999999999.9, "999999999999999.9"},
+      {1e16, "1e+16"},
+      {1.5e16, "1.5e+16"},
+      {-1.5e16, "-1.5e+16"},
+      {5e-324, "5e-324"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {123.456, "123.456"},
+      {20.0, "20.0"},
+      {10000.0, "10000.0"},
+      {18446744073709551616.0, "1.8446744073709552e+19"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {1e100, "1e+100"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+      {inf, "null"},
+      {-inf, "null"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.v), c.text) << c.text;
+}
+
+TEST(FormatPlainNumber, PositionalNotation) {
+  EXPECT_EQ(format_plain_number(2.5), "2.5");
+  EXPECT_EQ(format_plain_number(3.0), "3");
+  EXPECT_EQ(format_plain_number(0.0), "0");
+  EXPECT_EQ(format_plain_number(-0.0), "-0");
+  EXPECT_EQ(format_plain_number(-3.0), "-3");
+  EXPECT_EQ(format_plain_number(1e-7), "0.0000001");
+  EXPECT_EQ(format_plain_number(2.0000000000000004), "2.0000000000000004");
+  EXPECT_EQ(format_plain_number(4294967296.5), "4294967296.5");
+  EXPECT_EQ(format_plain_number(2147483648.0), "2147483648");
+  EXPECT_EQ(format_plain_number(1e300), "1" + std::string(300, '0'));
+  EXPECT_EQ(format_plain_number(5e-324), "0." + std::string(323, '0') + "5");
+}
+
+TEST(WriteString, Escapes) {
+  std::string out;
+  write_string(out, std::string("a\"b\\c\b\f\n\r\t\x01\x1f\x7f \xc3\xa9/", 17));
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\b\\f\\n\\r\\t\\u0001\\u001f\x7f \xc3\xa9/\"");
+  out.clear();
+  write_string(out, std::string(1, '\0'));
+  EXPECT_EQ(out, "\"\\u0000\"");
+}
+
+TEST(WriteValue, KindsAndCommas) {
+  Object o;
+  o.emplace_back("a", Value::from_unsigned(5));
+  o.emplace_back("b", Value::from_float(5.0));
+  o.emplace_back("c", Value::from_negative(-7));
+  o.emplace_back("d", Value(Array{Value(), Value(true), Value("x")}));
+  o.emplace_back("e", Value::empty_object());
+  EXPECT_EQ(to_json(Value(std::move(o))), R"({"a":5,"b":5.0,"c":-7,"d":[null,true,"x"],"e":{}})");
+}
+
+TEST(RecordWriters, DeclaredOrder) {
+  std::string out;
+  ObjectWriter point(out);
+  write_i64(point.key("time"), -60);
+  write_number(point.key("equity"), 10000.0);
+  ArrayWriter list(point.key("list"));
+  write_u64(list.next(), 1);
+  write_bool(list.next(), false);
+  write_null(list.next());
+  list.close();
+  point.close();
+  EXPECT_EQ(out, R"({"time":-60,"equity":10000.0,"list":[1,false,null]})");
+}
+
+}  // namespace
+}  // namespace velmor::json
