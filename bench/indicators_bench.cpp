@@ -1,0 +1,118 @@
+// Update cost of each indicator type built so far: ns per update over
+// 1,000,000 closes, through the adapter as the engine drives it.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
+#include "registry/catalogue.hpp"
+#include "registry/registry.hpp"
+
+namespace {
+
+using namespace velmor;
+
+constexpr std::size_t kBars = 1'000'000;
+
+const std::vector<core::Candle>& candles() {
+  static const std::vector<core::Candle> c = [] {
+    std::vector<core::Candle> v;
+    v.reserve(kBars);
+    std::uint64_t s = 0x9e3779b97f4a7c15ULL;
+    double price = 100.0;
+    for (std::size_t i = 0; i < kBars; ++i) {
+      s ^= s << 13;
+      s ^= s >> 7;
+      s ^= s << 17;
+      price += (static_cast<double>(s % 2001) - 1000.0) * 1e-4;
+      if (price < 1.0) price = 1.0;
+      v.push_back({static_cast<std::int64_t>(i) * 60'000, price, price + 0.5, price - 0.5, price, 1000.0});
+    }
+    return v;
+  }();
+  return c;
+}
+
+// The parameters of a type at period n: n at every position, except for
+// the types whose checks need a fast period below a slow one, or a factor.
+std::vector<double> params_for(const std::string& type, double n) {
+  const double h = std::floor(n / 2.0);
+  if (type == "Apo" || type == "Ppo") return {h, n};
+  if (type == "PpoHistogram" || type == "MacdHistogram") return {h, n, h};
+  if (type == "Stc") return {h, n, h, 0.5};
+  if (type == "ElderImpulse") return {n, h, n, h};
+  return std::vector<double>(9, n);
+}
+
+// Params: the type name and its period.
+void BM_Update(benchmark::State& state, std::string type) {
+  const auto& bars = candles();
+  const std::vector<double> params = params_for(type, static_cast<double>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto built = registry::build_indicator(type, params);
+    if (!built) {
+      state.SkipWithError(built.error().display().c_str());
+      return;
+    }
+    auto adapter = std::move(*built);
+    state.ResumeTiming();
+    double acc = 0.0;
+    // One context for the run, its candle slot refreshed per bar: building
+    // a BarContext per bar zeroes its 160 bytes, which costs more than most
+    // updates.
+    core::Candle slot{};
+    const core::BarContext ctx{std::nullopt, std::nullopt, slot, {}, nullptr, nullptr};
+    for (const auto& c : bars) {
+      slot = c;
+      if (auto v = adapter->update(ctx)) acc += *v;
+    }
+    benchmark::DoNotOptimize(acc);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBars));
+}
+
+// The floor: the same loop through an adapter whose core returns the close.
+struct Identity {
+  std::optional<double> update(double x) { return x; }
+};
+void BM_Baseline(benchmark::State& state) {
+  const auto& bars = candles();
+  indicators::CloseAdapter<Identity> id(Identity{}, 1);
+  core::IndicatorAdapter* adapter = &id;
+  benchmark::DoNotOptimize(adapter);
+  for (auto _ : state) {
+    double acc = 0.0;
+    // One context for the run, its candle slot refreshed per bar: building
+    // a BarContext per bar zeroes its 160 bytes, which costs more than most
+    // updates.
+    core::Candle slot{};
+    const core::BarContext ctx{std::nullopt, std::nullopt, slot, {}, nullptr, nullptr};
+    for (const auto& c : bars) {
+      slot = c;
+      if (auto v = adapter->update(ctx)) acc += *v;
+    }
+    benchmark::DoNotOptimize(acc);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBars));
+}
+BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
+
+// Every type whose family is built, at a short and a long period. One
+// iteration is 1,000,000 updates, so its time in ms reads as ns per update.
+const int registered = [] {
+  for (const auto& e : registry::catalogue()) {
+    if (e.build == nullptr || e.route == registry::Route::Alias) continue;
+    benchmark::RegisterBenchmark(("update/" + std::string(e.name)).c_str(), BM_Update, std::string(e.name))
+        ->Arg(14)
+        ->Arg(200)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return 0;
+}();
+
+}  // namespace

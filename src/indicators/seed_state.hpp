@@ -1,0 +1,44 @@
+#pragma once
+// The seed state shared by Smma, McGinleyDynamic, FisherTransform and Tsv
+// (one constructor, FisherTransform::new, builds it for all four): an
+// optional last value, a first-in-first-out window of up to n values, the
+// period and a running sum.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <vector>
+
+#include "core/indicator.hpp"
+
+namespace velmor::indicators {
+
+struct SeedState {
+  // Zero first, then the upper bound.
+  static std::expected<SeedState, core::IndicatorError> create(std::uint64_t n);
+
+  // Appends x; once n values are held the oldest leaves first.
+  void push(double x) {
+    if (window.size() < period) {
+      window.push_back(x);
+      return;
+    }
+    window[head] = x;
+    if (++head == window.size()) head = 0;
+  }
+  std::size_t size() const { return window.size(); }
+  // The i-th held value, oldest first.
+  double at(std::size_t i) const {
+    std::size_t k = head + i;
+    return window[k >= window.size() ? k - window.size() : k];
+  }
+
+  std::optional<double> last;
+  // Grows as values arrive, never reserved from the period.
+  std::vector<double> window;
+  std::size_t head = 0;
+  std::uint64_t period = 0;
+  double sum = 0.0;
+};
+
+}  // namespace velmor::indicators
