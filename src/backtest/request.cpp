@@ -1,0 +1,124 @@
+#include "backtest/request.hpp"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "backtest/engine.hpp"
+#include "backtest/result_writer.hpp"
+#include "backtest/spec.hpp"
+#include "backtest/spec_reader.hpp"
+#include "backtest/validate.hpp"
+#include "core/record_io.hpp"
+#include "json/reader.hpp"
+
+namespace velmor::backtest {
+namespace {
+
+struct RunRequest {
+  StrategySpec spec;
+  std::vector<core::Candle> candles;
+  double capital = 10000.0;
+  std::optional<std::vector<core::Candle>> reference;
+  std::optional<std::vector<core::DerivativesTick>> derivs;
+  std::optional<std::vector<core::OrderBook>> books;
+  std::optional<std::vector<std::vector<core::TradePrint>>> trades;
+  std::optional<std::vector<core::CrossSection>> sections;
+};
+
+std::expected<void, json::Error> read_spec_field(json::Reader& r, RunRequest& out) {
+  auto spec = read_strategy_spec(r);
+  if (!spec) return std::unexpected(std::move(spec.error()));
+  out.spec = std::move(*spec);
+  return {};
+}
+
+using json::Presence;
+constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
+    {"spec", Presence::Required, &read_spec_field},
+    {"candles", Presence::Required, json::store<&RunRequest::candles, &core::read_candles>},
+    {"capital", Presence::Defaulted, json::store<&RunRequest::capital, &json::Reader::read_f64>},
+    {"reference", Presence::Defaulted, json::store_optional<&RunRequest::reference, &core::read_candles>},
+    {"derivs", Presence::Defaulted, json::store<&RunRequest::derivs, &core::read_optional_derivs>},
+    {"books", Presence::Defaulted, json::store<&RunRequest::books, &core::read_optional_books>},
+    {"trades", Presence::Defaulted, json::store<&RunRequest::trades, &core::read_optional_trades>},
+    {"sections", Presence::Defaulted, json::store<&RunRequest::sections, &core::read_optional_sections>},
+};
+constexpr json::Record<RunRequest, json::Reader> kRequest{"struct RunRequest", "struct RunRequest with 8 elements",
+                                                          kRequestFields};
+
+std::expected<RunRequest, BacktestError> read_request(std::string_view text) {
+  json::Reader r(text);
+  RunRequest req;
+  auto ok = json::read_record(r, req, kRequest);
+  if (ok) ok = r.finish();
+  if (!ok) return std::unexpected(BacktestError::invalid_spec(ok.error().display()));
+  return req;
+}
+
+void append_decimal(std::string& out, std::size_t v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+// A given feed must have one entry per candle.
+template <class Feed>
+std::expected<void, BacktestError> check_length(const std::optional<Feed>& feed, std::string_view key,
+                                                std::size_t candles) {
+  if (!feed || feed->size() == candles) return {};
+  std::string m(key);
+  m += " feed length ";
+  append_decimal(m, feed->size());
+  m += " does not match ";
+  append_decimal(m, candles);
+  m += " candles";
+  return std::unexpected(BacktestError::invalid_input(std::move(m)));
+}
+
+std::expected<void, BacktestError> check_request(const RunRequest& req) {
+  if (auto ok = validate(req.spec); !ok) return ok;
+  const auto& costs = req.spec.costs;
+  if (costs.slippage.kind == Slippage::Kind::Spread && !req.books) {
+    return std::unexpected(BacktestError::invalid_spec(
+        "costs.slippage spread needs an order-book feed; without one every fill              would be priced at "
+        "zero slippage"));
+  }
+  if (costs.funding && !req.derivs) {
+    return std::unexpected(BacktestError::invalid_spec(
+        "costs.funding needs a derivatives feed; without one no funding would be              charged at all"));
+  }
+  const std::size_t n = req.candles.size();
+  if (n == 0) return std::unexpected(BacktestError::invalid_input("no candles"));
+  if (auto ok = check_length(req.reference, "reference", n); !ok) return ok;
+  if (auto ok = check_length(req.derivs, "derivs", n); !ok) return ok;
+  if (auto ok = check_length(req.books, "books", n); !ok) return ok;
+  if (auto ok = check_length(req.trades, "trades", n); !ok) return ok;
+  return check_length(req.sections, "sections", n);
+}
+
+}  // namespace
+
+std::expected<std::string, BacktestError> run_request(std::string_view text) {
+  auto req = read_request(text);
+  if (!req) return std::unexpected(std::move(req.error()));
+  if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
+
+  auto engine = Engine::create(req->spec, req->capital);
+  if (!engine) return std::unexpected(std::move(engine.error()));
+  const std::size_t n = req->candles.size();
+  engine->reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    BarFeeds f;
+    if (req->reference) f.reference = (*req->reference)[i].close;
+    if (req->derivs) f.derivs = &(*req->derivs)[i];
+    if (req->books) f.book = &(*req->books)[i];
+    if (req->trades) f.trades = (*req->trades)[i];
+    if (req->sections) f.section = &(*req->sections)[i];
+    if (auto ok = engine->step(req->candles[i], f); !ok) return std::unexpected(std::move(ok.error()));
+  }
+  const RunResult result = std::move(*engine).finish();
+  return write_result(result);
+}
+
+}  // namespace velmor::backtest

@@ -1,0 +1,11 @@
+#pragma once
+// The run result as compact JSON text, keys in declared order.
+#include <string>
+
+#include "backtest/result.hpp"
+
+namespace velmor::backtest {
+
+std::string write_result(const RunResult& r);
+
+}  // namespace velmor::backtest
