@@ -45,6 +45,9 @@ std::vector<double> params_for(const std::string& type, double n) {
   if (type == "PpoHistogram" || type == "MacdHistogram") return {h, n, h};
   if (type == "Stc") return {h, n, h, 0.5};
   if (type == "ElderImpulse") return {n, h, n, h};
+  if (type == "MacdIndicator" || type == "ZeroLagMacd" || type == "VolumeWeightedMacd") return {h, n, h};
+  if (type == "BollingerBands") return {n, 2.0};
+  if (type == "DoubleBollinger") return {n, 1.0, 2.0};
   return std::vector<double>(9, n);
 }
 

@@ -32,6 +32,12 @@ Rsi::Rsi(std::uint64_t n)
   require_period(n >= 1 && n <= core::MAX_PERIOD, "Rsi");
 }
 
+std::expected<Rsi, core::IndicatorError> Rsi::create(std::uint64_t n) {
+  if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  return Rsi(n);
+}
+
 std::optional<double> Rsi::update(double x) {
   if (!std::isfinite(x)) return std::nullopt;
   if (!prev_) {

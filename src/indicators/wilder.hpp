@@ -3,8 +3,10 @@
 // observations, then new = (old (n - 1) + observation) / n. The three cores
 // round that step differently, and the difference is part of their results.
 #include <cstdint>
+#include <expected>
 #include <optional>
 
+#include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/bollinger.hpp"
 
@@ -15,6 +17,10 @@ namespace velmor::indicators {
 class Rsi {
  public:
   explicit Rsi(std::uint64_t n);  // n in [1, MAX_PERIOD]
+
+  // The checked constructor every RSI-based type shares: period 0, then a
+  // period above MAX_PERIOD, are refused.
+  static std::expected<Rsi, core::IndicatorError> create(std::uint64_t n);
 
   // From the (n + 1)-th finite input on; a non-finite input changes nothing.
   std::optional<double> update(double x);

@@ -136,7 +136,7 @@ TEST(BuildIndicator, TypesNotAvailableYet) {
     }
     EXPECT_EQ(pending.contains(e.name), e.build == nullptr) << e.name;
   }
-  EXPECT_EQ(pending.size(), 489U);
+  EXPECT_EQ(pending.size(), 462U);
   const std::set<std::string_view> built = {"Sma", "Ema", "Wma", "Smma", "Trima", "McGinleyDynamic"};
   for (auto n : built) EXPECT_FALSE(pending.contains(n)) << n;
   // A type without parameters reads nothing, whatever the list holds.

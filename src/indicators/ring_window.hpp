@@ -1,0 +1,64 @@
+#pragma once
+// A first-in-first-out window of the last `capacity` values. Storage grows
+// as values arrive, so an unbounded capacity costs nothing until filled;
+// once full the buffer is reused as a ring and nothing more is allocated.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velmor::indicators {
+
+template <class T>
+class BasicRing {
+ public:
+  explicit BasicRing(std::uint64_t capacity) : capacity_(capacity) {}
+
+  // Appends x; when the window already held `capacity` values the oldest
+  // leaves first and is returned.
+  std::optional<T> push(const T& x) {
+    if (values_.size() < capacity_) {
+      values_.push_back(x);
+      return std::nullopt;
+    }
+    const T old = values_[head_];
+    values_[head_] = x;
+    if (++head_ == values_.size()) head_ = 0;
+    return old;
+  }
+
+  std::uint64_t size() const noexcept { return values_.size(); }
+  std::uint64_t capacity() const noexcept { return capacity_; }
+  bool full() const noexcept { return values_.size() == capacity_; }
+  bool empty() const noexcept { return values_.empty(); }
+
+  // The i-th value counted from the oldest (0); i < size().
+  const T& at(std::size_t i) const noexcept {
+    std::size_t k = head_ + i;
+    if (k >= values_.size()) k -= values_.size();
+    return values_[k];
+  }
+  const T& oldest() const noexcept { return values_[head_]; }
+  const T& newest() const noexcept { return values_[head_ == 0 ? values_.size() - 1 : head_ - 1]; }
+  // The value k places before the newest; k < size().
+  const T& before_newest(std::size_t k) const noexcept { return at(values_.size() - 1 - k); }
+
+  // Visits every value, oldest first.
+  template <class F>
+  void for_each(F&& f) const {
+    for (std::size_t i = head_; i < values_.size(); ++i) f(values_[i]);
+    for (std::size_t i = 0; i < head_; ++i) f(values_[i]);
+  }
+
+  // Values allocated so far.
+  std::size_t allocated() const noexcept { return values_.capacity(); }
+
+ private:
+  std::vector<T> values_;
+  std::uint64_t capacity_;
+  std::size_t head_ = 0;  // the oldest value once full; 0 while filling
+};
+
+using RingWindow = BasicRing<double>;
+
+}  // namespace velmor::indicators

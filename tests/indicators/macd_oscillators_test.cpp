@@ -1,0 +1,200 @@
+#include "indicators/macd_oscillators.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "close_fixture.hpp"
+
+namespace velmor::indicators {
+namespace {
+
+using namespace testing;
+using core::IndicatorError;
+
+constexpr std::uint64_t kMax = core::MAX_PERIOD;
+constexpr std::uint64_t kHuge = std::numeric_limits<std::uint64_t>::max();
+
+std::vector<Built> family() {
+  return {
+      {"Apo", &build_apo, {U(1), U(2)}},
+      {"Apo", &build_apo, {U(5), U(13)}},
+      {"Ppo", &build_ppo, {U(4), U(9)}},
+      {"PpoHistogram", &build_ppo_histogram, {U(4), U(9), U(5)}},
+      {"PpoHistogram", &build_ppo_histogram, {U(1), U(2), U(1)}},
+      {"MacdHistogram", &build_macd_histogram, {U(6), U(13), U(5)}},
+      {"Stc", &build_stc, {U(5), U(10), U(6), F(0.5)}},
+      {"Stc", &build_stc, {U(1), U(2), U(1), F(1.0)}},
+      {"Coppock", &build_coppock, {U(11), U(7), U(5)}},
+      {"Coppock", &build_coppock, {U(3), U(9), U(1)}},
+      {"Trix", &build_trix, {U(1)}},
+      {"Trix", &build_trix, {U(8)}},
+      {"Tsi", &build_tsi, {U(1), U(1)}},
+      {"Tsi", &build_tsi, {U(13), U(7)}},
+      {"Pmo", &build_pmo, {U(2), U(2)}},
+      {"Pmo", &build_pmo, {U(35), U(20)}},
+      {"ElderImpulse", &build_elder_impulse, {U(13), U(4), U(9), U(3)}},
+      {"ElderImpulse", &build_elder_impulse, {U(20), U(4), U(9), U(3)}},
+      {"ElderImpulse", &build_elder_impulse, {U(1), U(1), U(2), U(1)}},
+  };
+}
+
+TEST(MacdOscillators, FirstValueComesExactlyAtTheWarmUp) {
+  for (const auto& b : family()) expect_first_value_at_warm_up(b);
+}
+
+TEST(MacdOscillators, NonFiniteClosesChangeNothing) {
+  for (const auto& b : family()) expect_non_finite_skipped(b);
+}
+
+TEST(MacdOscillators, DeclaredWarmUps) {
+  struct Case {
+    Built built;
+    std::uint64_t warm_up;
+  };
+  const std::vector<Case> cases = {
+      {{"Apo", &build_apo, {U(12), U(26)}}, 26},
+      {{"Ppo", &build_ppo, {U(12), U(26)}}, 26},
+      {{"PpoHistogram", &build_ppo_histogram, {U(12), U(26), U(9)}}, 34},
+      {{"MacdHistogram", &build_macd_histogram, {U(12), U(26), U(9)}}, 34},
+      {{"Stc", &build_stc, {U(23), U(50), U(10), F(0.5)}}, 68},
+      {{"Stc", &build_stc, {U(23), U(50), U(kHuge), F(0.5)}}, kHuge},  // saturates
+      {{"Coppock", &build_coppock, {U(14), U(11), U(10)}}, 24},
+      {{"Trix", &build_trix, {U(15)}}, 44},
+      {{"Trix", &build_trix, {U(kMax)}}, 3 * kMax - 1},
+      {{"Tsi", &build_tsi, {U(25), U(13)}}, 38},
+      {{"Pmo", &build_pmo, {U(35), U(kHuge)}}, 2},
+      {{"ElderImpulse", &build_elder_impulse, {U(13), U(12), U(26), U(9)}}, 35},
+      {{"ElderImpulse", &build_elder_impulse, {U(40), U(12), U(26), U(9)}}, 41},
+  };
+  for (const auto& c : cases) {
+    auto a = make(c.built);
+    ASSERT_TRUE(a) << c.built.name;
+    EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
+  }
+}
+
+TEST(MacdOscillators, ConstructorChecksInOrder) {
+  const IndicatorError zero = IndicatorError::period_zero();
+  const IndicatorError max = IndicatorError::max_period();
+  const IndicatorError apo = IndicatorError::invalid_period("APO fast period must be strictly less than slow");
+  const IndicatorError ppo = IndicatorError::invalid_period("PPO fast period must be < slow period");
+  const IndicatorError macd = IndicatorError::invalid_period("fast period must be strictly less than slow period");
+  const IndicatorError stc = IndicatorError::invalid_period("STC fast period must be strictly less than slow");
+  const IndicatorError factor = IndicatorError::invalid_period("STC factor must be a finite value in (0, 1]");
+  const IndicatorError pmo = IndicatorError::invalid_period("PMO smoothing periods must be >= 2");
+  const std::vector<Refusal> cases = {
+      {{"Apo", &build_apo, {U(0), U(0)}}, zero},
+      {{"Apo", &build_apo, {U(kMax + 2), U(kMax + 1)}}, apo},
+      {{"Apo", &build_apo, {U(3), U(3)}}, apo},
+      {{"Apo", &build_apo, {U(3), U(kMax + 1)}}, max},
+      {{"Ppo", &build_ppo, {U(5), U(0)}}, zero},
+      {{"Ppo", &build_ppo, {U(5), U(5)}}, ppo},
+      {{"Ppo", &build_ppo, {U(5), U(kMax + 1)}}, max},
+      {{"PpoHistogram", &build_ppo_histogram, {U(5), U(5), U(0)}}, zero},
+      {{"PpoHistogram", &build_ppo_histogram, {U(5), U(5), U(kMax + 1)}}, max},
+      {{"PpoHistogram", &build_ppo_histogram, {U(0), U(5), U(3)}}, zero},
+      {{"PpoHistogram", &build_ppo_histogram, {U(5), U(5), U(3)}}, ppo},
+      {{"PpoHistogram", &build_ppo_histogram, {U(5), U(kMax + 1), U(3)}}, max},
+      {{"MacdHistogram", &build_macd_histogram, {U(kMax + 5), U(3), U(0)}}, zero},
+      {{"MacdHistogram", &build_macd_histogram, {U(4), U(3), U(kMax + 1)}}, macd},
+      {{"MacdHistogram", &build_macd_histogram, {U(2), U(3), U(kMax + 1)}}, max},
+      {{"MacdHistogram", &build_macd_histogram, {U(2), U(kMax + 1), U(3)}}, max},
+      {{"Stc", &build_stc, {U(2), U(3), U(0), F(2.0)}}, zero},
+      {{"Stc", &build_stc, {U(3), U(3), U(5), F(2.0)}}, stc},
+      {{"Stc", &build_stc, {U(2), U(kMax + 1), U(5), F(0.0)}}, factor},
+      {{"Stc", &build_stc, {U(2), U(3), U(5), F(-0.0)}}, factor},
+      {{"Stc", &build_stc, {U(2), U(3), U(5), F(-0.5)}}, factor},
+      {{"Stc", &build_stc, {U(2), U(3), U(5), F(1.5)}}, factor},
+      {{"Stc", &build_stc, {U(2), U(3), U(5), F(kNan)}}, factor},
+      {{"Stc", &build_stc, {U(2), U(3), U(5), F(kInf)}}, factor},
+      {{"Stc", &build_stc, {U(2), U(kMax + 1), U(5), F(1.0)}}, max},
+      {{"Coppock", &build_coppock, {U(kMax + 1), U(2), U(0)}}, zero},
+      {{"Coppock", &build_coppock, {U(kMax + 1), U(2), U(3)}}, max},
+      {{"Coppock", &build_coppock, {U(2), U(kMax + 1), U(3)}}, max},
+      {{"Coppock", &build_coppock, {U(2), U(3), U(kMax + 1)}}, max},
+      {{"Trix", &build_trix, {U(0)}}, zero},
+      {{"Trix", &build_trix, {U(kMax + 1)}}, max},
+      {{"Tsi", &build_tsi, {U(kMax + 1), U(0)}}, zero},
+      {{"Tsi", &build_tsi, {U(kMax + 1), U(2)}}, max},
+      {{"Tsi", &build_tsi, {U(2), U(kMax + 1)}}, max},
+      {{"Pmo", &build_pmo, {U(1), U(0)}}, zero},
+      {{"Pmo", &build_pmo, {U(1), U(5)}}, pmo},
+      {{"Pmo", &build_pmo, {U(5), U(1)}}, pmo},
+      {{"ElderImpulse", &build_elder_impulse, {U(0), U(0), U(0), U(0)}}, zero},
+      {{"ElderImpulse", &build_elder_impulse, {U(kMax + 1), U(0), U(0), U(0)}}, max},
+      {{"ElderImpulse", &build_elder_impulse, {U(5), U(3), U(3), U(0)}}, zero},
+      {{"ElderImpulse", &build_elder_impulse, {U(5), U(3), U(3), U(kMax + 1)}}, macd},
+      {{"ElderImpulse", &build_elder_impulse, {U(5), U(3), U(kMax + 1), U(2)}}, max},
+      {{"ElderImpulse", &build_elder_impulse, {U(5), U(3), U(4), U(kMax + 1)}}, max},
+  };
+  for (const auto& r : cases) expect_refused(r);
+
+  // Accepted edges: MAX_PERIOD itself, a factor of exactly 1, an unbounded
+  // Stc cycle and unbounded Pmo periods.
+  const std::vector<Built> ok = {
+      {"Apo", &build_apo, {U(kMax - 1), U(kMax)}},
+      {"Stc", &build_stc, {U(2), U(3), U(kHuge), F(1.0)}},
+      {"Stc", &build_stc, {U(2), U(3), U(5), F(std::numeric_limits<double>::denorm_min())}},
+      {"Pmo", &build_pmo, {U(kHuge), U(kHuge)}},
+      {"Coppock", &build_coppock, {U(kMax), U(kMax), U(kMax)}},
+  };
+  for (const auto& b : ok) EXPECT_TRUE(make(b)) << b.name;
+}
+
+TEST(MacdOscillators, WorkedExamples) {
+  struct Case {
+    Built built;
+    std::vector<double> closes;
+    Values want;
+  };
+  const double third = 1.0 - 2.0 / 3.0;  // beta of a two-bar average
+  const double apo3 = std::fma(2.0 / 3.0, 3.0, third * 1.5) - 2.0;
+  const double slow3 = std::fma(2.0 / 3.0, 5.0, third * 2.0);
+  const double macd3 = 5.0 - slow3;
+  const std::vector<Case> cases = {
+      {{"Apo", &build_apo, {U(2), U(3)}}, {1, 2, 3}, {{}, {}, apo3}},
+      {{"Ppo", &build_ppo, {U(1), U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
+      // A slow average of exactly 0 gives 0.
+      {{"Ppo", &build_ppo, {U(1), U(2)}}, {-1, 1}, {{}, 0.0}},
+      {{"PpoHistogram", &build_ppo_histogram, {U(1), U(2), U(1)}}, {2, 4, 3}, {{}, 0.0, 0.0}},
+      {{"MacdHistogram", &build_macd_histogram, {U(1), U(2), U(2)}}, {1, 3, 5}, {{}, {}, macd3 - (macd3 + 1.0) / 2.0}},
+      // A one-value window has no range; neither do constant closes.
+      {{"Stc", &build_stc, {U(1), U(2), U(1), F(0.5)}}, {1, 5, 2, 8, 3}, {{}, 0.0, 0.0, 0.0, 0.0}},
+      {{"Stc", &build_stc, {U(2), U(3), U(2), F(0.5)}}, {7, 7, 7, 7, 7, 7}, {{}, {}, {}, {}, 0.0, 0.0}},
+      {{"Stc", &build_stc, {U(1), U(2), U(2), F(1.0)}}, {10, 10, 9, 12, 12}, {{}, {}, {}, 100.0, 0.0}},
+      {{"Stc", &build_stc, {U(1), U(2), U(2), F(0.5)}}, {10, 10, 9, 12, 12}, {{}, {}, {}, 100.0, 50.0}},
+      // A rate of change from a zero close counts as 0.
+      {{"Coppock", &build_coppock, {U(1), U(1), U(1)}}, {0, 5, 10}, {{}, 0.0, 200.0}},
+      {{"Coppock", &build_coppock, {U(1), U(2), U(1)}}, {1, 2, 4}, {{}, {}, 400.0}},
+      {{"Coppock", &build_coppock, {U(1), U(1), U(2)}}, {1, 2, 3}, {{}, {}, (1.0 * 200.0 + 2.0 * 100.0) / 3.0}},
+      {{"Trix", &build_trix, {U(1)}}, {2, 3, 6}, {{}, 50.0, 100.0}},
+      {{"Trix", &build_trix, {U(1)}}, {0, 5}, {{}, 0.0}},
+      {{"Tsi", &build_tsi, {U(1), U(1)}}, {1, 3, 2}, {{}, 100.0, -100.0}},
+      {{"Tsi", &build_tsi, {U(2), U(2)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {{"Pmo", &build_pmo, {U(2), U(2)}}, {4, 5, 0, 3}, {{}, 250.0, -1000.0, 0.0}},
+      {{"Pmo", &build_pmo, {U(4), U(2)}},
+       {4, 5, 6},
+       {{}, 250.0, 10.0 * std::fma(0.5, (6.0 / 5.0 + -1.0) * 100.0, 0.5 * 25.0)}},
+      // The trend rises but the histogram stays 0.
+      {{"ElderImpulse", &build_elder_impulse, {U(1), U(1), U(2), U(1)}}, {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}},
+      {{"ElderImpulse", &build_elder_impulse, {U(1), U(1), U(2), U(2)}}, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
+      {{"ElderImpulse", &build_elder_impulse, {U(1), U(1), U(2), U(2)}}, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
+  };
+  for (const auto& c : cases) {
+    auto a = make(c.built);
+    ASSERT_TRUE(a) << c.built.name;
+    const Values got = feed(**a, c.closes);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " close " << i + 1 << " got "
+                                           << got[i].value_or(-999.0);
+  }
+  EXPECT_NEAR(apo3, 0.5, 1e-15);
+}
+
+}  // namespace
+}  // namespace velmor::indicators

@@ -1,0 +1,150 @@
+#include "indicators/rsi_family.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "close_fixture.hpp"
+
+namespace velmor::indicators {
+namespace {
+
+using namespace testing;
+using core::IndicatorError;
+
+constexpr std::uint64_t kMax = core::MAX_PERIOD;
+constexpr std::uint64_t kHuge = std::numeric_limits<std::uint64_t>::max();
+
+std::vector<Built> family() {
+  return {
+      {"Rsi", &build_rsi, {U(5)}},
+      {"Rsi", &build_rsi, {U(1)}},
+      {"FisherRsi", &build_fisher_rsi, {U(4)}},
+      {"StochRsi", &build_stoch_rsi, {U(5), U(3)}},
+      {"StochRsi", &build_stoch_rsi, {U(1), U(1)}},
+      {"ConnorsRsi", &build_connors_rsi, {U(3), U(2), U(10)}},
+      {"ConnorsRsi", &build_connors_rsi, {U(5), U(9), U(4)}},
+      {"ConnorsRsi", &build_connors_rsi, {U(12), U(2), U(4)}},
+      {"DerivativeOscillator", &build_derivative_oscillator, {U(5), U(3), U(4), U(2)}},
+      {"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(1), U(1)}},
+      {"Cmo", &build_cmo, {U(6)}},
+  };
+}
+
+TEST(RsiFamily, FirstValueComesExactlyAtTheWarmUp) {
+  for (const auto& b : family()) expect_first_value_at_warm_up(b);
+}
+
+TEST(RsiFamily, NonFiniteClosesChangeNothing) {
+  for (const auto& b : family()) expect_non_finite_skipped(b);
+}
+
+TEST(RsiFamily, DeclaredWarmUps) {
+  struct Case {
+    Built built;
+    std::uint64_t warm_up;
+  };
+  const std::vector<Case> cases = {
+      {{"Rsi", &build_rsi, {U(14)}}, 15},
+      {{"FisherRsi", &build_fisher_rsi, {U(9)}}, 10},
+      {{"StochRsi", &build_stoch_rsi, {U(14), U(10)}}, 24},
+      {{"StochRsi", &build_stoch_rsi, {U(14), U(kHuge)}}, kHuge},  // saturates
+      {{"ConnorsRsi", &build_connors_rsi, {U(3), U(2), U(100)}}, 101},
+      {{"ConnorsRsi", &build_connors_rsi, {U(3), U(7), U(5)}}, 9},
+      {{"ConnorsRsi", &build_connors_rsi, {U(8), U(2), U(5)}}, 9},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(14), U(5), U(3), U(9)}}, 29},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
+      {{"Cmo", &build_cmo, {U(kMax)}}, kMax + 1},
+  };
+  for (const auto& c : cases) {
+    auto a = make(c.built);
+    ASSERT_TRUE(a) << c.built.name;
+    EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
+  }
+}
+
+TEST(RsiFamily, ConstructorChecksInOrder) {
+  const IndicatorError zero = IndicatorError::period_zero();
+  const IndicatorError max = IndicatorError::max_period();
+  const std::vector<Refusal> cases = {
+      {{"Rsi", &build_rsi, {U(0)}}, zero},
+      {{"Rsi", &build_rsi, {U(kMax + 1)}}, max},
+      {{"FisherRsi", &build_fisher_rsi, {U(0)}}, zero},
+      {{"FisherRsi", &build_fisher_rsi, {U(kHuge)}}, max},
+      {{"StochRsi", &build_stoch_rsi, {U(kMax + 1), U(0)}}, zero},
+      {{"StochRsi", &build_stoch_rsi, {U(0), U(3)}}, zero},
+      {{"StochRsi", &build_stoch_rsi, {U(kMax + 1), U(3)}}, max},
+      {{"ConnorsRsi", &build_connors_rsi, {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
+      {{"ConnorsRsi", &build_connors_rsi, {U(kMax + 1), U(3), U(3)}}, max},
+      {{"ConnorsRsi", &build_connors_rsi, {U(3), U(kMax + 1), U(3)}}, max},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax + 1), U(1), U(1), U(0)}}, zero},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax + 1), U(1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(kMax + 1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(kMax + 1), U(1)}}, max},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(1), U(kMax + 1)}}, max},
+      {{"Cmo", &build_cmo, {U(0)}}, zero},
+      {{"Cmo", &build_cmo, {U(kMax + 1)}}, max},
+  };
+  for (const auto& r : cases) expect_refused(r);
+}
+
+TEST(RsiFamily, LimitsThatAreAccepted) {
+  // MAX_PERIOD itself passes, and the windows that no check bounds take any
+  // length without allocating it up front.
+  const std::vector<Built> ok = {
+      {"Rsi", &build_rsi, {U(kMax)}},
+      {"StochRsi", &build_stoch_rsi, {U(kMax), U(kHuge)}},
+      {"ConnorsRsi", &build_connors_rsi, {U(kMax), U(kMax), U(kHuge)}},
+      {"DerivativeOscillator", &build_derivative_oscillator, {U(kMax), U(kMax), U(kMax), U(kMax)}},
+      {"Cmo", &build_cmo, {U(kMax)}},
+  };
+  for (const auto& b : ok) {
+    auto a = make(b);
+    ASSERT_TRUE(a) << b.name;
+    EXPECT_EQ(feed(**a, {1.0, 2.0, 3.0}), (Values(3, std::nullopt))) << b.name;
+  }
+}
+
+TEST(RsiFamily, WorkedExamples) {
+  struct Case {
+    Built built;
+    std::vector<double> closes;
+    Values want;
+  };
+  const double fisher_top = std::log((0.999 + 1.0) / (1.0 - 0.999)) * 0.5;
+  const std::vector<Case> cases = {
+      {{"Rsi", &build_rsi, {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
+      {{"Rsi", &build_rsi, {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
+      {{"Rsi", &build_rsi, {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
+      {{"Rsi", &build_rsi, {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
+      // An RSI of 50 is the centre; 100 and 0 are clamped to +-0.999.
+      {{"FisherRsi", &build_fisher_rsi, {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
+      {{"FisherRsi", &build_fisher_rsi, {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
+      {{"FisherRsi", &build_fisher_rsi, {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
+      {{"Cmo", &build_cmo, {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {{"Cmo", &build_cmo, {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
+      {{"Cmo", &build_cmo, {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
+      {{"Cmo", &build_cmo, {U(2)}},
+       {1, 3, 2, 2.5},
+       {{}, {}, (1.0 * 100.0) / 3.0, ((0.5 - 1.0) * 100.0) / 1.5}},
+      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(1), U(1)}},
+       {3, 4, 2, 2, 9},
+       {{}, 0.0, 0.0, 0.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    auto a = make(c.built);
+    ASSERT_TRUE(a) << c.built.name;
+    const Values got = feed(**a, c.closes);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " close " << i + 1 << " got "
+                                           << got[i].value_or(-999.0);
+  }
+  EXPECT_NEAR(fisher_top, 3.8002011672502, 1e-12);
+}
+
+}  // namespace
+}  // namespace velmor::indicators
