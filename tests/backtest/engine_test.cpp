@@ -719,5 +719,157 @@ TEST(EngineFinish, ClosesAtLastCloseWithTakerFee) {
   EXPECT_EQ(r->equity.size(), 2u);
 }
 
+// --- Rule choice, same-bar exits, exit costs --------------------------------
+
+struct RuleCase {
+  const char* name;
+  bool with_short_exit;
+  std::vector<core::Candle> candles;
+  // entry time, exit time, signed qty of the first trade
+  std::int64_t entry, exit;
+  double qty;
+};
+
+TEST(EngineRules, ExitRuleFollowsTheSideAndLongWinsATie) {
+  // Entry and short entry both hold on bar 0: the long is taken. A long
+  // leaves on `exit` (close above 105) even when `short_exit` is given; a
+  // short leaves on `short_exit` (close below 95) when it is given.
+  const RuleCase cases[] = {
+      {"long tie, exit rule", true, {flat(0, 100), flat(1, 106), flat(2, 90)}, 0, 1, 1.0},
+      {"long ignores short_exit", true, {flat(0, 100), flat(1, 90), flat(2, 106)}, 0, 2, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = base_spec();
+    s.entry = lt(close_(), num(101));
+    s.short_entry = lt(close_(), num(101));
+    s.exit = gt(close_(), num(105));
+    if (c.with_short_exit) s.short_exit = lt(close_(), num(95));
+    s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
+    s.execution.fill_timing = FillTiming::Close;
+    auto r = run(s, c.candles);
+    ASSERT_TRUE(r);
+    ASSERT_GE(r->trades.size(), 1u);
+    EXPECT_EQ(r->trades[0].entry_time, c.entry);
+    EXPECT_EQ(r->trades[0].exit_time, c.exit);
+    EXPECT_EQ(r->trades[0].qty, c.qty);
+    EXPECT_EQ(r->trades[0].reason, ExitReason::Signal);
+  }
+  // A short: `short_exit` when given, else `exit`.
+  for (bool given : {true, false}) {
+    SCOPED_TRACE(given ? "short with short_exit" : "short without short_exit");
+    auto s = base_spec();
+    s.short_entry = lt(close_(), num(101));
+    s.exit = gt(close_(), num(105));
+    if (given) s.short_exit = lt(close_(), num(95));
+    s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
+    s.execution.fill_timing = FillTiming::Close;
+    auto r = run(s, {flat(0, 100), flat(1, 106), flat(2, 90)});
+    ASSERT_TRUE(r);
+    ASSERT_GE(r->trades.size(), 1u);
+    EXPECT_EQ(r->trades[0].qty, -1.0);
+    EXPECT_EQ(r->trades[0].exit_time, given ? 2 : 1);
+  }
+}
+
+TEST(EngineRules, BarsSinceEntryCountsFromTheFillBar) {
+  // Entered at bar 1's open; the exit rule is first evaluated that same bar
+  // with a count of 0, and its pending exit is worked at the next open.
+  for (std::uint32_t n : {0u, 2u}) {
+    SCOPED_TRACE(n);
+    auto s = base_spec();
+    s.entry = lt(close_(), num(100.5));
+    s.exit = Condition::make_bars_since_entry(CompareOp::Eq, n);
+    s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
+    auto r = run(s, {flat(0, 100), flat(1, 101), flat(2, 102), flat(3, 103), flat(4, 104), flat(5, 105)});
+    ASSERT_TRUE(r);
+    ASSERT_GE(r->trades.size(), 1u);
+    EXPECT_EQ(r->trades[0].entry_time, 1);
+    EXPECT_EQ(r->trades[0].exit_time, static_cast<std::int64_t>(1 + n + 1));
+  }
+}
+
+TEST(EngineRisk, EntryAtTheOpenMeetsTheSameBarsTrailingStop) {
+  // Filled at 110 on bar 1's open; the bar's high of 120 moves the extreme
+  // before the check, so the 10% trailing level is 108 and the low of 105
+  // reaches it. Without the move the level would be 99 and nothing fires.
+  auto s = base_spec();
+  s.entry = lt(close_(), num(100.5));
+  s.risk.trailing_stop_pct = 10.0;
+  s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
+  auto r = run(s, {flat(0, 100), bar(1, 110, 120, 105, 115)});
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->trades.size(), 1u);
+  EXPECT_EQ(r->trades[0].entry_time, 1);
+  EXPECT_EQ(r->trades[0].exit_time, 1);
+  EXPECT_EQ(r->trades[0].reason, ExitReason::TrailingStop);
+  EXPECT_EQ(r->trades[0].exit_price, 120.0 * (1.0 - 10.0 / 100.0));
+}
+
+TEST(EnginePending, TriggeredEntrySizedToNothingIsConsumed) {
+  // The limit is reached on bar 1, whose volume of 0 leaves no size under
+  // partial fills: no position and no order left.
+  auto s = base_spec();
+  s.entry = lt(close_(), num(100.5));
+  s.execution.order_type = OrderType::Limit;
+  s.execution.limit_offset_pct = -1.0;
+  s.execution.partial_fills = true;
+  s.execution.max_participation = 0.1;
+  index_refs(s);
+  auto e = Engine::create(s, 10000.0, test_factory);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(e->step(flat(0, 100), {}));
+  ASSERT_EQ(e->pending().kind, PendingOrder::Kind::Limit);
+  ASSERT_TRUE(e->step(bar(1, 100, 102, 98, 101, 0.0), {}));
+  EXPECT_FALSE(e->account().in_position());
+  EXPECT_EQ(e->pending().kind, PendingOrder::Kind::None);
+  EXPECT_EQ(e->account().fees, 0.0);
+}
+
+TEST(EngineSizing, ExitSlippageAndFees) {
+  // Volume impact on the exit takes the position's size against the exit
+  // bar's volume; spread slippage on a short's exit buys above the mid.
+  {
+    auto s = base_spec();
+    s.entry = lt(close_(), num(100.5));
+    s.exit = gt(close_(), num(105));
+    s.sizing = Sizing{Sizing::Kind::FixedQty, 10.0, 0};
+    s.costs.slippage = Slippage{Slippage::Kind::VolumeImpact, 0.5};
+    s.costs.taker_bps = 10.0;
+    s.execution.fill_timing = FillTiming::Close;
+    auto r = run(s, {flat(0, 100, 1000), flat(1, 110, 100)});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->trades.size(), 1u);
+    const double entry = 100.0 * (0.5 * 10.0 / 1000.0 * 1.0 + 1.0);
+    const double exit = 110.0 * (1.0 - 0.5 * 10.0 / 100.0);
+    EXPECT_EQ(r->trades[0].entry_price, entry);
+    EXPECT_EQ(r->trades[0].exit_price, exit);
+    const double entry_fee = entry * 10.0 * 0.001, exit_fee = 10.0 * exit * 0.001;
+    EXPECT_EQ(r->trades[0].pnl, ((exit - entry) * 10.0 - entry_fee) - exit_fee);
+    EXPECT_EQ(r->fees_paid, exit_fee + entry_fee);
+  }
+  {
+    auto s = base_spec();
+    s.short_entry = lt(close_(), num(100.5));
+    s.exit = gt(close_(), num(99.5));
+    s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
+    s.costs.slippage = Slippage{Slippage::Kind::Spread, 0.0};
+    s.execution.fill_timing = FillTiming::Close;
+    index_refs(s);
+    auto e = Engine::create(s, 10000.0, test_factory);
+    ASSERT_TRUE(e);
+    core::OrderBook narrow{{{99.0, 1.0}}, {{101.0, 1.0}}};
+    core::OrderBook wide{{{98.0, 1.0}}, {{102.0, 1.0}}};
+    BarFeeds f;
+    f.book = &narrow;
+    ASSERT_TRUE(e->step(flat(0, 100), f));
+    EXPECT_EQ(e->account().entry_price, 100.0 * (((101.0 - 99.0) * 0.5) / ((99.0 + 101.0) * 0.5) * -1.0 + 1.0));
+    f.book = &wide;
+    ASSERT_TRUE(e->step(flat(1, 100), f));
+    ASSERT_EQ(e->account().trades.size(), 1u);
+    EXPECT_EQ(e->account().trades[0].exit_price, 100.0 * (1.0 + ((102.0 - 98.0) * 0.5) / ((98.0 + 102.0) * 0.5)));
+  }
+}
+
 }  // namespace
 }  // namespace velmor::backtest
