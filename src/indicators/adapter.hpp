@@ -127,4 +127,19 @@ class MultiAdapter final : public core::IndicatorAdapter {
   bool has_value_ = false;
 };
 
+// A checked constructor's outcome in its adapter, the warm-up read from the
+// core; the constructor's error passes through unchanged.
+template <class Core, class Feed>
+BuildResult box_single(std::expected<Core, core::IndicatorError> s) {
+  if (!s) return std::unexpected(s.error());
+  const std::uint64_t w = s->warm_up();
+  return std::make_unique<SingleAdapter<Core, Feed>>(std::move(*s), w);
+}
+template <class Core, class Feed, std::size_t N>
+BuildResult box_multi(std::expected<Core, core::IndicatorError> s, const std::array<std::string_view, N>& names) {
+  if (!s) return std::unexpected(s.error());
+  const std::uint64_t w = s->warm_up();
+  return std::make_unique<MultiAdapter<Core, Feed, N>>(std::move(*s), w, names);
+}
+
 }  // namespace velmor::indicators

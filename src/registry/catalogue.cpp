@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/adxr.hpp"
+#include "indicators/atr.hpp"
 #include "indicators/averages.hpp"
+#include "indicators/bollinger_bands.hpp"
+#include "indicators/directional_movement.hpp"
+#include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/vwma.hpp"
 
 namespace velmor::registry {
 
@@ -36,7 +42,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  nullptr},
-    {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, nullptr},
+    {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::build_adxr},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, nullptr},
@@ -47,7 +53,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::build_apo},
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  nullptr},
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, nullptr},
-    {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::build_atr},
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, nullptr},
@@ -69,7 +75,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, nullptr},
     {"BodySizePct",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Bollinger",                  "BollingerBands", "",         None,          Alias,   "",                          false, nullptr},
-    {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  nullptr},
+    {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  &ind::build_bollinger_bands},
     {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, nullptr},
     {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  nullptr},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
@@ -125,13 +131,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DojiStar",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  nullptr},
     {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  nullptr},
-    {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  nullptr},
+    {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  &ind::build_double_bollinger},
     {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"DownsideGapThreeMethods",    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Dpo",                        "",               "U",        Close,         Own,     "Dpo",                       false, &ind::build_dpo},
     {"DragonflyDoji",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, nullptr},
-    {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::build_dx},
     {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, nullptr},
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, nullptr},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
@@ -254,9 +260,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"M2Measure",                  "",               "UFF",      Close,         Own,     "M2Measure",                 false, nullptr},
     {"MaEnvelope",                 "",               "UF",       Close,         Own,     "MaEnvelope",                true,  nullptr},
     {"Macd",                       "MacdIndicator",  "",         None,          Alias,   "",                          false, nullptr},
-    {"MacdFix",                    "",               "U",        Close,         Factory, "",                          true,  nullptr},
+    {"MacdFix",                    "",               "U",        Close,         Factory, "",                          true,  &ind::build_macd_fix},
     {"MacdHistogram",              "",               "UUU",      Close,         Own,     "MacdHistogram",             false, &ind::build_macd_histogram},
-    {"MacdIndicator",              "",               "UUU",      Close,         Own,     "MacdIndicator",             true,  nullptr},
+    {"MacdIndicator",              "",               "UUU",      Close,         Own,     "MacdIndicator",             true,  &ind::build_macd},
     {"Mama",                       "",               "FF",       Close,         Own,     "Mama",                      true,  nullptr},
     {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, nullptr},
@@ -276,15 +282,15 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, nullptr},
-    {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::build_minus_di},
+    {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, &ind::build_minus_dm},
     {"ModifiedMaStop",             "",               "U",        Candle,        Own,     "ModifiedMaStop",            true,  nullptr},
     {"Mom",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::build_mom},
     {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  nullptr},
     {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
-    {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::build_natr},
     {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  nullptr},
@@ -319,8 +325,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, nullptr},
     {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, nullptr},
-    {"PlusDi",                     "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"PlusDm",                     "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"PlusDi",                     "",               "U",        Candle,        Factory, "",                          false, &ind::build_plus_di},
+    {"PlusDm",                     "",               "U",        Candle,        Factory, "",                          false, &ind::build_plus_dm},
     {"Pmo",                        "",               "UU",       Close,         Own,     "Pmo",                       false, &ind::build_pmo},
     {"PolarizedFractalEfficiency", "",               "UU",       Close,         Own,     "PolarizedFractalEfficiency", false, &ind::build_polarized_fractal_efficiency},
     {"Ppo",                        "",               "UU",       Close,         Own,     "Ppo",                       false, &ind::build_ppo},
@@ -493,13 +499,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  nullptr},
+    {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::build_volume_weighted_macd},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
-    {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, nullptr},
+    {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::build_vwma},
     {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, nullptr},
@@ -514,7 +520,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
-    {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  nullptr},
+    {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::build_zero_lag_macd},
     {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, nullptr},
 }};

@@ -136,14 +136,16 @@ TEST(BuildIndicator, TypesNotAvailableYet) {
     }
     EXPECT_EQ(pending.contains(e.name), e.build == nullptr) << e.name;
   }
-  EXPECT_EQ(pending.size(), 462U);
+  EXPECT_EQ(pending.size(), 447U);
   const std::set<std::string_view> built = {"Sma", "Ema", "Wma", "Smma", "Trima", "McGinleyDynamic"};
   for (auto n : built) EXPECT_FALSE(pending.contains(n)) << n;
   // A type without parameters reads nothing, whatever the list holds.
   EXPECT_EQ(error_of("Doji", {kNaN, -1, 0.5}), BacktestError::invalid_params("Doji", std::string(kNotYet)));
   // Aliases report under their target.
-  EXPECT_EQ(error_of("Bollinger", {20, 2}), BacktestError::invalid_params("BollingerBands", std::string(kNotYet)));
-  EXPECT_EQ(error_of("Macd", {12, 26, 9}), BacktestError::invalid_params("MacdIndicator", std::string(kNotYet)));
+  EXPECT_EQ(error_of("Bollinger", {0, 2}),
+            BacktestError::invalid_params("BollingerBands", "parameter #0 must be a positive integer, got 0"));
+  EXPECT_EQ(error_of("Macd", {12, 26, 9.5}),
+            BacktestError::invalid_params("MacdIndicator", "parameter #2 must be a positive integer, got 9.5"));
 }
 
 TEST(BuildIndicator, BuiltAdaptersFollowTheirCloses) {

@@ -1,0 +1,103 @@
+#pragma once
+// The MACD family: "MacdIndicator", "MacdFix", "ZeroLagMacd" and
+// "VolumeWeightedMacd". Each publishes "macd", "signal" and "histogram"
+// and answers with the macd line.
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "core/indicator.hpp"
+#include "core/records.hpp"
+#include "indicators/adapter.hpp"
+#include "indicators/seeded_ema.hpp"
+#include "indicators/vwma.hpp"
+#include "indicators/zlema.hpp"
+
+namespace velmor::indicators {
+
+inline constexpr std::array<std::string_view, 3> MACD_OUTPUTS = {"macd", "signal", "histogram"};
+
+// Fills the three outputs and answers with the macd line.
+inline double publish_macd(double macd, double signal, std::span<double, 3> out) {
+  out[0] = macd;
+  out[1] = signal;
+  out[2] = macd - signal;
+  return macd;
+}
+
+// Three seeded exponential averages; also the state of "MacdFix", whose
+// fast and slow weights are fixed constants.
+class MacdIndicator {
+ public:
+  // Any period 0, then fast >= slow, then a period above MAX_PERIOD.
+  static std::expected<MacdIndicator, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
+                                                                   std::uint64_t signal);
+  // Fast 12 (alpha 0.15), slow 26 (alpha 0.075) and signal; a signal
+  // above MAX_PERIOD is refused.
+  static std::expected<MacdIndicator, core::IndicatorError> create_fix(std::uint64_t signal);
+
+  // x is a finite close.
+  std::optional<double> update(double x, std::span<double, 3> out);
+
+  // slow + signal - 1.
+  std::uint64_t warm_up() const noexcept;
+
+ private:
+  MacdIndicator(SeededEma fast, SeededEma slow, SeededEma signal)
+      : fast_(fast), slow_(slow), signal_(signal) {}
+
+  SeededEma fast_;
+  SeededEma slow_;
+  SeededEma signal_;
+};
+
+// The same lines from zero-lag averages; the signal is one too.
+class ZeroLagMacd {
+ public:
+  static std::expected<ZeroLagMacd, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
+                                                                 std::uint64_t signal);
+
+  std::optional<double> update(double x, std::span<double, 3> out);
+
+  // (slow + lag_slow) + (signal + lag_signal) - 1.
+  std::uint64_t warm_up() const noexcept;
+
+ private:
+  ZeroLagMacd(Zlema fast, Zlema slow, Zlema signal) : fast_(fast), slow_(slow), signal_(signal) {}
+
+  Zlema fast_;
+  Zlema slow_;
+  Zlema signal_;
+};
+
+// The macd line from two volume-weighted averages of the candles.
+class VolumeWeightedMacd {
+ public:
+  static std::expected<VolumeWeightedMacd, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
+                                                                        std::uint64_t signal);
+
+  // c has passed the candle check.
+  std::optional<double> update(const core::Candle& c, std::span<double, 3> out);
+
+  // slow + signal - 1.
+  std::uint64_t warm_up() const noexcept;
+
+ private:
+  VolumeWeightedMacd(Vwma fast, Vwma slow, SeededEma signal)
+      : fast_(std::move(fast)), slow_(std::move(slow)), signal_(signal) {}
+
+  Vwma fast_;
+  Vwma slow_;
+  SeededEma signal_;
+};
+
+BuildResult build_macd(std::span<const Param> p);
+BuildResult build_macd_fix(std::span<const Param> p);
+BuildResult build_zero_lag_macd(std::span<const Param> p);
+BuildResult build_volume_weighted_macd(std::span<const Param> p);
+
+}  // namespace velmor::indicators
