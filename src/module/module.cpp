@@ -1,0 +1,70 @@
+// The extension module _velmor_strategy_ci: one class and its version.
+#include "module/python.hpp"
+#include "module/session_type.hpp"
+
+namespace velmor::module {
+
+namespace {
+
+// Appends name to the module's __all__ (created when absent), then sets the
+// attribute itself.
+bool add_public(PyObject* module, const char* name, PyObject* value) {
+  PyObject* all = PyObject_GetAttrString(module, "__all__");
+  if (all == nullptr) {
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return false;
+    PyErr_Clear();
+    all = PyList_New(0);
+    if (all == nullptr) return false;
+    if (PyObject_SetAttrString(module, "__all__", all) < 0) {
+      Py_DECREF(all);
+      return false;
+    }
+  } else if (!PyList_Check(all)) {
+    Py_DECREF(all);
+    PyErr_SetString(PyExc_TypeError, "`__all__` must be a list");
+    return false;
+  }
+  PyObject* text = PyUnicode_FromString(name);
+  const bool appended = text != nullptr && PyList_Append(all, text) == 0;
+  Py_XDECREF(text);
+  Py_DECREF(all);
+  return appended && PyObject_SetAttrString(module, name, value) == 0;
+}
+
+int module_exec(PyObject* module) noexcept {
+  if (!PyModule_Check(module)) {
+    PyErr_SetString(PyExc_TypeError, "module initialisation was handed an object that is not a module");
+    return -1;
+  }
+  PyObject* session = session_class();
+  if (session == nullptr) return -1;
+  if (!add_public(module, "Session", session)) return -1;
+  PyObject* version = PyUnicode_FromString("0.2.0");
+  if (version == nullptr) return -1;
+  const bool added = add_public(module, "__version__", version);
+  Py_DECREF(version);
+  return added ? 0 : -1;
+}
+
+PyModuleDef_Slot module_slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(module_exec)},
+    {0, nullptr},
+};
+
+PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT,
+    "_velmor_strategy_ci",
+    "",
+    0,
+    nullptr,
+    module_slots,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+}  // namespace
+
+}  // namespace velmor::module
+
+PyMODINIT_FUNC PyInit__velmor_strategy_ci(void) { return PyModuleDef_Init(&velmor::module::module_def); }

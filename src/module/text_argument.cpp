@@ -1,0 +1,60 @@
+#include "module/text_argument.hpp"
+
+namespace velmor::module {
+
+namespace {
+
+constexpr const char* NOTE = "while processing 'cmd_json'";
+constexpr const char* UNNAMED_TYPE = "<failed to extract type name>";
+
+// Adds the argument note to the pending exception. A Python without
+// add_note keeps the exception unchanged.
+void annotate_pending_error() {
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  if (value != nullptr) {
+    if (traceback != nullptr) PyException_SetTraceback(value, traceback);
+    PyObject* noted = PyObject_CallMethod(value, "add_note", "s", NOTE);
+    if (noted == nullptr) {
+      PyErr_Clear();
+    } else {
+      Py_DECREF(noted);
+    }
+  }
+  PyErr_Restore(type, value, traceback);
+}
+
+// "'{}' object is not an instance of 'str'" with the type's __qualname__.
+void raise_not_str(PyObject* argument) {
+  if (argument == Py_None) {
+    PyErr_SetString(PyExc_TypeError, "'None' is not an instance of 'str'");
+    return;
+  }
+  PyObject* qualname = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(argument)), "__qualname__");
+  const char* name = nullptr;
+  if (qualname != nullptr && PyUnicode_Check(qualname)) name = PyUnicode_AsUTF8AndSize(qualname, nullptr);
+  if (name == nullptr) {
+    PyErr_Clear();
+    name = UNNAMED_TYPE;
+  }
+  PyErr_Format(PyExc_TypeError, "'%s' object is not an instance of 'str'", name);
+  Py_XDECREF(qualname);
+}
+
+}  // namespace
+
+PyObject* encode_command_text(PyObject* cmd_json) {
+  if (!PyUnicode_Check(cmd_json)) {
+    raise_not_str(cmd_json);
+    annotate_pending_error();
+    return nullptr;
+  }
+  PyObject* utf8 = PyUnicode_AsUTF8String(cmd_json);
+  if (utf8 == nullptr) annotate_pending_error();
+  return utf8;
+}
+
+}  // namespace velmor::module

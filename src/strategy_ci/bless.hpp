@@ -1,0 +1,21 @@
+#pragma once
+// Blessing: run a test's strategy once and return the test with the run
+// result, rounded to eight decimals, as its expectation.
+//
+//   auto blessed = bless(test, data);   // blessed->to_json() is the response
+#include <expected>
+
+#include "json/value.hpp"
+#include "strategy_ci/dataset.hpp"
+#include "strategy_ci/error.hpp"
+#include "strategy_ci/strategy_test.hpp"
+
+namespace velmor::strategy_ci {
+
+// Every number through round8, as a float; a number whose rounding is not
+// finite is kept in its own form.
+json::Value round_value(const json::Value& v);
+
+std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const DatasetMap& data);
+
+}  // namespace velmor::strategy_ci

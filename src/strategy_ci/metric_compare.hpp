@@ -1,0 +1,26 @@
+#pragma once
+// Comparing one metric of a run with its expectation.
+//
+//   const Tolerance& t = resolve_tolerance(test.tolerances, "trades[3].pnl");
+//   compare_metric(expected, actual, t);   // true: within tolerance
+#include <string_view>
+
+#include "strategy_ci/tolerance_spec.hpp"
+
+namespace velmor::strategy_ci {
+
+// round8 applied until the value stops changing. round8 is not idempotent
+// (round8(40119084.356920905) rounds again to a different value), and a
+// blessed expectation has already been rounded once: comparing the settled
+// values of both sides makes a fresh blessing pass against its own run.
+double round8_settled(double x);
+
+// The exact key, else the "[*]" key with the longest matching prefix (first
+// in key order on a tie), else "*", else Abs 0.
+Tolerance resolve_tolerance(const ToleranceMap& tolerances, std::string_view path);
+
+// Pass when the tolerance covers the difference of the rounded values; a
+// NaN on either side fails, two equal infinities pass.
+bool compare_metric(double expected, double actual, const Tolerance& tolerance);
+
+}  // namespace velmor::strategy_ci

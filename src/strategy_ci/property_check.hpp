@@ -1,0 +1,31 @@
+#pragma once
+// Evaluating property checks on a run result.
+//
+//   auto results = check_properties(test.property_checks, run_result);
+//   results[i].passed, results[i].detail   // "missing: sharpe", "equity_curve[3] < [2]", ...
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/value.hpp"
+#include "strategy_ci/property.hpp"
+#include "strategy_ci/tolerance.hpp"
+
+namespace velmor::strategy_ci {
+
+struct PropertyResult {
+  Property property;
+  bool passed = false;
+  std::optional<std::string> detail;
+  friend bool operator==(const PropertyResult&, const PropertyResult&) = default;
+};
+
+// The exact key, else "metrics.{name}", else absent.
+std::optional<double> lookup_metric(const Flattened& map, std::string_view name);
+
+// One result per property, in list order; never fails.
+std::vector<PropertyResult> check_properties(std::span<const Property> properties, const json::Value& result);
+
+}  // namespace velmor::strategy_ci

@@ -1,0 +1,99 @@
+#include "strategy_ci/session.hpp"
+
+#include <algorithm>
+#include <expected>
+#include <utility>
+
+#include "json/value.hpp"
+#include "json/writer.hpp"
+#include "strategy_ci/bless.hpp"
+#include "strategy_ci/envelope.hpp"
+#include "strategy_ci/error.hpp"
+#include "strategy_ci/suite.hpp"
+#include "strategy_ci/test_run.hpp"
+
+namespace velmor::strategy_ci {
+namespace {
+
+using Response = std::expected<std::string, CiError>;
+
+Response list_command(json::Value&& command) {
+  auto env = ListEnvelope::from_value(std::move(command));
+  if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
+  auto ids = collect_test_ids(std::move(env->tests));
+  std::stable_sort(ids.begin(), ids.end());
+  json::Array list;
+  for (std::string& id : ids) list.emplace_back(std::move(id));
+  json::Value response = json::Value::empty_object();
+  response.insert("ids", json::Value(std::move(list)));
+  return json::to_json(response);
+}
+
+Response version_command() {
+  json::Value response = json::Value::empty_object();
+  response.insert("version", json::Value(VERSION));
+  return json::to_json(response);
+}
+
+Response bless_command(json::Value&& command) {
+  auto env = TestEnvelope::from_value(std::move(command));
+  if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
+  auto blessed = bless(env->test, env->data);
+  if (!blessed) return std::unexpected(std::move(blessed.error()));
+  return blessed->to_json();
+}
+
+Response run_test_command(json::Value&& command) {
+  auto env = TestEnvelope::from_value(std::move(command));
+  if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
+  auto result = run_test(env->test, env->data);
+  if (!result) return std::unexpected(std::move(result.error()));
+  std::string out;
+  result->write_json(out);
+  return out;
+}
+
+Response run_suite_command(json::Value&& command) {
+  auto env = SuiteEnvelope::from_value(std::move(command));
+  if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
+  return run_suite(env->tests, env->data).to_json();
+}
+
+Response dispatch(std::string_view text) {
+  auto parsed = json::parse(text);
+  if (!parsed) return std::unexpected(CiError::from_json(std::move(parsed.error())));
+  const json::Value* cmd = parsed->find("cmd");
+  if (cmd == nullptr || !cmd->is_string()) return std::unexpected(CiError::bad_spec("missing cmd"));
+  const std::string word = cmd->as_string();
+  if (word == "list") return list_command(std::move(*parsed));
+  if (word == "version") return version_command();
+  if (word == "bless") return bless_command(std::move(*parsed));
+  if (word == "run_test") return run_test_command(std::move(*parsed));
+  if (word == "run_suite") return run_suite_command(std::move(*parsed));
+  return std::unexpected(CiError::bad_spec("unknown cmd: " + word));
+}
+
+std::string error_response(const CiError& e) {
+  json::Value response = json::Value::empty_object();
+  response.insert("ok", json::Value(false));
+  response.insert("error", json::Value(e.display()));
+  return json::to_json(response);
+}
+
+}  // namespace
+
+std::vector<std::string> collect_test_ids(std::vector<StrategyTest>&& tests) {
+  std::vector<std::string> ids;
+  ids.reserve(tests.size());
+  for (StrategyTest& t : tests) ids.push_back(std::move(t.id));
+  tests.clear();
+  return ids;
+}
+
+std::string dispatch_command(std::string_view text) {
+  auto response = dispatch(text);
+  if (!response) return error_response(response.error());
+  return std::move(*response);
+}
+
+}  // namespace velmor::strategy_ci

@@ -1,0 +1,64 @@
+#include "strategy_ci/suite.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "json/writer.hpp"
+#include "strategy_ci/worker_pool.hpp"
+
+namespace velmor::strategy_ci {
+
+std::string SuiteResult::to_json() const {
+  std::string out;
+  json::ObjectWriter o(out);
+  json::ArrayWriter list(o.key("results"));
+  for (const TestResult& r : results) r.write_json(list.next());
+  list.close();
+  json::write_u64(o.key("passed"), passed);
+  json::write_u64(o.key("failed"), failed);
+  o.close();
+  return out;
+}
+
+void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
+                     std::size_t end, std::span<TestResult> slots) {
+  for (std::size_t i = begin; i < end; ++i) {
+    auto r = run_test(tests[i], data);
+    if (r) {
+      slots[i] = std::move(*r);
+    } else {
+      slots[i] = TestResult{};
+      slots[i].id = tests[i].id;
+      slots[i].error = r.error().display();
+    }
+  }
+}
+
+SuiteResult run_suite(std::span<const StrategyTest> tests, const DatasetMap& data) {
+  SuiteResult suite;
+  suite.results.resize(tests.size());
+  std::span<TestResult> slots(suite.results);
+
+  // Nothing may leave a worker: an exception (only an allocation can fail)
+  // is kept and raised again here, after every chunk has finished.
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+  for_each_chunk(tests.size(), [&](std::size_t begin, std::size_t end) {
+    try {
+      run_suite_chunk(tests, data, begin, end, slots);
+    } catch (...) {
+      std::lock_guard lock(failure_mutex);
+      if (!failure) failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+
+  std::ranges::stable_sort(suite.results, [](const TestResult& a, const TestResult& b) { return a.id < b.id; });
+  suite.passed = static_cast<std::uint64_t>(std::ranges::count_if(suite.results, &TestResult::passed));
+  suite.failed = suite.results.size() - suite.passed;
+  return suite;
+}
+
+}  // namespace velmor::strategy_ci

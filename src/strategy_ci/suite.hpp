@@ -1,0 +1,35 @@
+#pragma once
+// Suite runs: every test of the envelope on the worker pool, reported
+// sorted by id with their counts.
+//
+//   SuiteResult r = run_suite(env.tests, env.data);   // never fails
+//   r.to_json()   // {"results":[...],"passed":1,"failed":1}
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "strategy_ci/dataset.hpp"
+#include "strategy_ci/strategy_test.hpp"
+#include "strategy_ci/test_run.hpp"
+
+namespace velmor::strategy_ci {
+
+struct SuiteResult {
+  std::vector<TestResult> results;  // sorted by id, stable
+  std::uint64_t passed = 0;
+  std::uint64_t failed = 0;
+
+  std::string to_json() const;
+};
+
+// Runs tests [begin, end) one after the other into their slots; a test that
+// fails with an error gets a failed result carrying the error's text.
+void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
+                     std::size_t end, std::span<TestResult> slots);
+
+// A std::bad_alloc of any test is raised again on the calling thread once
+// every test is done.
+SuiteResult run_suite(std::span<const StrategyTest> tests, const DatasetMap& data);
+
+}  // namespace velmor::strategy_ci

@@ -1,0 +1,56 @@
+#pragma once
+// One test run: the strategy once through the engine, the result compared
+// with the test's expectation, its property checks, its fuzz runs.
+//
+//   auto r = run_test(test, data);   // TestResult or CiError
+//   std::string out;
+//   r->write_json(out);              // {"id":..,"passed":..,"diff":[..],...}
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/value.hpp"
+#include "strategy_ci/dataset.hpp"
+#include "strategy_ci/error.hpp"
+#include "strategy_ci/fuzz.hpp"
+#include "strategy_ci/property_check.hpp"
+#include "strategy_ci/strategy_test.hpp"
+
+namespace velmor::strategy_ci {
+
+enum class DiffKind : std::uint8_t { Mismatch, Missing, Extra };
+
+struct DiffEntry {
+  std::string field;
+  std::optional<double> expected;  // round8 of the expected value; none for Extra
+  std::optional<double> actual;    // round8 of the run's value; none for Missing
+  bool within_tolerance = false;   // only failures are recorded
+  DiffKind kind = DiffKind::Mismatch;
+
+  void write_json(std::string& out) const;
+  friend bool operator==(const DiffEntry&, const DiffEntry&) = default;
+};
+
+struct TestResult {
+  std::string id;
+  bool passed = false;
+  std::optional<std::string> error;  // set only by a suite, for a test that failed
+  std::vector<DiffEntry> diff;       // in byte order of the path
+  std::vector<PropertyResult> property_results;
+  std::vector<FuzzFailure> fuzz_failures;
+
+  // Appends the compact JSON text, keys in declared order.
+  void write_json(std::string& out) const;
+};
+
+void write_property_result(std::string& out, const PropertyResult& r);
+
+// The differences between an expected document and a run result, by path.
+std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Value& actual,
+                                    const ToleranceMap& tolerances);
+
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data);
+
+}  // namespace velmor::strategy_ci

@@ -1,0 +1,85 @@
+#include "strategy_ci/runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine_fixture.hpp"
+#include "json/writer.hpp"
+#include "strategy_ci/dataset.hpp"
+#include "value_fixture.hpp"
+
+namespace velmor::strategy_ci {
+namespace {
+
+using testing::parse_ok;
+
+TEST(WriteRunRequest, SortedKeysAndNumberForms) {
+  const std::vector<core::Candle> candles = {
+      {-5, 100.0, 101.5, 99.0, 100.25, 0.0},
+      {60000, 1e16, 0.00001, -0.0, 1.5e16, 3.0},
+  };
+  const json::Value strategy = parse_ok(R"({"z":3,"a":3.0,"m":{"y":-1,"b":[true,null,"s"]}})");
+  EXPECT_EQ(write_run_request(strategy, candles),
+            R"({"candles":[{"close":100.25,"high":101.5,"low":99.0,"open":100.0,"time":-5,"volume":0.0},)"
+            R"({"close":1.5e+16,"high":0.00001,"low":-0.0,"open":1e+16,"time":60000,"volume":3.0}],)"
+            R"("spec":{"a":3.0,"m":{"b":[true,null,"s"],"y":-1},"z":3}})");
+}
+
+TEST(WriteRunRequest, EmptyCandlesAndNonFinitePrices) {
+  EXPECT_EQ(write_run_request(json::Value(), {}), R"({"candles":[],"spec":null})");
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<core::Candle> candles = {{1, std::nan(""), inf, -inf, 1.0, std::nan("")}};
+  EXPECT_EQ(write_run_request(json::Value::empty_object(), candles),
+            R"({"candles":[{"close":1.0,"high":null,"low":null,"open":null,"time":1,"volume":null}],"spec":{}})");
+}
+
+TEST(WriteRunRequest, TextIsThatOfTheValueTree) {
+  // The same request built as a value tree and written by the value writer.
+  const std::vector<core::Candle> candles = {{1700000000000, 0.1, 0.30000000000000004, 1e-7, 123456789.125, 2.5e300}};
+  const json::Value strategy = parse_ok(R"({"spec_version":1,"rules":{"entry":["x",">",1]}})");
+  json::Value request = json::Value::empty_object();
+  json::Value list = json::Value::empty_array();
+  for (const auto& c : candles) {
+    json::Value o = json::Value::empty_object();
+    o.insert("time", json::Value::from_unsigned(static_cast<std::uint64_t>(c.time)));
+    o.insert("open", json::Value::from_float(c.open));
+    o.insert("high", json::Value::from_float(c.high));
+    o.insert("low", json::Value::from_float(c.low));
+    o.insert("close", json::Value::from_float(c.close));
+    o.insert("volume", json::Value::from_float(c.volume));
+    list.push_back(std::move(o));
+  }
+  request.insert("spec", strategy);
+  request.insert("candles", std::move(list));
+  EXPECT_EQ(write_run_request(strategy, candles), json::to_json(request));
+}
+
+using testing::CANDLES;
+using testing::STRATEGY;
+
+TEST(RunBacktest, FundingNeedsAFeedTheModuleNeverSends) {
+  std::string strategy = STRATEGY;
+  strategy.insert(strategy.size() - 1, R"(,"costs":{"funding":true})");
+  auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
+  auto result = run_backtest(parse_ok(strategy), *data->find("d"));
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().display(),
+            "backtest error: invalid strategy spec: costs.funding needs a derivatives feed; without one no funding "
+            "would be              charged at all");
+}
+
+TEST(RunBacktest, SameInputsSameResult) {
+  auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
+  const json::Value strategy = parse_ok(STRATEGY);
+  auto first = run_backtest(strategy, *data->find("d"));
+  auto second = run_backtest(strategy, *data->find("d"));
+  ASSERT_TRUE(first.has_value() && second.has_value());
+  EXPECT_EQ(*first, *second);
+  EXPECT_EQ(strategy, parse_ok(STRATEGY));  // inputs unchanged
+}
+
+}  // namespace
+}  // namespace velmor::strategy_ci
