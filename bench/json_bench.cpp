@@ -1,5 +1,6 @@
-// Reading 100,000 candles (array and object form) with our reader and with
-// RapidJSON, and writing an equity series of the same length.
+// Reading 100,000 candles (array and object form) with our reader (the
+// general field-table path, and core::read_candles with its fast path) and
+// with RapidJSON, and writing an equity series of the same length.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_io.hpp"
 #include "core/records.hpp"
 #include "json/reader.hpp"
 #include "json/writer.hpp"
@@ -100,6 +102,18 @@ void ours(benchmark::State& state, bool objects) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
 }
 
+// The candle list reader the run request uses.
+void records(benchmark::State& state, bool objects) {
+  const std::string& t = text(objects);
+  for (auto _ : state) {
+    json::Reader r(t);
+    auto candles = velmor::core::read_candles(r);
+    if (!candles || !r.finish() || candles->size() != N) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(candles->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+
 // RapidJSON: parse into its document, then take the candles out of it.
 template <unsigned Flags>
 void rapid(benchmark::State& state, bool objects) {
@@ -135,6 +149,8 @@ void rapid(benchmark::State& state, bool objects) {
 
 void BM_Ours_Array(benchmark::State& s) { ours(s, false); }
 void BM_Ours_Object(benchmark::State& s) { ours(s, true); }
+void BM_Records_Array(benchmark::State& s) { records(s, false); }
+void BM_Records_Object(benchmark::State& s) { records(s, true); }
 void BM_RapidJson_Array(benchmark::State& s) { rapid<rapidjson::kParseDefaultFlags>(s, false); }
 void BM_RapidJson_Object(benchmark::State& s) { rapid<rapidjson::kParseDefaultFlags>(s, true); }
 void BM_RapidJsonFullPrecision_Array(benchmark::State& s) { rapid<rapidjson::kParseFullPrecisionFlag>(s, false); }
@@ -165,9 +181,11 @@ void BM_WriteEquity(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Ours_Array)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Records_Array)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_Array)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonFullPrecision_Array)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_Object)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Records_Object)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_Object)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonFullPrecision_Object)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteEquity)->Unit(benchmark::kMillisecond);

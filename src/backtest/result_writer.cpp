@@ -23,17 +23,26 @@ void write_metrics(std::string& out, const Metrics& m) {
   o.close();
 }
 
+char* put(char* p, std::string_view s) { return std::copy(s.begin(), s.end(), p); }
+
+// A run may close a trade every few bars: its fixed keys and numbers are
+// built in a buffer and go out in one piece.
 void write_trade(std::string& out, const TradeRecord& t) {
-  json::ObjectWriter o(out);
-  json::write_i64(o.key("entry_time"), t.entry_time);
-  json::write_i64(o.key("exit_time"), t.exit_time);
-  json::write_number(o.key("entry_price"), t.entry_price);
-  json::write_number(o.key("exit_price"), t.exit_price);
-  json::write_number(o.key("qty"), t.qty);
-  json::write_number(o.key("pnl"), t.pnl);
-  json::write_number(o.key("return_pct"), t.return_pct);
-  json::write_string(o.key("reason"), reason_text(t.reason));
-  o.close();
+  char buf[384];  // keys about 100 bytes, two integers of 20, five numbers
+  static_assert(sizeof buf >= 128 + 2 * 20 + 5 * json::NUMBER_MAX);
+  char* p = put(buf, "{\"entry_time\":");
+  p = std::to_chars(p, p + 20, t.entry_time).ptr;
+  p = put(p, ",\"exit_time\":");
+  p = std::to_chars(p, p + 20, t.exit_time).ptr;
+  p = json::write_number(put(p, ",\"entry_price\":"), t.entry_price);
+  p = json::write_number(put(p, ",\"exit_price\":"), t.exit_price);
+  p = json::write_number(put(p, ",\"qty\":"), t.qty);
+  p = json::write_number(put(p, ",\"pnl\":"), t.pnl);
+  p = json::write_number(put(p, ",\"return_pct\":"), t.return_pct);
+  p = put(p, ",\"reason\":");
+  out.append(buf, p);
+  json::write_string(out, reason_text(t.reason));
+  out.push_back('}');
 }
 
 }  // namespace
@@ -55,18 +64,20 @@ std::string write_result(const RunResult& r) {
   }
   {
     json::ArrayWriter a(o.key("equity"));
-    // The hot loop of a long run: the text before the float goes out in one piece.
+    // The hot loop of a long run: each point is built in a buffer and goes
+    // out in one piece.
     static constexpr std::string_view kTime = "{\"time\":";
     static constexpr std::string_view kEquity = ",\"equity\":";
     for (const auto& p : r.equity) {
       std::string& s = a.next();
-      char buf[64];
+      char buf[80];
+      static_assert(sizeof buf >= kTime.size() + 20 + kEquity.size() + json::NUMBER_MAX + 1);
       char* end = std::copy(kTime.begin(), kTime.end(), buf);
       end = std::to_chars(end, buf + sizeof buf, p.time).ptr;
       end = std::copy(kEquity.begin(), kEquity.end(), end);
+      end = json::write_number(end, p.equity);
+      *end++ = '}';
       s.append(buf, end);
-      json::write_number(s, p.equity);
-      s.push_back('}');
     }
     a.close();
   }

@@ -2,6 +2,9 @@
 #include "core/record_io.hpp"
 
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -102,6 +105,37 @@ ReadResult<std::vector<T>> read_list(Reader& r, const Record<T>& rec) {
   return out;
 }
 
+// The usual candle forms, [time, open, high, low, close(, volume)] or the
+// keys in that order, read in one go and appended to out. Anything else
+// (and every fault) is left to the field table, which reads it the same
+// way: false with the reader where it was.
+bool read_candle_fast(Reader& r, std::vector<Candle>& out) {
+  static constexpr std::string_view KEYS[] = {"time", "open", "high", "low", "close", "volume"};
+  static_assert(std::size(KEYS) == std::size(CANDLE_FIELDS));
+  json::Number n[std::size(KEYS)];
+  const std::size_t at = r.consumed();
+  const std::size_t count = r.try_numbers(KEYS, std::size(KEYS) - 1, n);
+  if (count == 0) return false;
+  std::int64_t time = 0;
+  if (n[0].kind == json::Number::Kind::Negative) {
+    time = n[0].i;
+  } else if (n[0].kind == json::Number::Kind::Unsigned &&
+             n[0].u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    time = static_cast<std::int64_t>(n[0].u);
+  } else {
+    r.rewind(at);  // not an i64: the field table reports it
+    return false;
+  }
+  Candle& c = out.emplace_back();
+  c.time = time;
+  c.open = n[1].to_f64();
+  c.high = n[2].to_f64();
+  c.low = n[3].to_f64();
+  c.close = n[4].to_f64();
+  if (count == std::size(KEYS)) c.volume = n[5].to_f64();
+  return true;
+}
+
 // One array of trade prints per bar.
 ReadResult<std::vector<std::vector<TradePrint>>> read_trade_lists(Reader& r) {
   std::vector<std::vector<TradePrint>> out;
@@ -140,7 +174,15 @@ ReadResult<Side> read_side(Reader& r) {
   return *idx == 0 ? Side::Buy : Side::Sell;
 }
 
-ReadResult<std::vector<Candle>> read_candles(Reader& r) { return read_list(r, CANDLE); }
+ReadResult<std::vector<Candle>> read_candles(Reader& r) {
+  std::vector<Candle> out;
+  auto ok = json::read_seq(r, [&](Reader& rd) -> std::expected<void, json::Error> {
+    if (read_candle_fast(rd, out)) return {};
+    return json::read_record(rd, out.emplace_back(), CANDLE);
+  });
+  if (!ok) return std::unexpected(std::move(ok.error()));
+  return out;
+}
 ReadResult<std::vector<Level>> read_levels(Reader& r) { return read_list(r, LEVEL); }
 ReadResult<std::vector<CrossSectionMember>> read_section_members(Reader& r) { return read_list(r, MEMBER); }
 

@@ -93,6 +93,19 @@ class Reader {
   std::expected<void, Error> colon();
   std::expected<void, Error> end_object();
 
+  // The common shape of a market-data record, read in one go: an array of
+  // plain numbers, or an object whose keys are keys[0], keys[1], ... in
+  // that order (unescaped), each holding a number. Fills out[0, count) and
+  // returns count when at least `min` numbers were read; anything else
+  // (another shape, a syntax fault, more numbers than keys) reads nothing
+  // and returns 0, for the general path to read the value and report its
+  // faults. out has room for keys.size() numbers.
+  std::size_t try_numbers(std::span<const std::string_view> keys, std::size_t min, Number* out) noexcept;
+  // Goes back to an earlier position (a consumed() value taken before a
+  // value at the same nesting depth), when a fast path gives up after
+  // reading that value.
+  void rewind(std::size_t consumed) noexcept { cur_ = begin_ + consumed; }
+
   // Reads and checks one value of any kind and drops it.
   std::expected<void, Error> skip_value();
   // Reads one value into a tree whose objects keep input order and

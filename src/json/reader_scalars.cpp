@@ -1,14 +1,11 @@
 // The text reader's scalars: literals, numbers and strings.
-#include <charconv>
 #include <limits>
 
+#include "json/number_scan.hpp"
 #include "json/reader.hpp"
 
 namespace velmor::json {
 namespace {
-
-constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -85,114 +82,17 @@ std::expected<void, Error> Reader::ident(std::string_view rest) {
 }
 
 std::expected<Number, Error> Reader::parse_number() {
-  const char* start = cur_;
-  const bool negative = *cur_ == '-';
-  if (negative) ++cur_;
-  if (cur_ == end_) return std::unexpected(error(syntax::EOF_VALUE));
-  const char first = *cur_++;
-  std::uint64_t mant = 0;       // digits while they fit 19 decimal places
-  int digits = 0;               // significant digits collected in mant
-  int dropped = 0;              // integer digits beyond those in mant
-  bool nonzero_dropped = false;
-  if (first == '0') {
-    if (cur_ != end_ && is_digit(*cur_)) return std::unexpected(peek_error(syntax::INVALID_NUMBER));
-  } else if (is_digit(first)) {
-    mant = static_cast<std::uint64_t>(first - '0');
-    digits = 1;
-    while (cur_ != end_ && is_digit(*cur_)) {
-      if (digits < 19) {
-        mant = mant * 10 + static_cast<std::uint64_t>(*cur_ - '0');
-        ++digits;
-      } else {
-        ++dropped;
-        nonzero_dropped |= *cur_ != '0';
-      }
-      ++cur_;
-    }
-  } else {
-    return std::unexpected(error(syntax::INVALID_NUMBER));
+  const NumberScan s = scan_number(cur_, end_);
+  cur_ = s.stop;
+  switch (s.fault) {
+    case NumberFault::None: return s.number;
+    case NumberFault::EofValue: return std::unexpected(error(syntax::EOF_VALUE));
+    case NumberFault::EofValuePeek: return std::unexpected(peek_error(syntax::EOF_VALUE));
+    case NumberFault::Invalid: return std::unexpected(error(syntax::INVALID_NUMBER));
+    case NumberFault::InvalidPeek: return std::unexpected(peek_error(syntax::INVALID_NUMBER));
+    case NumberFault::OutOfRange: return std::unexpected(error(syntax::NUMBER_OUT_OF_RANGE));
   }
-  const int int_digits = digits + dropped;  // 0 for a leading "0"
-  bool is_float = false;
-  int frac_digits = 0;      // fraction digits collected in mant
-  int lead_zeros = 0;       // fraction zeros before the first nonzero digit when no integer digits
-  if (cur_ != end_ && *cur_ == '.') {
-    is_float = true;
-    ++cur_;
-    const char* frac_start = cur_;
-    while (cur_ != end_ && is_digit(*cur_)) {
-      if (mant == 0 && digits == 0 && *cur_ == '0') {
-        ++lead_zeros;
-      } else if (digits < 19 && dropped == 0) {
-        mant = mant * 10 + static_cast<std::uint64_t>(*cur_ - '0');
-        ++digits;
-        ++frac_digits;
-      } else {
-        nonzero_dropped |= *cur_ != '0';
-      }
-      ++cur_;
-    }
-    if (cur_ == frac_start) {
-      if (cur_ == end_) return std::unexpected(peek_error(syntax::EOF_VALUE));
-      return std::unexpected(peek_error(syntax::INVALID_NUMBER));
-    }
-  }
-  std::int64_t exp = 0;
-  if (cur_ != end_ && (*cur_ == 'e' || *cur_ == 'E')) {
-    is_float = true;
-    ++cur_;
-    bool exp_negative = false;
-    if (cur_ != end_ && (*cur_ == '+' || *cur_ == '-')) exp_negative = *cur_++ == '-';
-    if (cur_ == end_) return std::unexpected(error(syntax::EOF_VALUE));
-    if (!is_digit(*cur_++)) return std::unexpected(error(syntax::INVALID_NUMBER));
-    exp = cur_[-1] - '0';
-    while (cur_ != end_ && is_digit(*cur_)) {
-      if (exp < 1'000'000'000) exp = exp * 10 + (*cur_ - '0');
-      ++cur_;
-    }
-    if (exp_negative) exp = -exp;
-  }
-
-  if (!is_float && dropped == 0) {
-    if (!negative) return Number::from_unsigned(mant);
-    if (mant == 0) return Number::from_float(-0.0);
-    if (mant <= std::uint64_t{1} << 63) return Number::from_negative(static_cast<std::int64_t>(0 - mant));
-    return Number::from_float(-static_cast<double>(mant));
-  }
-  // A positive integer of 20 digits may still fit 64 bits; a longer one, or
-  // a negative one below the signed range, reads as the nearest float.
-  if (!is_float && dropped == 1 && !negative) {
-    std::uint64_t v = 0;
-    auto r = std::from_chars(start, cur_, v);
-    if (r.ec == std::errc{}) return Number::from_unsigned(v);
-  }
-
-  const double sign = negative ? -1.0 : 1.0;
-  if (mant == 0 && !nonzero_dropped) return Number::from_float(sign * 0.0);
-  // Exact when the digits fit 53 bits and the power of ten is exact.
-  const std::int64_t exp10 = exp + dropped - frac_digits - lead_zeros;
-  if (!nonzero_dropped && dropped == 0 && mant <= (std::uint64_t{1} << 53) && exp10 >= -22 && exp10 <= 22) {
-    double v = static_cast<double>(mant);
-    if (exp10 >= 0) {
-      v = v * POW10[exp10];
-    } else {
-      v = v / POW10[-exp10];
-    }
-    return Number::from_float(negative ? -v : v);
-  }
-  double v = 0.0;
-  auto r = std::from_chars(start, cur_, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Decimal exponent of the first nonzero digit decides: overflow is an
-    // error, underflow reads as zero with the literal's sign.
-    const std::int64_t first_digit_exp = int_digits > 0 ? exp + int_digits - 1 : exp - lead_zeros - 1;
-    if (first_digit_exp > 0) return std::unexpected(error(syntax::NUMBER_OUT_OF_RANGE));
-    return Number::from_float(sign * 0.0);
-  }
-  if (r.ec != std::errc{} || r.ptr != cur_) return std::unexpected(error(syntax::INVALID_NUMBER));
-  if (v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
-    return std::unexpected(error(syntax::NUMBER_OUT_OF_RANGE));
-  return Number::from_float(v);
+  return std::unexpected(error(syntax::INVALID_NUMBER));
 }
 
 std::expected<std::uint32_t, Error> Reader::hex4() {

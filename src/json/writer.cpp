@@ -4,81 +4,96 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace velmor::json {
 namespace {
 
 // Shortest round-trip digits of a finite |v| and the decimal exponent of
-// the first digit: v = 0.d1d2d3... * 10^(exp + 1).
+// the first digit: v = 0.d1d2d3... * 10^(exp + 1). The digits are the
+// first byte of raw and the bytes after its point.
 struct Digits {
-  char buf[32];
+  char raw[40];
   int len = 0;  // number of significant digits
   int exp = 0;
+  char first() const { return raw[0]; }
+  // The digits after the first n (n >= 1).
+  const char* after(int n) const { return raw + 1 + n; }
 };
 
 Digits shortest_digits(double v) {
-  char raw[40];
-  auto r = std::to_chars(raw, raw + sizeof raw, std::fabs(v), std::chars_format::scientific);
+  Digits d;
+  auto r = std::to_chars(d.raw, d.raw + sizeof d.raw, std::fabs(v), std::chars_format::scientific);
   if (r.ec != std::errc{}) {
     std::fputs("json writer: to_chars failed\n", stderr);
     std::abort();
   }
-  Digits d;
-  const char* p = raw;
-  for (; p < r.ptr && *p != 'e'; ++p) {
-    if (*p != '.') d.buf[d.len++] = *p;
-  }
-  // p at 'e'
-  int e = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, e);
-  d.exp = e;
+  // raw is "d" or "d.ddd", then "e+XX" or "e-XXX".
+  const char* e = r.ptr - 4;
+  if (*e != 'e') --e;
+  d.len = e == d.raw + 1 ? 1 : static_cast<int>(e - d.raw) - 1;
+  int x = 0;
+  for (const char* p = e + 2; p < r.ptr; ++p) x = x * 10 + (*p - '0');
+  d.exp = e[1] == '-' ? -x : x;
   return d;
 }
 
-// Plain positional notation of the digits; whole numbers get ".0" when
-// point_zero is set.
-void write_fixed(std::string& out, const Digits& d, bool point_zero) {
+char* put(char* p, const char* s, std::size_t n) {
+  std::memcpy(p, s, n);
+  return p + n;
+}
+
+char* put_zeros(char* p, int n) {
+  std::memset(p, '0', static_cast<std::size_t>(n));
+  return p + n;
+}
+
+// Longest plain text of a double: "-0.", 323 zeros and 17 digits, or 309
+// integer digits.
+constexpr std::size_t PLAIN_MAX = 352;
+
+// Plain positional notation of the digits at p (room for PLAIN_MAX bytes);
+// whole numbers get ".0" when point_zero is set.
+char* put_fixed(char* p, const Digits& d, bool point_zero) {
   if (d.exp < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-d.exp - 1), '0');
-    out.append(d.buf, static_cast<std::size_t>(d.len));
-    return;
+    p = put(p, "0.", 2);
+    p = put_zeros(p, -d.exp - 1);
+    *p++ = d.first();
+    return put(p, d.after(1), static_cast<std::size_t>(d.len - 1));
   }
   const int int_digits = d.exp + 1;
+  *p++ = d.first();
   if (d.len <= int_digits) {
-    out.append(d.buf, static_cast<std::size_t>(d.len));
-    out.append(static_cast<std::size_t>(int_digits - d.len), '0');
-    if (point_zero) out += ".0";
-    return;
+    p = put(p, d.after(1), static_cast<std::size_t>(d.len - 1));
+    p = put_zeros(p, int_digits - d.len);
+    if (point_zero) p = put(p, ".0", 2);
+    return p;
   }
-  out.append(d.buf, static_cast<std::size_t>(int_digits));
-  out.push_back('.');
-  out.append(d.buf + int_digits, static_cast<std::size_t>(d.len - int_digits));
+  p = put(p, d.after(1), static_cast<std::size_t>(int_digits - 1));
+  *p++ = '.';
+  return put(p, d.after(int_digits), static_cast<std::size_t>(d.len - int_digits));
 }
 
 }  // namespace
 
-void write_number(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  if (std::signbit(v)) out.push_back('-');
+char* write_number(char* p, double v) {
+  if (!std::isfinite(v)) return put(p, "null", 4);
+  if (std::signbit(v)) *p++ = '-';
   const Digits d = shortest_digits(v);
-  if (d.exp >= -5 && d.exp <= 15) {
-    write_fixed(out, d, true);
-    return;
-  }
-  out.push_back(d.buf[0]);
+  if (d.exp >= -5 && d.exp <= 15) return put_fixed(p, d, true);
+  *p++ = d.first();
   if (d.len > 1) {
-    out.push_back('.');
-    out.append(d.buf + 1, static_cast<std::size_t>(d.len - 1));
+    *p++ = '.';
+    p = put(p, d.after(1), static_cast<std::size_t>(d.len - 1));
   }
-  out.push_back('e');
-  out.push_back(d.exp < 0 ? '-' : '+');
-  char buf[8];
-  auto r = std::to_chars(buf, buf + sizeof buf, d.exp < 0 ? -d.exp : d.exp);
-  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  *p++ = 'e';
+  *p++ = d.exp < 0 ? '-' : '+';
+  return std::to_chars(p, p + 4, d.exp < 0 ? -d.exp : d.exp).ptr;
+}
+
+void write_number(std::string& out, double v) {
+  char buf[NUMBER_MAX];
+  out.append(buf, write_number(buf, v));
 }
 
 std::string number_text(double v) {
@@ -89,14 +104,11 @@ std::string number_text(double v) {
 
 std::string format_plain_number(double v) {
   if (std::isnan(v)) return "NaN";
-  std::string out;
-  if (std::signbit(v)) out.push_back('-');
-  if (std::isinf(v)) {
-    out += "inf";
-    return out;
-  }
-  write_fixed(out, shortest_digits(v), false);
-  return out;
+  char buf[PLAIN_MAX];
+  char* p = buf;
+  if (std::signbit(v)) *p++ = '-';
+  if (std::isinf(v)) return std::string(buf, put(p, "inf", 3));
+  return std::string(buf, put_fixed(p, shortest_digits(v), false));
 }
 
 void write_u64(std::string& out, std::uint64_t v) {

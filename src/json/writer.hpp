@@ -12,6 +12,7 @@
 // Numbers: shortest round-trip digits; fixed notation when the decimal
 // exponent of the first digit lies in -5..15 (whole numbers end in ".0"),
 // otherwise d.ddde+X / d.ddde-X; NaN and infinities are written null.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@
 namespace velmor::json {
 
 void write_number(std::string& out, double v);
+// The longest text write_number gives ("-1.2345678901234567e-308" and the
+// like, or 25 bytes of fixed notation).
+inline constexpr std::size_t NUMBER_MAX = 32;
+// The same text at out, which has room for NUMBER_MAX bytes; returns its
+// end. For callers that build a whole line in a buffer before appending.
+char* write_number(char* out, double v);
 void write_u64(std::string& out, std::uint64_t v);
 void write_i64(std::string& out, std::int64_t v);
 void write_bool(std::string& out, bool v);

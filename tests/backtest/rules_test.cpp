@@ -3,26 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "backtest/rule_eval.hpp"
-
-// Counts allocations made on this thread, to show that evaluation makes none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-thread_local std::size_t g_allocations = 0;
-}
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace velmor::backtest {
 namespace {
@@ -234,13 +220,13 @@ TEST(RuleEvaluation, AllocatesNothing) {
   for (CondCase& c : cases) kids.push_back(c.cond);
   const Condition big = Condition::make_list(K::Any, std::move(kids));
   const RuleContext ctx{3u, true};
-  const std::size_t before = g_allocations;
+  const std::size_t before = testing::allocations();
   bool sink = false;
   for (std::size_t i = 0; i < 5; ++i) {
     sink ^= evaluate(big, keyed, i, ctx);
     for (const CondCase& c : cases) sink ^= evaluate(c.cond, keyed, c.index, c.ctx);
   }
-  EXPECT_EQ(g_allocations, before);
+  EXPECT_EQ(testing::allocations(), before);
   (void)sink;
 }
 

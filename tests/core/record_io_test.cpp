@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <expected>
 #include <limits>
 #include <optional>
 #include <string>
@@ -122,6 +123,61 @@ TEST(RecordIo, CandleValues) {
   EXPECT_EQ(list[0].close, 5.0);
   EXPECT_EQ(list[1].time, 2);
   EXPECT_EQ(list[1].volume, 9.0);
+}
+
+// The candle list is read through a fast path for its usual forms; read
+// element by element through the field table instead, every text must give
+// the same records (bit for bit), the same error and the same position.
+std::string candles_both_ways_differ(std::string_view text) {
+  json::Reader fast(text);
+  auto a = read_candles(fast);
+  json::Reader slow(text);
+  std::vector<Candle> b;
+  auto ok = json::read_seq(slow, [&](json::Reader& r) -> std::expected<void, json::Error> {
+    auto c = read_candle(r);
+    if (!c) return std::unexpected(c.error());
+    b.push_back(*c);
+    return {};
+  });
+  if (a.has_value() != ok.has_value()) return "one failed, the other did not";
+  if (!a) return a.error() == ok.error() ? "" : a.error().display() + " / " + ok.error().display();
+  if (fast.consumed() != slow.consumed()) return "stopped at different bytes";
+  if (a->size() != b.size()) return "different counts";
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const Candle& x = (*a)[i];
+    const Candle& y = b[i];
+    const auto same = [](double u, double v) { return std::signbit(u) == std::signbit(v) && (u == v || (u != u && v != v)); };
+    if (x.time != y.time || !same(x.open, y.open) || !same(x.high, y.high) || !same(x.low, y.low) ||
+        !same(x.close, y.close) || !same(x.volume, y.volume))
+      return "record " + std::to_string(i) + " differs";
+  }
+  return "";
+}
+
+TEST(RecordIo, CandleListFastPathMatchesFieldTable) {
+  std::string deep(126, '[');
+  deep += "[1,2,3,4,5]";
+  deep += std::string(126, ']');
+  const std::string texts[] = {
+      // Usual forms, with and without volume and white space.
+      "[[1,2,3,4,5,6],[7,8.5,9,1e2,-0,0.1]]",
+      "[ [ 1 , 2 , 3 , 4 , 5 ] ,\n\t{\"time\" : 1 , \"open\":2,\"high\":3,\"low\":4,\"close\":5 ,\"volume\": 6 } ]",
+      R"([{"time":-5,"open":100.12345678901234,"high":1.7976931348623157e308,"low":5e-324,"close":-1e-400}])",
+      "[[-9223372036854775808,18446744073709551616,123456789012345678901234,0.1e-22,1e23,2]]",
+      // Other forms the field table reads.
+      R"([{"open":2,"time":1,"high":3,"low":4,"close":5}])",
+      R"([{"time":1,"open":2,"high":3,"low":4,"close":5,"extra":[1]}])",
+      R"([{"ti\u006de":1,"open":2,"high":3,"low":4,"close":5}])",
+      R"([{"time":1,"open":2,"high":3,"low":4,"close":5,"volume":6,"volume":7}])",
+      // Faults, each at its own byte.
+      "[[1,2,3,4]]", "[[]]", "[[1,2,3,4,5,6,7]]", "[[1.5,2,3,4,5]]", "[[9223372036854775808,2,3,4,5]]",
+      "[[1,2,3,4,5,null]]", "[[1,\"2\",3,4,5]]", "[[1,2,3,4,1e999]]", "[[01,2,3,4,5]]", "[[1,2,3,4,5.]]",
+      "[[1,2,3,4,5e]]", "[[1,2,3,4,-]]", "[[1,2,3,4,5],]", "[[1,2,3,4,5,]]", "[[1,2,3,4,5 6]]", "[[1,2,3,4,5]x]",
+      "[[1,2,3,4,5", "[[1,2,3,4,", "[{\"time\":1,\"open\":2,\"high\":3,\"low\":4}]",
+      "[{\"time\":1,\"open\":2,\"high\":3,\"low\":4,\"close\":5,}]", "[{\"time\":1 \"open\":2}]",
+      "[{\"time\" 1}]", "[{\"time\":1,\"open\":2,\"high\":3,\"low\":4,\"close\":5", deep, "[" + deep + "]",
+  };
+  for (const auto& t : texts) EXPECT_EQ(candles_both_ways_differ(t), "") << t;
 }
 
 TEST(RecordIo, TradePrintAndSide) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -41,6 +43,29 @@ TEST(WriteNumber, JsonNumberText) {
       {-inf, "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.v), c.text) << c.text;
+}
+
+// The buffer form is what the string form appends; the longest texts fit
+// NUMBER_MAX.
+TEST(WriteNumber, IntoABuffer) {
+  const double cases[] = {-1.2345678901234567e-308, -2.2250738585072014e-308, -0.000012345678901234567,
+                          -123456789012345.67,      -1.7976931348623157e308,  -5e-324,
+                          0.1,                      1e15,                     -0.0};
+  std::size_t longest = 0;
+  for (double v : cases) {
+    char buf[NUMBER_MAX + 8];
+    std::fill(std::begin(buf), std::end(buf), '#');
+    char* end = write_number(buf, v);
+    const auto len = static_cast<std::size_t>(end - buf);
+    EXPECT_LE(len, NUMBER_MAX);
+    EXPECT_EQ(buf[len], '#');
+    EXPECT_EQ(std::string(buf, end), number_text(v));
+    longest = std::max(longest, len);
+  }
+  EXPECT_EQ(longest, 24u);  // "-1.2345678901234567e-308"
+  std::string out = "x";
+  write_number(out, 2.5);
+  EXPECT_EQ(out, "x2.5");
 }
 
 TEST(FormatPlainNumber, PositionalNotation) {
