@@ -48,8 +48,9 @@ std::optional<double> ConnorsRsi::update(double x) {
     if (r < h) ++k;
   });
   const double rank = (static_cast<double>(k) * 100.0) / static_cast<double>(p2_);
-  last_ = ((*a + *b) + rank) / 3.0;
-  return last_;
+  const double v = ((*a + *b) + rank) / 3.0;
+  last_ = v;
+  return v;
 }
 
 }  // namespace velmor::indicators

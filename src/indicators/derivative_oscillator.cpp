@@ -1,6 +1,5 @@
 #include "indicators/derivative_oscillator.hpp"
 
-#include <cmath>
 #include <utility>
 
 namespace velmor::indicators {
@@ -18,18 +17,6 @@ std::expected<DerivativeOscillator, core::IndicatorError> DerivativeOscillator::
   if (!signal) return std::unexpected(signal.error());
   // Every period is at most MAX_PERIOD here, so the sum cannot wrap.
   return DerivativeOscillator(*rsi, p1, p2, std::move(*signal), p0 + p1 + p2 + p3 - 2);
-}
-
-std::optional<double> DerivativeOscillator::update(double x) {
-  const auto r = rsi_.update(x);
-  if (!r || !std::isfinite(*r)) return std::nullopt;
-  const auto s1 = first_.update(*r);
-  if (!s1 || !std::isfinite(*s1)) return std::nullopt;
-  const auto s2 = second_.update(*s1);
-  if (!s2) return std::nullopt;
-  const auto g = signal_.update(*s2);
-  if (!g) return std::nullopt;
-  return *s2 - *g;
 }
 
 }  // namespace velmor::indicators

@@ -1,6 +1,8 @@
 #pragma once
 // The detrended price oscillator: the close n/2 + 1 bars back less the mean
 // of the last n closes. The running sum is rebuilt exactly every n closes.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -14,7 +16,20 @@ class Dpo {
  public:
   static std::expected<Dpo, core::IndicatorError> create(std::uint64_t n);
 
-  std::optional<double> update(double x);
+  std::optional<double> update(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    // The window keeps width + 1 slots, so the append below drops the oldest
+    // only once width + 1 are held: the drop after the previous append.
+    closes_.push(x);
+    sum_ = x + sum_;
+    ++since_resum_;
+    if (closes_.size() > n_) sum_ = sum_ - closes_.before_newest(n_);
+    if (since_resum_ == n_) resum();
+    if (held() < width_) return std::nullopt;
+    const double v = closes_.before_newest(shift_) - sum_ / divisor_;
+    last_ = v;
+    return v;
+  }
 
   // max(n, n/2 + 2): the shifted close and a full average both exist.
   std::uint64_t warm_up() const noexcept { return width_; }
@@ -25,8 +40,11 @@ class Dpo {
  private:
   explicit Dpo(std::uint64_t n);
 
+  // Rebuilds the running sum from the last n closes held, oldest first.
+  void resum();
+
   // Held window length: at most width() closes after each update.
-  std::uint64_t held() const noexcept;
+  std::uint64_t held() const noexcept { return std::min(closes_.size(), width_); }
 
   std::optional<double> last_;
   // One slot beyond the width: right after an append the close leaving the

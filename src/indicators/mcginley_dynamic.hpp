@@ -30,12 +30,7 @@ class McGinleyDynamic {
       s_.last = next;
       return next;
     }
-    s_.push(x);
-    s_.sum = x + s_.sum;
-    if (s_.size() < s_.period) return std::nullopt;
-    const double v = s_.sum / nf_;
-    s_.last = v;
-    return v;
+    return s_.seed(x, nf_);
   }
 
   const SeedState& state() const { return s_; }

@@ -19,42 +19,39 @@ namespace velmor::indicators {
 
 namespace {
 
+// The look-back types share one checked state, each in its own core.
 template <class Core>
-BuildResult boxed(Core c) {
-  const std::uint64_t warm_up = c.warm_up();
-  return std::make_unique<CloseAdapter<Core>>(std::move(c), warm_up);
-}
-
-// Constructor outcome to adapter, or the constructor's error unchanged.
-template <class Core, class State>
-BuildResult wrap(std::expected<State, core::IndicatorError> s) {
+BuildResult look_back(std::uint64_t n) {
+  auto s = LookBack::create(n);
   if (!s) return std::unexpected(s.error());
-  return boxed(Core(std::move(*s)));
+  return box_single<Core, CloseFeed>(Core(std::move(*s)));
 }
 
 }  // namespace
 
-BuildResult build_mom(std::span<const Param> p) { return wrap<Mom>(LookBack::create(p[0].count)); }
-BuildResult build_roc(std::span<const Param> p) { return wrap<Roc>(LookBack::create(p[0].count)); }
-BuildResult build_rocp(std::span<const Param> p) { return wrap<Rocp>(LookBack::create(p[0].count)); }
-BuildResult build_rocr(std::span<const Param> p) { return wrap<Rocr>(LookBack::create(p[0].count)); }
-BuildResult build_rocr100(std::span<const Param> p) { return wrap<Rocr100>(LookBack::create(p[0].count)); }
-BuildResult build_log_return(std::span<const Param> p) { return wrap<LogReturn>(LookBack::create(p[0].count)); }
+BuildResult build_mom(std::span<const Param> p) { return look_back<Mom>(p[0].count); }
+BuildResult build_roc(std::span<const Param> p) { return look_back<Roc>(p[0].count); }
+BuildResult build_rocp(std::span<const Param> p) { return look_back<Rocp>(p[0].count); }
+BuildResult build_rocr(std::span<const Param> p) { return look_back<Rocr>(p[0].count); }
+BuildResult build_rocr100(std::span<const Param> p) { return look_back<Rocr100>(p[0].count); }
+BuildResult build_log_return(std::span<const Param> p) { return look_back<LogReturn>(p[0].count); }
 
 BuildResult build_disparity_index(std::span<const Param> p) {
-  return wrap<DisparityIndex>(DisparityIndex::create(p[0].count));
+  return box_single<DisparityIndex, CloseFeed>(DisparityIndex::create(p[0].count));
 }
 
-BuildResult build_dpo(std::span<const Param> p) { return wrap<Dpo>(Dpo::create(p[0].count)); }
+BuildResult build_dpo(std::span<const Param> p) { return box_single<Dpo, CloseFeed>(Dpo::create(p[0].count)); }
 
-BuildResult build_tii(std::span<const Param> p) { return wrap<Tii>(Tii::create(p[0].count, p[1].count)); }
+BuildResult build_tii(std::span<const Param> p) {
+  return box_single<Tii, CloseFeed>(Tii::create(p[0].count, p[1].count));
+}
 
 BuildResult build_vertical_horizontal_filter(std::span<const Param> p) {
-  return wrap<VerticalHorizontalFilter>(VerticalHorizontalFilter::create(p[0].count));
+  return box_single<VerticalHorizontalFilter, CloseFeed>(VerticalHorizontalFilter::create(p[0].count));
 }
 
 BuildResult build_polarized_fractal_efficiency(std::span<const Param> p) {
-  return wrap<PolarizedFractalEfficiency>(PolarizedFractalEfficiency::create(p[0].count, p[1].count));
+  return box_single<PolarizedFractalEfficiency, CloseFeed>(PolarizedFractalEfficiency::create(p[0].count, p[1].count));
 }
 
 }  // namespace velmor::indicators

@@ -18,7 +18,7 @@ class BasicRing {
   // leaves first and is returned.
   std::optional<T> push(const T& x) {
     if (values_.size() < capacity_) {
-      values_.push_back(x);
+      append(x);
       return std::nullopt;
     }
     const T old = values_[head_];
@@ -54,6 +54,9 @@ class BasicRing {
   std::size_t allocated() const noexcept { return values_.capacity(); }
 
  private:
+  // Only while filling: kept out of line so the steady path stays small.
+  [[gnu::noinline, gnu::cold]] void append(const T& x) { values_.push_back(x); }
+
   std::vector<T> values_;
   std::uint64_t capacity_;
   std::size_t head_ = 0;  // the oldest value once full; 0 while filling

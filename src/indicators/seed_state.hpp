@@ -26,6 +26,16 @@ struct SeedState {
     window[head] = x;
     if (++head == window.size()) head = 0;
   }
+  // Takes one of the first n values; with the n-th their mean, the sum
+  // divided by nf (n as a float), becomes the last value and is returned.
+  std::optional<double> seed(double x, double nf) {
+    push(x);
+    sum = x + sum;
+    if (size() < period) return std::nullopt;
+    const double v = sum / nf;
+    last = v;
+    return v;
+  }
   std::size_t size() const { return window.size(); }
   // The i-th held value, oldest first.
   double at(std::size_t i) const {

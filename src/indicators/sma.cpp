@@ -1,6 +1,5 @@
 #include "indicators/sma.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,29 +21,13 @@ std::expected<Sma, core::IndicatorError> Sma::create(std::uint64_t n) {
   return Sma(n);
 }
 
-std::optional<double> Sma::update(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  if (count_ == period_) {
-    double& slot = ring_[head_];
-    const double old = slot;
-    slot = x;
-    sum_ = x + (sum_ - old);
-  } else {
-    ring_.push_back(x);  // head_ == count_ == ring_.size() while filling
-    sum_ = x + sum_;
-    ++count_;
-  }
-  if (++head_ == period_) head_ = 0;
-  if (++since_resum_ == resum_every_) {
-    // The ring is full here (16 n >= n accepted inputs); oldest first.
-    double s = -0.0;
-    for (std::uint64_t i = head_; i < period_; ++i) s += ring_[i];
-    for (std::uint64_t i = 0; i < head_; ++i) s += ring_[i];
-    sum_ = s;
-    since_resum_ = 0;
-  }
-  if (count_ == period_) return sum_ / divisor_;
-  return std::nullopt;
+void Sma::resum() {
+  // The ring is full here (16 n >= n accepted inputs); oldest first.
+  double s = -0.0;
+  for (std::uint64_t i = head_; i < period_; ++i) s += ring_[i];
+  for (std::uint64_t i = 0; i < head_; ++i) s += ring_[i];
+  sum_ = s;
+  since_resum_ = 0;
 }
 
 }  // namespace velmor::indicators

@@ -20,12 +20,7 @@ class Smma {
       s_.last = v;
       return v;
     }
-    s_.push(x);
-    s_.sum = x + s_.sum;
-    if (s_.size() < s_.period) return std::nullopt;
-    const double v = s_.sum / nf_;
-    s_.last = v;
-    return v;
+    return s_.seed(x, nf_);
   }
 
   const SeedState& state() const { return s_; }

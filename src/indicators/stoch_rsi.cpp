@@ -1,7 +1,5 @@
 #include "indicators/stoch_rsi.hpp"
 
-#include <cmath>
-
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
@@ -14,18 +12,5 @@ std::expected<StochRsi, core::IndicatorError> StochRsi::create(std::uint64_t p0,
 }
 
 std::uint64_t StochRsi::warm_up() const noexcept { return core::sat_add(p0_, p1_); }
-
-std::optional<double> StochRsi::update(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  auto r = rsi_.update(x);
-  if (!r) return std::nullopt;
-  extremes_.push(*r);
-  if (extremes_.pushed() < p1_) return std::nullopt;
-  const double hi = extremes_.max();
-  const double lo = extremes_.min();
-  const double range = hi - lo;
-  last_ = range == 0.0 ? 50.0 : ((*r - lo) * 100.0) / range;
-  return last_;
-}
 
 }  // namespace velmor::indicators

@@ -16,7 +16,24 @@ class Tii {
   // p1 is not bounded: its window grows only as deviations arrive.
   static std::expected<Tii, core::IndicatorError> create(std::uint64_t p0, std::uint64_t p1);
 
-  std::optional<double> update(double x);
+  std::optional<double> update(double x) {
+    const auto a = ring_.update(x);
+    if (!a) return std::nullopt;
+    const double d = x - *a;
+    if (const auto e = deviations_.push(d)) {
+      if (*e > 0.0) sd_plus_ = sd_plus_ - *e;
+      if (*e < 0.0) sd_minus_ = *e + sd_minus_;
+    }
+    if (d > 0.0) sd_plus_ = d + sd_plus_;
+    if (d < 0.0) sd_minus_ = sd_minus_ - d;
+    if (!deviations_.full()) return std::nullopt;
+    const double total = sd_minus_ + sd_plus_;
+    double v = total <= 0.0 ? 50.0 : (sd_plus_ * 100.0) / total;
+    if (v < 0.0) v = 0.0;
+    if (v > 100.0) v = 100.0;
+    last_ = v;
+    return v;
+  }
 
   std::uint64_t warm_up() const noexcept;
   std::optional<double> last_value() const noexcept { return last_; }

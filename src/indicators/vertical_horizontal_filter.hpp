@@ -1,6 +1,7 @@
 #pragma once
 // The vertical horizontal filter: the range of the last n closes over the
 // sum of the last n absolute close-to-close changes.
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,7 +16,19 @@ class VerticalHorizontalFilter {
  public:
   static std::expected<VerticalHorizontalFilter, core::IndicatorError> create(std::uint64_t n);
 
-  std::optional<double> update(double x);
+  std::optional<double> update(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    closes_.push(x);
+    if (prev_) {
+      const double c = std::fabs(x - *prev_);
+      if (const auto old = changes_.push(c)) change_sum_ = change_sum_ - *old;
+      change_sum_ = c + change_sum_;
+    }
+    prev_ = x;
+    if (closes_.pushed() < n_ || !changes_.full()) return std::nullopt;
+    if (change_sum_ == 0.0) return 0.0;
+    return (closes_.max() - closes_.min()) / change_sum_;
+  }
 
   // The change window fills one close after the closes window.
   std::uint64_t warm_up() const noexcept { return n_ + 1; }

@@ -16,13 +16,6 @@ void require_period(bool ok, const char* what) {
   std::abort();
 }
 
-// The share of the first average in their sum, as 0 to 100; 50 when both are 0.
-double ratio_index(double up, double down) {
-  const double s = down + up;
-  if (s == 0.0) return 50.0;
-  return (up * 100.0) / s;
-}
-
 }  // namespace
 
 Rsi::Rsi(std::uint64_t n)
@@ -38,30 +31,15 @@ std::expected<Rsi, core::IndicatorError> Rsi::create(std::uint64_t n) {
   return Rsi(n);
 }
 
-std::optional<double> Rsi::update(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  if (!prev_) {
-    prev_ = x;
-    return std::nullopt;
-  }
-  const double d = x - *prev_;
-  prev_ = x;
-  const double gain = d > 0.0 ? d : 0.0;
-  const double loss = d < 0.0 ? -d : 0.0;
-  if (seeded_) {
-    avg_gain_ = std::fma(avg_gain_, weight_, gain) * reciprocal_;
-    avg_loss_ = std::fma(avg_loss_, weight_, loss) * reciprocal_;
-  } else {
-    gain_seed_ = gain_seed_ + gain;
-    loss_seed_ = loss_seed_ + loss;
-    if (++seeds_ < period_) return std::nullopt;
-    const double n = static_cast<double>(period_);
-    avg_gain_ = gain_seed_ / n;
-    avg_loss_ = loss_seed_ / n;
-    seeded_ = true;
-  }
-  last_ = ratio_index(avg_gain_, avg_loss_);
-  return last_;
+bool Rsi::seed(double gain, double loss) {
+  gain_seed_ = gain_seed_ + gain;
+  loss_seed_ = loss_seed_ + loss;
+  if (++seeds_ < period_) return false;
+  const double n = static_cast<double>(period_);
+  avg_gain_ = gain_seed_ / n;
+  avg_loss_ = loss_seed_ / n;
+  seeded_ = true;
+  return true;
 }
 
 RviVolatility::RviVolatility(std::uint64_t n)
@@ -94,8 +72,9 @@ std::optional<double> RviVolatility::update(double x) {
     avg_down_ = down_seed_ / n_;
     averaged_ = true;
   }
-  last_ = ratio_index(avg_up_, avg_down_);
-  return last_;
+  const double v = ratio_index(avg_up_, avg_down_);
+  last_ = v;
+  return v;
 }
 
 Adx::Adx(std::uint64_t n)

@@ -2,6 +2,7 @@
 // Wilder smoothing cores: seeded with the plain mean of the first n
 // observations, then new = (old (n - 1) + observation) / n. The three cores
 // round that step differently, and the difference is part of their results.
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -11,6 +12,13 @@
 #include "indicators/bollinger.hpp"
 
 namespace velmor::indicators {
+
+// The share of the first average in their sum, as 0 to 100; 50 when both are 0.
+inline double ratio_index(double up, double down) {
+  const double s = down + up;
+  if (s == 0.0) return 50.0;
+  return (up * 100.0) / s;
+}
 
 // Relative strength of closes, 0 to 100, smoothed with one fused
 // multiply-add and a stored reciprocal.
@@ -23,12 +31,36 @@ class Rsi {
   static std::expected<Rsi, core::IndicatorError> create(std::uint64_t n);
 
   // From the (n + 1)-th finite input on; a non-finite input changes nothing.
-  std::optional<double> update(double x);
+  // Inline: it is the hot step of the whole RSI family.
+  std::optional<double> update(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    if (!prev_) {
+      prev_ = x;
+      return std::nullopt;
+    }
+    const double d = x - *prev_;
+    prev_ = x;
+    const double gain = d > 0.0 ? d : 0.0;
+    const double loss = d < 0.0 ? -d : 0.0;
+    if (seeded_) {
+      avg_gain_ = std::fma(avg_gain_, weight_, gain) * reciprocal_;
+      avg_loss_ = std::fma(avg_loss_, weight_, loss) * reciprocal_;
+    } else if (!seed(gain, loss)) {
+      return std::nullopt;
+    }
+    const double v = ratio_index(avg_gain_, avg_loss_);
+    last_ = v;
+    return v;
+  }
 
   std::optional<double> last_value() const noexcept { return last_; }
   std::uint64_t period() const noexcept { return period_; }
 
  private:
+  // Sums one of the first n moves; with the n-th the averages are their
+  // means. False until then.
+  bool seed(double gain, double loss);
+
   std::optional<double> last_;
   std::uint64_t period_;
   double weight_;      // n - 1

@@ -109,6 +109,34 @@ inline void expect_non_finite_skipped(const Built& b, std::size_t len = 120) {
   }
 }
 
+// A type with its declared warm-up.
+struct WarmUpCase {
+  Built built;
+  std::uint64_t warm_up;
+};
+
+inline void expect_warm_up(const WarmUpCase& c) {
+  auto a = make(c.built);
+  ASSERT_TRUE(a) << c.built.name;
+  EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
+}
+
+// Closes in, values out through the adapter, bit for bit.
+struct Example {
+  Built built;
+  std::vector<double> closes;
+  Values want;
+};
+
+inline void expect_values(const Example& c) {
+  auto a = make(c.built);
+  ASSERT_TRUE(a) << c.built.name;
+  const Values got = feed(**a, c.closes);
+  ASSERT_EQ(got.size(), c.want.size()) << c.built.name;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " close " << i + 1 << " got " << got[i].value_or(-999.0);
+}
+
 // A construction expected to fail with exactly this error.
 struct Refusal {
   Built built;

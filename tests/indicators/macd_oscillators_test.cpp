@@ -51,11 +51,7 @@ TEST(MacdOscillators, NonFiniteClosesChangeNothing) {
 }
 
 TEST(MacdOscillators, DeclaredWarmUps) {
-  struct Case {
-    Built built;
-    std::uint64_t warm_up;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<WarmUpCase> cases = {
       {{"Apo", &build_apo, {U(12), U(26)}}, 26},
       {{"Ppo", &build_ppo, {U(12), U(26)}}, 26},
       {{"PpoHistogram", &build_ppo_histogram, {U(12), U(26), U(9)}}, 34},
@@ -70,11 +66,7 @@ TEST(MacdOscillators, DeclaredWarmUps) {
       {{"ElderImpulse", &build_elder_impulse, {U(13), U(12), U(26), U(9)}}, 35},
       {{"ElderImpulse", &build_elder_impulse, {U(40), U(12), U(26), U(9)}}, 41},
   };
-  for (const auto& c : cases) {
-    auto a = make(c.built);
-    ASSERT_TRUE(a) << c.built.name;
-    EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
-  }
+  for (const auto& c : cases) expect_warm_up(c);
 }
 
 TEST(MacdOscillators, ConstructorChecksInOrder) {
@@ -146,16 +138,11 @@ TEST(MacdOscillators, ConstructorChecksInOrder) {
 }
 
 TEST(MacdOscillators, WorkedExamples) {
-  struct Case {
-    Built built;
-    std::vector<double> closes;
-    Values want;
-  };
   const double third = 1.0 - 2.0 / 3.0;  // beta of a two-bar average
   const double apo3 = std::fma(2.0 / 3.0, 3.0, third * 1.5) - 2.0;
   const double slow3 = std::fma(2.0 / 3.0, 5.0, third * 2.0);
   const double macd3 = 5.0 - slow3;
-  const std::vector<Case> cases = {
+  const std::vector<Example> cases = {
       {{"Apo", &build_apo, {U(2), U(3)}}, {1, 2, 3}, {{}, {}, apo3}},
       {{"Ppo", &build_ppo, {U(1), U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
       // A slow average of exactly 0 gives 0.
@@ -184,15 +171,7 @@ TEST(MacdOscillators, WorkedExamples) {
       {{"ElderImpulse", &build_elder_impulse, {U(1), U(1), U(2), U(2)}}, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
       {{"ElderImpulse", &build_elder_impulse, {U(1), U(1), U(2), U(2)}}, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
   };
-  for (const auto& c : cases) {
-    auto a = make(c.built);
-    ASSERT_TRUE(a) << c.built.name;
-    const Values got = feed(**a, c.closes);
-    ASSERT_EQ(got.size(), c.want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " close " << i + 1 << " got "
-                                           << got[i].value_or(-999.0);
-  }
+  for (const auto& c : cases) expect_values(c);
   EXPECT_NEAR(apo3, 0.5, 1e-15);
 }
 

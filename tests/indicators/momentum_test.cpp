@@ -59,11 +59,7 @@ TEST(Momentum, NonFiniteClosesChangeNothing) {
 }
 
 TEST(Momentum, DeclaredWarmUps) {
-  struct Case {
-    Built built;
-    std::uint64_t warm_up;
-  };
-  std::vector<Case> cases = {
+  std::vector<WarmUpCase> cases = {
       {{"DisparityIndex", &build_disparity_index, {U(14)}}, 14},
       {{"Dpo", &build_dpo, {U(1)}}, 2},
       {{"Dpo", &build_dpo, {U(2)}}, 3},
@@ -75,11 +71,7 @@ TEST(Momentum, DeclaredWarmUps) {
       {{"PolarizedFractalEfficiency", &build_polarized_fractal_efficiency, {U(10), U(5)}}, 15},
   };
   for (const auto& t : kLookBack) cases.push_back({{t.name, t.build, {U(kMax)}}, kMax + 1});
-  for (const auto& c : cases) {
-    auto a = make(c.built);
-    ASSERT_TRUE(a) << c.built.name;
-    EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
-  }
+  for (const auto& c : cases) expect_warm_up(c);
 }
 
 TEST(Momentum, ConstructorChecksInOrder) {
@@ -115,12 +107,7 @@ TEST(Momentum, ConstructorChecksInOrder) {
 }
 
 TEST(Momentum, WorkedExamples) {
-  struct Case {
-    Built built;
-    std::vector<double> closes;
-    Values want;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Example> cases = {
       {{"Mom", &build_mom, {U(1)}}, {5, 7, 4}, {{}, 2.0, -3.0}},
       {{"Roc", &build_roc, {U(1)}}, {5, 7, 4}, {{}, 40.0, -42.857142857142854}},
       {{"Rocp", &build_rocp, {U(1)}}, {5, 7, 4}, {{}, 2.0 / 5.0, -3.0 / 7.0}},
@@ -141,15 +128,7 @@ TEST(Momentum, WorkedExamples) {
       {{"DisparityIndex", &build_disparity_index, {U(2)}}, {1, -1, 5}, {{}, 0.0, ((5.0 - 2.0) * 100.0) / 2.0}},
       {{"DisparityIndex", &build_disparity_index, {U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
   };
-  for (const auto& c : cases) {
-    auto a = make(c.built);
-    ASSERT_TRUE(a) << c.built.name;
-    const Values got = feed(**a, c.closes);
-    ASSERT_EQ(got.size(), c.want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " close " << i + 1 << " got "
-                                           << got[i].value_or(-999.0);
-  }
+  for (const auto& c : cases) expect_values(c);
 }
 
 }  // namespace

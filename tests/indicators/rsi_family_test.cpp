@@ -43,11 +43,7 @@ TEST(RsiFamily, NonFiniteClosesChangeNothing) {
 }
 
 TEST(RsiFamily, DeclaredWarmUps) {
-  struct Case {
-    Built built;
-    std::uint64_t warm_up;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<WarmUpCase> cases = {
       {{"Rsi", &build_rsi, {U(14)}}, 15},
       {{"FisherRsi", &build_fisher_rsi, {U(9)}}, 10},
       {{"StochRsi", &build_stoch_rsi, {U(14), U(10)}}, 24},
@@ -59,11 +55,7 @@ TEST(RsiFamily, DeclaredWarmUps) {
       {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
       {{"Cmo", &build_cmo, {U(kMax)}}, kMax + 1},
   };
-  for (const auto& c : cases) {
-    auto a = make(c.built);
-    ASSERT_TRUE(a) << c.built.name;
-    EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
-  }
+  for (const auto& c : cases) expect_warm_up(c);
 }
 
 TEST(RsiFamily, ConstructorChecksInOrder) {
@@ -109,13 +101,8 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
 }
 
 TEST(RsiFamily, WorkedExamples) {
-  struct Case {
-    Built built;
-    std::vector<double> closes;
-    Values want;
-  };
   const double fisher_top = std::log((0.999 + 1.0) / (1.0 - 0.999)) * 0.5;
-  const std::vector<Case> cases = {
+  const std::vector<Example> cases = {
       {{"Rsi", &build_rsi, {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
       {{"Rsi", &build_rsi, {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
       {{"Rsi", &build_rsi, {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
@@ -134,15 +121,7 @@ TEST(RsiFamily, WorkedExamples) {
        {3, 4, 2, 2, 9},
        {{}, 0.0, 0.0, 0.0, 0.0}},
   };
-  for (const auto& c : cases) {
-    auto a = make(c.built);
-    ASSERT_TRUE(a) << c.built.name;
-    const Values got = feed(**a, c.closes);
-    ASSERT_EQ(got.size(), c.want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " close " << i + 1 << " got "
-                                           << got[i].value_or(-999.0);
-  }
+  for (const auto& c : cases) expect_values(c);
   EXPECT_NEAR(fisher_top, 3.8002011672502, 1e-12);
 }
 

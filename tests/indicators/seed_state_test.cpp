@@ -26,5 +26,17 @@ TEST(SeedState, WindowIsFirstInFirstOut) {
   EXPECT_EQ((std::vector<double>{s.at(0), s.at(1), s.at(2)}), (std::vector<double>{3.0, 4.0, 5.0}));
 }
 
+TEST(SeedState, SeedGivesTheMeanOfTheFirstNValues) {
+  auto s = *SeedState::create(3);
+  EXPECT_FALSE(s.seed(0.1, 3.0));
+  EXPECT_FALSE(s.seed(0.2, 3.0));
+  EXPECT_FALSE(s.last);
+  // Summed newest first onto the running sum, then divided by n.
+  const double want = (0.3 + (0.2 + (0.1 + 0.0))) / 3.0;
+  EXPECT_EQ(s.seed(0.3, 3.0), want);
+  EXPECT_EQ(s.last, want);
+  EXPECT_EQ(s.size(), 3U);
+}
+
 }  // namespace
 }  // namespace velmor::indicators
