@@ -137,22 +137,32 @@ void FuzzFailure::write_json(std::string& out) const {
 
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
-                                                          std::span<const core::Candle> candles) {
+                                                          std::span<const core::Candle> candles, RunBuffers& buffers) {
   std::vector<FuzzFailure> failures;
   if (plan.runs == 0) return failures;
   if (plan.perturbation.kind != Perturbation::Kind::Dropout) {
     if (auto ok = check_amount(plan.perturbation.amount); !ok) return std::unexpected(std::move(ok.error()));
   }
   FuzzRng rng(plan.seed);
-  std::vector<core::Candle> perturbed;  // the one copy of the dataset, reused by every run
+  // A fuzz run only evaluates the checks: they read the engine's text, no
+  // result tree is built.
   for (std::uint32_t run = 0; run < plan.runs; ++run) {
-    perturb(plan.perturbation, candles, rng, perturbed);
-    auto result = run_backtest(strategy, perturbed);
-    if (!result) return std::unexpected(std::move(result.error()));
-    for (PropertyResult& r : check_properties(checks, *result))
+    perturb(plan.perturbation, candles, rng, buffers.perturbed);
+    auto reply = run_backtest_text(strategy, buffers.perturbed, buffers.request);
+    if (!reply) return std::unexpected(std::move(reply.error()));
+    auto results = check_properties_text(checks, *reply);
+    if (!results) return std::unexpected(std::move(results.error()));
+    for (PropertyResult& r : *results)
       if (!r.passed) failures.push_back({run, std::move(r.property), std::move(r.detail)});
   }
   return failures;
+}
+
+std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
+                                                          std::span<const Property> checks, const FuzzSpec& plan,
+                                                          std::span<const core::Candle> candles) {
+  RunBuffers buffers;
+  return run_fuzz(strategy, checks, plan, candles, buffers);
 }
 
 }  // namespace velmor::strategy_ci

@@ -19,6 +19,7 @@
 #include "strategy_ci/error.hpp"
 #include "strategy_ci/fuzz_spec.hpp"
 #include "strategy_ci/property.hpp"
+#include "strategy_ci/runner.hpp"
 
 namespace velmor::strategy_ci {
 
@@ -63,5 +64,9 @@ struct FuzzFailure {
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
                                                           std::span<const core::Candle> candles);
+// The same with a worker's reused buffers.
+std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
+                                                          std::span<const Property> checks, const FuzzSpec& plan,
+                                                          std::span<const core::Candle> candles, RunBuffers& buffers);
 
 }  // namespace velmor::strategy_ci

@@ -1,45 +1,69 @@
 #include "strategy_ci/runner.hpp"
 
+#include <algorithm>
+#include <charconv>
+
 #include "backtest/request.hpp"
 #include "json/writer.hpp"
 
 namespace velmor::strategy_ci {
+namespace {
+
+char* put(char* p, std::string_view s) { return std::copy(s.begin(), s.end(), p); }
+
+// One candle in object form, built in a buffer and appended in one piece.
+void write_candle(std::string& out, const core::Candle& c) {
+  char buf[256];
+  static_assert(sizeof buf >= 64 + 5 * json::NUMBER_MAX + 20);
+  char* p = json::write_number(put(buf, "{\"close\":"), c.close);
+  p = json::write_number(put(p, ",\"high\":"), c.high);
+  p = json::write_number(put(p, ",\"low\":"), c.low);
+  p = json::write_number(put(p, ",\"open\":"), c.open);
+  p = put(p, ",\"time\":");
+  p = std::to_chars(p, p + 20, c.time).ptr;
+  p = json::write_number(put(p, ",\"volume\":"), c.volume);
+  *p++ = '}';
+  out.append(buf, p);
+}
+
+}  // namespace
 
 // Written straight from the candles, in the text that the value writer would
 // give the request's value tree: no tree is built for the candles per run.
-std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles) {
-  std::string out;
+void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles) {
+  out.clear();
   out += "{\"candles\":[";
   bool first = true;
   for (const core::Candle& c : candles) {
     if (!first) out.push_back(',');
     first = false;
-    out += "{\"close\":";
-    json::write_number(out, c.close);
-    out += ",\"high\":";
-    json::write_number(out, c.high);
-    out += ",\"low\":";
-    json::write_number(out, c.low);
-    out += ",\"open\":";
-    json::write_number(out, c.open);
-    out += ",\"time\":";
-    json::write_i64(out, c.time);
-    out += ",\"volume\":";
-    json::write_number(out, c.volume);
-    out.push_back('}');
+    write_candle(out, c);
   }
   out += "],\"spec\":";
   json::write_value(out, strategy);
   out.push_back('}');
+}
+
+std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles) {
+  std::string out;
+  write_run_request(out, strategy, candles);
   return out;
 }
 
-std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles) {
-  auto reply = [&] {
-    const std::string request = write_run_request(strategy, candles);
-    return backtest::run_request(request);
-  }();
+std::expected<std::string, CiError> run_backtest_text(const json::Value& strategy,
+                                                      std::span<const core::Candle> candles, std::string& request) {
+  write_run_request(request, strategy, candles);
+  auto reply = backtest::run_request(request);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
+  return std::move(*reply);
+}
+
+std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles) {
+  auto reply = [&]() -> std::expected<std::string, CiError> {
+    std::string request;
+    return run_backtest_text(strategy, candles, request);
+  }();
+  if (!reply) return std::unexpected(std::move(reply.error()));
   auto result = json::parse(*reply);
   if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
   return std::move(*result);

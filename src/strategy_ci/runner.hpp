@@ -2,9 +2,11 @@
 // The one place where the strategy CI calls the backtest engine.
 //
 //   auto result = run_backtest(test.strategy, *candles);  // parsed run result
+//   auto text = run_backtest_text(test.strategy, *candles, buffer);  // its text
 #include <expected>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/records.hpp"
 #include "json/value.hpp"
@@ -12,9 +14,23 @@
 
 namespace velmor::strategy_ci {
 
+// The buffers one worker reuses from run to run: the request text and the
+// perturbed candles of a fuzz run.
+struct RunBuffers {
+  std::string request;
+  std::vector<core::Candle> perturbed;
+};
+
 // The run-request text {"candles":[...],"spec":...}: compact, every object's
 // keys in byte order, candles in object form, non-finite prices as null.
 std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles);
+// The same into out (cleared first, its storage reused).
+void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles);
+
+// The engine's result text, the request written into `request` (a buffer
+// reused from run to run).
+std::expected<std::string, CiError> run_backtest_text(const json::Value& strategy,
+                                                      std::span<const core::Candle> candles, std::string& request);
 
 // Runs the strategy over the candles; the engine's failures come back as
 // CiError::Backtest.

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include <oneapi/tbb/enumerable_thread_specific.h>
+
 #include "json/writer.hpp"
 #include "strategy_ci/worker_pool.hpp"
 
@@ -23,9 +25,9 @@ std::string SuiteResult::to_json() const {
 }
 
 void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
-                     std::size_t end, std::span<TestResult> slots) {
+                     std::size_t end, std::span<TestResult> slots, RunBuffers& buffers) {
   for (std::size_t i = begin; i < end; ++i) {
-    auto r = run_test(tests[i], data);
+    auto r = run_test(tests[i], data, buffers);
     if (r) {
       slots[i] = std::move(*r);
     } else {
@@ -36,6 +38,12 @@ void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data
   }
 }
 
+void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
+                     std::size_t end, std::span<TestResult> slots) {
+  RunBuffers buffers;
+  run_suite_chunk(tests, data, begin, end, slots, buffers);
+}
+
 SuiteResult run_suite(std::span<const StrategyTest> tests, const DatasetMap& data) {
   SuiteResult suite;
   suite.results.resize(tests.size());
@@ -44,10 +52,13 @@ SuiteResult run_suite(std::span<const StrategyTest> tests, const DatasetMap& dat
   // Nothing may leave a worker: an exception (only an allocation can fail)
   // is kept and raised again here, after every chunk has finished.
   std::exception_ptr failure;
+  // One set of buffers per worker thread for this suite: a test's request
+  // text and perturbed candles reuse the storage of the test before.
+  tbb::enumerable_thread_specific<RunBuffers> buffers;
   std::mutex failure_mutex;
   for_each_chunk(tests.size(), [&](std::size_t begin, std::size_t end) {
     try {
-      run_suite_chunk(tests, data, begin, end, slots);
+      run_suite_chunk(tests, data, begin, end, slots, buffers.local());
     } catch (...) {
       std::lock_guard lock(failure_mutex);
       if (!failure) failure = std::current_exception();

@@ -27,6 +27,9 @@ struct SuiteResult {
 // fails with an error gets a failed result carrying the error's text.
 void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
                      std::size_t end, std::span<TestResult> slots);
+// The same with the calling worker's reused buffers.
+void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
+                     std::size_t end, std::span<TestResult> slots, RunBuffers& buffers);
 
 // A std::bad_alloc of any test is raised again on the calling thread once
 // every test is done.

@@ -77,18 +77,27 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
   return diff;
 }
 
-std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data) {
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers) {
   const auto* candles = data.find(test.dataset_ref);
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
-  auto result = run_backtest(test.strategy, *candles);
-  if (!result) return std::unexpected(std::move(result.error()));
+  auto reply = run_backtest_text(test.strategy, *candles, buffers.request);
+  if (!reply) return std::unexpected(std::move(reply.error()));
 
   TestResult out;
-  if (test.expected) out.diff = diff_results(*test.expected, *result, test.tolerances);
-  out.property_results = check_properties(test.property_checks, *result);
-  *result = json::Value();  // the base run is done with: keep the fuzz runs' working set small
+  if (test.expected) {
+    // Only a comparison with the expectation needs the result's tree.
+    auto result = json::parse(*reply);
+    if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
+    out.diff = diff_results(*test.expected, *result, test.tolerances);
+    out.property_results = check_properties(test.property_checks, *result);
+  } else {
+    auto checked = check_properties_text(test.property_checks, *reply);
+    if (!checked) return std::unexpected(std::move(checked.error()));
+    out.property_results = std::move(*checked);
+  }
+  *reply = std::string();  // the base run is done with: keep the fuzz runs' working set small
   if (test.fuzz) {
-    auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles);
+    auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers);
     if (!failures) return std::unexpected(std::move(failures.error()));
     out.fuzz_failures = std::move(*failures);
   }
@@ -96,6 +105,11 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
   out.passed = out.diff.empty() && out.fuzz_failures.empty() &&
                std::ranges::all_of(out.property_results, [](const PropertyResult& r) { return r.passed; });
   return out;
+}
+
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data) {
+  RunBuffers buffers;
+  return run_test(test, data, buffers);
 }
 
 }  // namespace velmor::strategy_ci

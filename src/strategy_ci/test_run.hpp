@@ -16,6 +16,7 @@
 #include "strategy_ci/error.hpp"
 #include "strategy_ci/fuzz.hpp"
 #include "strategy_ci/property_check.hpp"
+#include "strategy_ci/runner.hpp"
 #include "strategy_ci/strategy_test.hpp"
 
 namespace velmor::strategy_ci {
@@ -52,5 +53,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
                                     const ToleranceMap& tolerances);
 
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data);
+// The same with a worker's reused buffers.
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers);
 
 }  // namespace velmor::strategy_ci

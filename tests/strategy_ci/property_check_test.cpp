@@ -28,6 +28,7 @@ struct Case {
   std::optional<std::string> detail;
 };
 
+// Each case on the parsed tree and on the text.
 void check_cases(std::span<const Case> cases) {
   for (const auto& c : cases) {
     const Property p = prop(c.property);
@@ -36,6 +37,9 @@ void check_cases(std::span<const Case> cases) {
     EXPECT_EQ(results[0].property, p);
     EXPECT_EQ(results[0].passed, c.passed) << c.property << " on " << c.result;
     EXPECT_EQ(results[0].detail, c.detail) << c.property << " on " << c.result;
+    auto from_text = check_properties_text(std::span(&p, 1), c.result);
+    ASSERT_TRUE(from_text.has_value()) << c.result;
+    EXPECT_EQ(*from_text, results) << c.property << " on text " << c.result;
   }
 }
 
@@ -176,12 +180,56 @@ TEST(CheckProperties, OnAnEngineRun) {
       {R"(["min_trades_ge", 1])", "", true, std::nullopt},
       {R"(["pnl_ge", 0])", "", false, std::nullopt},
   };
+  std::string request;
+  auto text = run_backtest_text(parse_ok(testing::STRATEGY), *data->find("d"), request);
+  ASSERT_TRUE(text.has_value());
   for (const auto& c : cases) {
     const Property p = prop(c.property);
     auto r = check_properties(std::span(&p, 1), *result);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].passed, c.passed) << c.property;
     EXPECT_EQ(r[0].detail, c.detail) << c.property;
+    EXPECT_EQ(check_properties_text(std::span(&p, 1), *text), r) << c.property;
+  }
+}
+
+// Where a walk cannot tell two leaves' paths apart the checks read the full
+// path map: the later leaf of a path wins, duplicate keys keep the last.
+TEST(CheckProperties, SharedPathsFallBackToTheMap) {
+  const Case cases[] = {
+      // "metrics.pnl" is both a top-level key and a nested one: the key
+      // "metrics.pnl" comes after "metrics" in byte order and wins
+      {R"(["pnl_ge", 1])", R"({"metrics.pnl":5,"metrics":{"pnl":0}})", true, std::nullopt},
+      {R"(["pnl_ge", 1])", R"({"metrics":{"pnl":0},"metrics.pnl":5})", true, std::nullopt},
+      {R"(["pnl_ge", 1])", R"({"metrics":{"pnl":5},"metrics.pnl":0})", false, std::nullopt},
+      {R"(["pnl_ge", 1])", R"({"metrics":{"pnl":0,"pnl":5}})", true, std::nullopt},
+      {R"(["pnl_ge", 1])", R"({"":{"metrics":{"pnl":5}}})", true, std::nullopt},
+      {R"(["no_nan"])", R"({"a.b":null,"a":{"a":null}})", false, "a.a"},
+      {R"(["no_nan"])", R"({"x":{"y":null},"x":{"y":1}})", true, std::nullopt},
+      {R"(["monotone_equity"])", R"({"equity":[{"equity":1},{"equity":3}],"equity[1]":{"equity":0}})", false,
+       "equity_curve[1] < [0]"},
+  };
+  check_cases(cases);
+}
+
+// A non-finite number shadowed by a later number of the same path is gone.
+TEST(CheckProperties, NoNaNSeesTheLaterOfTwoLeaves) {
+  json::Value inner = json::Value::empty_object();
+  inner.insert("b", json::Value::from_float(std::nan("")));
+  json::Value result = json::Value::empty_object();
+  result.insert("a", std::move(inner));
+  result.insert("a.b", json::Value::from_float(1.0));
+  const Property p = prop(R"(["no_nan"])");
+  auto r = check_properties(std::span(&p, 1), result);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(r[0].passed);
+}
+
+TEST(CheckPropertiesText, SyntaxFaultsAreErrors) {
+  const Property p = prop(R"(["no_nan"])");
+  for (const char* text : {R"({"a":)", R"({"a":1} x)", R"({"a":1e999})"}) {
+    auto r = check_properties_text(std::span(&p, 1), text);
+    EXPECT_FALSE(r.has_value()) << text;
   }
 }
 

@@ -57,8 +57,40 @@ TEST(WriteRunRequest, TextIsThatOfTheValueTree) {
   EXPECT_EQ(write_run_request(strategy, candles), json::to_json(request));
 }
 
+TEST(WriteRunRequest, IntoAReusedBufferWithTheWidestNumbers) {
+  const double lowest = std::numeric_limits<double>::lowest();
+  const double tiny = -std::numeric_limits<double>::denorm_min();
+  const std::vector<core::Candle> candles = {
+      {std::numeric_limits<std::int64_t>::min(), lowest, tiny, -1.2345678901234567e-308, lowest, tiny},
+      {std::numeric_limits<std::int64_t>::max(), 1.0, 2.0, 0.5, 1.5, 7.0},
+  };
+  const json::Value strategy = parse_ok(R"({"a":1})");
+  std::string buffer = "left over from the run before";
+  write_run_request(buffer, strategy, candles);
+  EXPECT_EQ(buffer, write_run_request(strategy, candles));
+  EXPECT_TRUE(buffer.starts_with(R"({"candles":[{"close":-1.7976931348623157e+308,)")) << buffer;
+  EXPECT_NE(buffer.find(R"("time":-9223372036854775808,)"), std::string::npos);
+  EXPECT_NE(buffer.find(R"("time":9223372036854775807,)"), std::string::npos);
+  write_run_request(buffer, strategy, {});
+  EXPECT_EQ(buffer, R"({"candles":[],"spec":{"a":1}})");
+}
+
 using testing::CANDLES;
 using testing::STRATEGY;
+
+TEST(RunBacktestText, TheTextThatRunBacktestParses) {
+  auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
+  const json::Value strategy = parse_ok(STRATEGY);
+  std::string request;
+  auto text = run_backtest_text(strategy, *data->find("d"), request);
+  auto tree = run_backtest(strategy, *data->find("d"));
+  ASSERT_TRUE(text.has_value() && tree.has_value());
+  EXPECT_EQ(parse_ok(*text), *tree);
+  EXPECT_EQ(request, write_run_request(strategy, *data->find("d")));
+  auto refused = run_backtest_text(strategy, {}, request);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().display(), "backtest error: invalid input data: no candles");
+}
 
 TEST(RunBacktest, FundingNeedsAFeedTheModuleNeverSends) {
   std::string strategy = STRATEGY;
