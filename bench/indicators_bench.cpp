@@ -51,6 +51,21 @@ std::vector<double> params_for(const std::string& type, double n) {
   return std::vector<double>(9, n);
 }
 
+// Feeds every bar to the adapter; the sum of its answers.
+double drive(core::IndicatorAdapter& adapter, const std::vector<core::Candle>& bars) {
+  double acc = 0.0;
+  // One context for the run, its candle slot refreshed per bar: building
+  // a BarContext per bar zeroes its 160 bytes, which costs more than most
+  // updates.
+  core::Candle slot{};
+  const core::BarContext ctx{std::nullopt, std::nullopt, slot, {}, nullptr, nullptr};
+  for (const auto& c : bars) {
+    slot = c;
+    if (auto v = adapter.update(ctx)) acc += *v;
+  }
+  return acc;
+}
+
 // Params: the type name and its period.
 void BM_Update(benchmark::State& state, std::string type) {
   const auto& bars = candles();
@@ -64,16 +79,7 @@ void BM_Update(benchmark::State& state, std::string type) {
     }
     auto adapter = std::move(*built);
     state.ResumeTiming();
-    double acc = 0.0;
-    // One context for the run, its candle slot refreshed per bar: building
-    // a BarContext per bar zeroes its 160 bytes, which costs more than most
-    // updates.
-    core::Candle slot{};
-    const core::BarContext ctx{std::nullopt, std::nullopt, slot, {}, nullptr, nullptr};
-    for (const auto& c : bars) {
-      slot = c;
-      if (auto v = adapter->update(ctx)) acc += *v;
-    }
+    double acc = drive(*adapter, bars);
     benchmark::DoNotOptimize(acc);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBars));
@@ -89,16 +95,7 @@ void BM_Baseline(benchmark::State& state) {
   core::IndicatorAdapter* adapter = &id;
   benchmark::DoNotOptimize(adapter);
   for (auto _ : state) {
-    double acc = 0.0;
-    // One context for the run, its candle slot refreshed per bar: building
-    // a BarContext per bar zeroes its 160 bytes, which costs more than most
-    // updates.
-    core::Candle slot{};
-    const core::BarContext ctx{std::nullopt, std::nullopt, slot, {}, nullptr, nullptr};
-    for (const auto& c : bars) {
-      slot = c;
-      if (auto v = adapter->update(ctx)) acc += *v;
-    }
+    double acc = drive(*adapter, bars);
     benchmark::DoNotOptimize(acc);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBars));

@@ -10,6 +10,7 @@ namespace velmor::backtest {
 namespace {
 
 using json::Error;
+using json::find_name;
 using json::Reader;
 using json::Value;
 
@@ -21,13 +22,6 @@ constexpr std::array<std::string_view, 6> kExprNames{"price", "prev", "add", "su
 constexpr std::array<std::string_view, 7> kPriceNames{"open", "high", "low", "close", "volume", "hlc3", "ohlc4"};
 
 constexpr std::string_view kOperandMismatch = "data did not match any variant of untagged enum Operand";
-
-std::size_t find_name(std::span<const std::string_view> names, std::string_view s) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == s) return i;
-  }
-  return names.size();
-}
 
 // A fixed-size array read element by element: "a tuple of size N" for a
 // value of another kind, "invalid length" for too few elements, "trailing

@@ -19,19 +19,19 @@ BuildResult boxed(Core c, std::uint64_t warm_up) {
   return std::make_unique<CloseAdapter<Core>>(std::move(c), warm_up);
 }
 
-// Constructor outcome to adapter, or the constructor's error unchanged.
-template <class Core, class State>
-BuildResult wrap(std::expected<State, core::IndicatorError> s, std::uint64_t warm_up) {
+// The period p0 is both the constructor's argument and the warm-up; the
+// constructor's error passes unchanged.
+template <class Core, class Create>
+BuildResult by_period(std::span<const Param> p, Create create) {
+  const std::uint64_t n = p[0].count;
+  auto s = create(n);
   if (!s) return std::unexpected(s.error());
-  return boxed(Core(std::move(*s)), warm_up);
+  return boxed(Core(std::move(*s)), n);
 }
 
 }  // namespace
 
-BuildResult build_sma(std::span<const Param> p) {
-  const std::uint64_t n = p[0].count;
-  return wrap<Sma>(Sma::create(n), n);
-}
+BuildResult build_sma(std::span<const Param> p) { return by_period<Sma>(p, Sma::create); }
 
 BuildResult build_ema(std::span<const Param> p) {
   // Ema has no constructor of its own: the checks are made here.
@@ -40,24 +40,9 @@ BuildResult build_ema(std::span<const Param> p) {
   return boxed(Ema(n), n);
 }
 
-BuildResult build_wma(std::span<const Param> p) {
-  const std::uint64_t n = p[0].count;
-  return wrap<Wma>(Wma::create(n), n);
-}
-
-BuildResult build_smma(std::span<const Param> p) {
-  const std::uint64_t n = p[0].count;
-  return wrap<Smma>(SeedState::create(n), n);
-}
-
-BuildResult build_trima(std::span<const Param> p) {
-  const std::uint64_t n = p[0].count;
-  return wrap<Trima>(Trima::create(n), n);
-}
-
-BuildResult build_mcginley_dynamic(std::span<const Param> p) {
-  const std::uint64_t n = p[0].count;
-  return wrap<McGinleyDynamic>(SeedState::create(n), n);
-}
+BuildResult build_wma(std::span<const Param> p) { return by_period<Wma>(p, Wma::create); }
+BuildResult build_smma(std::span<const Param> p) { return by_period<Smma>(p, SeedState::create); }
+BuildResult build_trima(std::span<const Param> p) { return by_period<Trima>(p, Trima::create); }
+BuildResult build_mcginley_dynamic(std::span<const Param> p) { return by_period<McGinleyDynamic>(p, SeedState::create); }
 
 }  // namespace velmor::indicators

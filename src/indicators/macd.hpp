@@ -13,6 +13,7 @@
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
+#include "indicators/macd_line.hpp"
 #include "indicators/seeded_ema.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/zlema.hpp"
@@ -21,12 +22,14 @@ namespace velmor::indicators {
 
 inline constexpr std::array<std::string_view, 3> MACD_OUTPUTS = {"macd", "signal", "histogram"};
 
-// Fills the three outputs and answers with the macd line.
-inline double publish_macd(double macd, double signal, std::span<double, 3> out) {
-  out[0] = macd;
-  out[1] = signal;
-  out[2] = macd - signal;
-  return macd;
+// Fills the three outputs and answers with the macd line; nothing (and the
+// outputs untouched) without lines.
+inline std::optional<double> publish_macd(std::optional<MacdLines> lines, std::span<double, 3> out) {
+  if (!lines) return std::nullopt;
+  out[0] = lines->macd;
+  out[1] = lines->signal;
+  out[2] = lines->macd - lines->signal;
+  return lines->macd;
 }
 
 // Three seeded exponential averages; also the state of "MacdFix", whose

@@ -8,6 +8,7 @@
 
 #include "core/indicator.hpp"
 #include "indicators/ema.hpp"
+#include "indicators/macd_line.hpp"
 
 namespace velmor::indicators {
 
@@ -19,12 +20,9 @@ class MacdHistogram {
   std::optional<double> update(double x) {
     const auto f = fast_.update(x);
     const auto s = slow_.update(x);
-    if (!f || !s) return std::nullopt;
-    const double line = *f - *s;
-    if (!std::isfinite(line)) return std::nullopt;
-    const auto sig = signal_.update(line);
-    if (!sig) return std::nullopt;
-    return line - *sig;
+    const auto lines = macd_lines(f, s, signal_);
+    if (!lines) return std::nullopt;
+    return lines->macd - lines->signal;
   }
 
   // slow + signal - 1; both are at most MAX_PERIOD.
@@ -41,11 +39,7 @@ class MacdHistogram {
 
 inline std::expected<MacdHistogram, core::IndicatorError> MacdHistogram::create(std::uint64_t fast, std::uint64_t slow,
                                                                          std::uint64_t signal) {
-  if (fast == 0 || slow == 0 || signal == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (fast >= slow)
-    return std::unexpected(core::IndicatorError::invalid_period("fast period must be strictly less than slow period"));
-  if (fast > core::MAX_PERIOD || slow > core::MAX_PERIOD || signal > core::MAX_PERIOD)
-    return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_macd_periods(fast, slow, signal, MACD_FAST_SLOW); !ok) return std::unexpected(ok.error());
   return MacdHistogram(fast, slow, signal);
 }
 

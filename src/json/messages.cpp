@@ -7,16 +7,20 @@
 namespace velmor::json {
 namespace {
 
-void append_u64(std::string& out, std::uint64_t v) {
+template <class Int>
+void append_int(std::string& out, Int v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
-void append_hex(std::string& out, unsigned v) {
+// \u{hex}
+void append_unicode_escape(std::string& out, unsigned v) {
   char buf[8];
   auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
+  out += "\\u{";
   out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  out.push_back('}');
 }
 
 }  // namespace
@@ -26,15 +30,12 @@ std::string describe_number(const Number& n) {
   switch (n.kind) {
     case Number::Kind::Unsigned:
       out = "integer `";
-      append_u64(out, n.u);
+      append_int(out, n.u);
       break;
-    case Number::Kind::Negative: {
+    case Number::Kind::Negative:
       out = "integer `";
-      char buf[24];
-      auto r = std::to_chars(buf, buf + sizeof buf, n.i);
-      out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+      append_int(out, n.i);
       break;
-    }
     case Number::Kind::Float:
       out = "floating point `";
       write_number(out, n.f);
@@ -61,18 +62,14 @@ std::string describe_string(std::string_view s) {
       default: break;
     }
     if (c < 0x20 || c == 0x7f) {
-      out += "\\u{";
-      append_hex(out, c);
-      out.push_back('}');
+      append_unicode_escape(out, c);
       continue;
     }
     // C1 controls U+0080..U+009F, encoded C2 80..C2 9F.
     if (c == 0xc2 && i + 1 < s.size()) {
       const auto d = static_cast<unsigned char>(s[i + 1]);
       if (d >= 0x80 && d <= 0x9f) {
-        out += "\\u{";
-        append_hex(out, d);
-        out.push_back('}');
+        append_unicode_escape(out, d);
         ++i;
         continue;
       }
@@ -85,25 +82,28 @@ std::string describe_string(std::string_view s) {
 
 std::string describe_bool(bool b) { return b ? "boolean `true`" : "boolean `false`"; }
 
-std::string invalid_type(std::string_view unexpected, std::string_view expected) {
-  std::string out = "invalid type: ";
+namespace {
+// "{head}{unexpected}, expected {expected}"
+std::string unexpected_expected(const char* head, std::string_view unexpected, std::string_view expected) {
+  std::string out = head;
   out += unexpected;
   out += ", expected ";
   out += expected;
   return out;
 }
+}  // namespace
+
+std::string invalid_type(std::string_view unexpected, std::string_view expected) {
+  return unexpected_expected("invalid type: ", unexpected, expected);
+}
 
 std::string invalid_value(std::string_view unexpected, std::string_view expected) {
-  std::string out = "invalid value: ";
-  out += unexpected;
-  out += ", expected ";
-  out += expected;
-  return out;
+  return unexpected_expected("invalid value: ", unexpected, expected);
 }
 
 std::string invalid_length(std::uint64_t len, std::string_view expected) {
   std::string out = "invalid length ";
-  append_u64(out, len);
+  append_int(out, len);
   out += ", expected ";
   out += expected;
   return out;
@@ -161,7 +161,7 @@ std::string unknown_variant(std::string_view variant, std::span<const std::strin
 std::string elements_in_sequence(std::uint64_t n) {
   if (n == 1) return "1 element in sequence";
   std::string out;
-  append_u64(out, n);
+  append_int(out, n);
   out += " elements in sequence";
   return out;
 }

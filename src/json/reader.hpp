@@ -93,6 +93,36 @@ class Reader {
   std::expected<void, Error> colon();
   std::expected<void, Error> end_object();
 
+  // A whole array whose '[' stands next: each() reads one element and
+  // returns expected<void, Error>; the first error ends the walk.
+  template <class F>
+  std::expected<void, Error> elements(F&& each) {
+    if (auto ok = begin_array(); !ok) return ok;
+    bool first = true;
+    for (;;) {
+      auto more = next_element(first);
+      if (!more) return std::unexpected(std::move(more.error()));
+      if (!*more) break;
+      if (auto ok = each(); !ok) return ok;
+    }
+    return end_array();
+  }
+  // A whole object whose '{' stands next: each(key) is called just after
+  // the key, before its colon, and reads the colon and the value itself.
+  template <class F>
+  std::expected<void, Error> members(F&& each) {
+    if (auto ok = begin_object(); !ok) return ok;
+    bool first = true;
+    for (;;) {
+      std::string_view key;
+      auto more = next_key(first, key);
+      if (!more) return std::unexpected(std::move(more.error()));
+      if (!*more) break;
+      if (auto ok = each(key); !ok) return ok;
+    }
+    return end_object();
+  }
+
   // The common shape of a market-data record, read in one go: an array of
   // plain numbers, or an object whose keys are keys[0], keys[1], ... in
   // that order (unescaped), each holding a number. Fills out[0, count) and
@@ -141,15 +171,7 @@ std::expected<void, Error> read_seq(Reader& r, F&& each) {
   auto c = r.peek_value();
   if (!c) return std::unexpected(std::move(c.error()));
   if (*c != '[') return std::unexpected(r.invalid_type("a sequence"));
-  if (auto ok = r.begin_array(); !ok) return ok;
-  bool first = true;
-  for (;;) {
-    auto more = r.next_element(first);
-    if (!more) return std::unexpected(std::move(more.error()));
-    if (!*more) break;
-    if (auto ok = each(r); !ok) return ok;
-  }
-  return r.end_array();
+  return r.elements([&] { return each(r); });
 }
 
 // A JSON object, each member read by each(std::string_view key, Reader&)
@@ -160,17 +182,10 @@ std::expected<void, Error> read_map(Reader& r, F&& each) {
   auto c = r.peek_value();
   if (!c) return std::unexpected(std::move(c.error()));
   if (*c != '{') return std::unexpected(r.invalid_type("a map"));
-  if (auto ok = r.begin_object(); !ok) return ok;
-  bool first = true;
-  for (;;) {
-    std::string_view key;
-    auto more = r.next_key(first, key);
-    if (!more) return std::unexpected(std::move(more.error()));
-    if (!*more) break;
+  return r.members([&](std::string_view key) -> std::expected<void, Error> {
     if (auto ok = r.colon(); !ok) return ok;
-    if (auto ok = each(key, r); !ok) return ok;
-  }
-  return r.end_object();
+    return each(key, r);
+  });
 }
 
 // A record in object form (unknown keys skipped, "duplicate field",
@@ -184,14 +199,8 @@ std::expected<void, Error> read_record(Reader& r, T& out, const Record<T, Reader
   if (!c) return std::unexpected(std::move(c.error()));
   const std::size_t n = rec.fields.size();
   if (*c == '{') {
-    if (auto ok = r.begin_object(); !ok) return ok;
     std::uint64_t seen = 0;
-    bool first = true;
-    for (;;) {
-      std::string_view key;
-      auto more = r.next_key(first, key);
-      if (!more) return std::unexpected(std::move(more.error()));
-      if (!*more) break;
+    auto member = [&](std::string_view key) -> std::expected<void, Error> {
       std::size_t idx = n;
       for (std::size_t i = 0; i < n; ++i) {
         if (rec.fields[i].name == key) {
@@ -201,16 +210,15 @@ std::expected<void, Error> read_record(Reader& r, T& out, const Record<T, Reader
       }
       if (idx == n) {
         if (auto ok = r.colon(); !ok) return ok;
-        if (auto ok = r.skip_value(); !ok) return ok;
-        continue;
+        return r.skip_value();
       }
       const std::uint64_t bit = std::uint64_t{1} << idx;
       if (seen & bit) return std::unexpected(r.error(duplicate_field(rec.fields[idx].name)));
       seen |= bit;
       if (auto ok = r.colon(); !ok) return ok;
-      if (auto ok = rec.fields[idx].read(r, out); !ok) return ok;
-    }
-    if (auto ok = r.end_object(); !ok) return ok;
+      return rec.fields[idx].read(r, out);
+    };
+    if (auto ok = r.members(member); !ok) return ok;
     for (std::size_t i = 0; i < n; ++i) {
       if (rec.fields[i].presence == Presence::Required && !(seen & (std::uint64_t{1} << i)))
         return std::unexpected(r.error(missing_field(rec.fields[i].name)));

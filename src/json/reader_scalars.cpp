@@ -214,30 +214,26 @@ std::expected<std::int64_t, Error> Reader::read_i64() {
   return std::unexpected(error(json::invalid_type(describe_number(*n), "i64")));
 }
 
-std::expected<std::uint64_t, Error> Reader::read_u64() {
-  auto n = read_number("u64");
-  if (!n) return std::unexpected(std::move(n.error()));
-  switch (n->kind) {
-    case Number::Kind::Unsigned: return n->u;
-    case Number::Kind::Negative: return std::unexpected(error(invalid_value(describe_number(*n), "u64")));
-    case Number::Kind::Float: break;
-  }
-  return std::unexpected(error(json::invalid_type(describe_number(*n), "u64")));
-}
-
-std::expected<std::uint32_t, Error> Reader::read_u32() {
-  auto n = read_number("u32");
+namespace {
+// An integer in [0, U's maximum] named `name` in messages: a negative or
+// larger one is an invalid value, a float an invalid type.
+template <class U>
+std::expected<U, Error> read_unsigned(Reader& r, std::string_view name) {
+  auto n = r.read_number(name);
   if (!n) return std::unexpected(std::move(n.error()));
   switch (n->kind) {
     case Number::Kind::Unsigned:
-      if (n->u > std::numeric_limits<std::uint32_t>::max())
-        return std::unexpected(error(invalid_value(describe_number(*n), "u32")));
-      return static_cast<std::uint32_t>(n->u);
-    case Number::Kind::Negative: return std::unexpected(error(invalid_value(describe_number(*n), "u32")));
+      if (n->u > std::numeric_limits<U>::max()) return std::unexpected(r.error(invalid_value(describe_number(*n), name)));
+      return static_cast<U>(n->u);
+    case Number::Kind::Negative: return std::unexpected(r.error(invalid_value(describe_number(*n), name)));
     case Number::Kind::Float: break;
   }
-  return std::unexpected(error(json::invalid_type(describe_number(*n), "u32")));
+  return std::unexpected(r.error(invalid_type(describe_number(*n), name)));
 }
+}  // namespace
+
+std::expected<std::uint64_t, Error> Reader::read_u64() { return read_unsigned<std::uint64_t>(*this, "u64"); }
+std::expected<std::uint32_t, Error> Reader::read_u32() { return read_unsigned<std::uint32_t>(*this, "u32"); }
 
 std::expected<bool, Error> Reader::read_bool() {
   auto c = peek_value();

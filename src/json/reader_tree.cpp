@@ -19,30 +19,12 @@ std::expected<void, Error> Reader::skip_value() {
       if (!s) return std::unexpected(std::move(s.error()));
       return {};
     }
-    case '[': {
-      if (auto ok = enter(); !ok) return ok;
-      bool first = true;
-      for (;;) {
-        auto more = next_element(first);
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
-        if (auto ok = skip_value(); !ok) return ok;
-      }
-      return end_array();
-    }
-    case '{': {
-      if (auto ok = enter(); !ok) return ok;
-      bool first = true;
-      for (;;) {
-        std::string_view key;
-        auto more = next_key(first, key);
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
+    case '[': return elements([&] { return skip_value(); });
+    case '{':
+      return members([&](std::string_view) -> std::expected<void, Error> {
         if (auto ok = colon(); !ok) return ok;
-        if (auto ok = skip_value(); !ok) return ok;
-      }
-      return end_object();
-    }
+        return skip_value();
+      });
     default:
       if (*c == '-' || (*c >= '0' && *c <= '9')) {
         auto n = parse_number();
@@ -93,36 +75,27 @@ std::expected<Value, Error> Reader::tree(bool sorted) {
       return Value(*s);
     }
     case '[': {
-      if (auto ok = enter(); !ok) return std::unexpected(std::move(ok.error()));
       Array a;
-      bool first = true;
-      for (;;) {
-        auto more = next_element(first);
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
+      auto ok = elements([&]() -> std::expected<void, Error> {
         auto e = tree(sorted);
-        if (!e) return e;
+        if (!e) return std::unexpected(std::move(e.error()));
         a.push_back(std::move(*e));
-      }
-      if (auto ok = end_array(); !ok) return std::unexpected(std::move(ok.error()));
+        return {};
+      });
+      if (!ok) return std::unexpected(std::move(ok.error()));
       return Value(std::move(a));
     }
     case '{': {
-      if (auto ok = enter(); !ok) return std::unexpected(std::move(ok.error()));
       Object o;
-      bool first = true;
-      for (;;) {
-        std::string_view key;
-        auto more = next_key(first, key);
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
+      auto ok = members([&](std::string_view key) -> std::expected<void, Error> {
         std::string k(key);
-        if (auto ok = colon(); !ok) return std::unexpected(std::move(ok.error()));
+        if (auto got = colon(); !got) return got;
         auto e = tree(sorted);
-        if (!e) return e;
+        if (!e) return std::unexpected(std::move(e.error()));
         o.emplace_back(std::move(k), std::move(*e));
-      }
-      if (auto ok = end_object(); !ok) return std::unexpected(std::move(ok.error()));
+        return {};
+      });
+      if (!ok) return std::unexpected(std::move(ok.error()));
       if (sorted) sort_members(o);
       return Value(std::move(o));
     }

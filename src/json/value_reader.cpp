@@ -7,13 +7,13 @@ namespace {
 
 std::unexpected<Error> fail(std::string message) { return std::unexpected(Error::plain(std::move(message))); }
 
+}  // namespace
+
 std::size_t find_name(std::span<const std::string_view> names, std::string_view s) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == s) return i;
   return names.size();
 }
-
-}  // namespace
 
 Error value_invalid_type(const Value& v, std::string_view expected) {
   return Error::plain(invalid_type(describe(v), expected));

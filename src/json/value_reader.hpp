@@ -112,6 +112,9 @@ std::expected<void, Error> read_record(const Value& v, T& out, const Record<T, c
   return detail::value_record(v, out, rec, 0, detail::Overlong::FewerInArray);
 }
 
+// The index of s in names, or names.size() when it is none of them.
+std::size_t find_name(std::span<const std::string_view> names, std::string_view s);
+
 // An enumeration without data from a string, or an object with one key
 // naming the value and holding null. "unknown variant" for another name;
 // "invalid type: {}, expected unit" for a non-null under the key; "invalid

@@ -4,10 +4,14 @@
 namespace velmor::json {
 namespace {
 
-std::size_t find_name(std::span<const std::string_view> names, std::string_view s) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == s) return i;
-  return names.size();
+// A string naming one of names (its opening quote next): its index, or
+// "unknown variant" positioned at the closing quote.
+std::expected<std::size_t, Error> read_name(Reader& r, std::span<const std::string_view> names) {
+  auto s = r.read_str();
+  if (!s) return std::unexpected(std::move(s.error()));
+  const std::size_t idx = find_name(names, *s);
+  if (idx == names.size()) return std::unexpected(r.error(unknown_variant(*s, names)));
+  return idx;
 }
 
 }  // namespace
@@ -15,13 +19,7 @@ std::size_t find_name(std::span<const std::string_view> names, std::string_view 
 std::expected<std::size_t, Error> read_unit_variant(Reader& r, std::span<const std::string_view> names) {
   auto c = r.peek_value();
   if (!c) return std::unexpected(std::move(c.error()));
-  if (*c == '"') {
-    auto s = r.read_str();
-    if (!s) return std::unexpected(std::move(s.error()));
-    const std::size_t idx = find_name(names, *s);
-    if (idx == names.size()) return std::unexpected(r.error(unknown_variant(*s, names)));
-    return idx;
-  }
+  if (*c == '"') return read_name(r, names);
   if (*c != '{') return std::unexpected(r.peek_error(syntax::EXPECTED_VALUE));
   auto idx = begin_variant(r, names);
   if (!idx) return idx;
@@ -36,9 +34,7 @@ std::expected<std::size_t, Error> begin_variant(Reader& r, std::span<const std::
   auto c = r.peek_value();
   if (!c) return std::unexpected(std::move(c.error()));
   if (*c == '"') {
-    auto s = r.read_str();
-    if (!s) return std::unexpected(std::move(s.error()));
-    if (find_name(names, *s) == names.size()) return std::unexpected(r.error(unknown_variant(*s, names)));
+    if (auto idx = read_name(r, names); !idx) return idx;
     return std::unexpected(r.error(invalid_type("unit variant", "newtype variant")));
   }
   if (*c != '{') return std::unexpected(r.peek_error(syntax::EXPECTED_VALUE));
@@ -47,10 +43,8 @@ std::expected<std::size_t, Error> begin_variant(Reader& r, std::span<const std::
   if (!k) return std::unexpected(std::move(k.error()));
   if (*k == '}') return std::unexpected(r.peek_error(syntax::EXPECTED_VALUE));
   if (*k != '"') return std::unexpected(r.peek_error(syntax::KEY_MUST_BE_STRING));
-  auto key = r.read_str();
-  if (!key) return std::unexpected(std::move(key.error()));
-  const std::size_t idx = find_name(names, *key);
-  if (idx == names.size()) return std::unexpected(r.error(unknown_variant(*key, names)));
+  auto idx = read_name(r, names);
+  if (!idx) return idx;
   if (auto ok = r.colon(); !ok) return std::unexpected(std::move(ok.error()));
   return idx;
 }
@@ -70,42 +64,33 @@ std::expected<Tagged, Error> read_internally_tagged(Reader& r, std::string_view 
     auto c = r.peek_value();
     if (!c) return std::unexpected(std::move(c.error()));
     if (*c != '"') return std::unexpected(r.invalid_type("variant identifier"));
-    auto s = r.read_str();
-    if (!s) return std::unexpected(std::move(s.error()));
-    const std::size_t idx = find_name(names, *s);
-    if (idx == names.size()) return std::unexpected(r.error(unknown_variant(*s, names)));
-    return idx;
+    return read_name(r, names);
   };
 
   auto c = r.peek_value();
   if (!c) return std::unexpected(std::move(c.error()));
   Tagged t;
   if (*c == '{') {
-    if (auto ok = r.begin_object(); !ok) return std::unexpected(std::move(ok.error()));
     Object entries;
     bool have_tag = false;
-    bool first = true;
-    for (;;) {
-      std::string_view key;
-      auto more = r.next_key(first, key);
-      if (!more) return std::unexpected(std::move(more.error()));
-      if (!*more) break;
+    auto ok = r.members([&](std::string_view key) -> std::expected<void, Error> {
       if (key == tag_key) {
         if (have_tag) return std::unexpected(r.error(duplicate_field(tag_key)));
-        if (auto ok = r.colon(); !ok) return std::unexpected(std::move(ok.error()));
+        if (auto got = r.colon(); !got) return got;
         auto idx = read_tag();
         if (!idx) return std::unexpected(std::move(idx.error()));
         t.variant = *idx;
         have_tag = true;
-        continue;
+        return {};
       }
       std::string k(key);
-      if (auto ok = r.colon(); !ok) return std::unexpected(std::move(ok.error()));
+      if (auto got = r.colon(); !got) return got;
       auto v = r.read_content();
       if (!v) return std::unexpected(std::move(v.error()));
       entries.emplace_back(std::move(k), std::move(*v));
-    }
-    if (auto ok = r.end_object(); !ok) return std::unexpected(std::move(ok.error()));
+      return {};
+    });
+    if (!ok) return std::unexpected(std::move(ok.error()));
     if (!have_tag) return std::unexpected(r.error(missing_field(tag_key)));
     t.content = Value(std::move(entries));
     t.end = r.consumed();

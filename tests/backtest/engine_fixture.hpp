@@ -37,6 +37,17 @@ inline StrategySpec base_spec() {
   return s;
 }
 
+// base_spec() that enters on the first bar, long or short.
+inline StrategySpec entering_spec(bool is_short = false) {
+  StrategySpec s = base_spec();
+  if (is_short) {
+    s.short_entry = always();
+  } else {
+    s.entry = always();
+  }
+  return s;
+}
+
 inline core::Candle bar(std::int64_t t, double o, double h, double l, double c, double v = 1000.0) {
   return core::Candle{t, o, h, l, c, v};
 }
@@ -93,11 +104,16 @@ inline void declare(StrategySpec& s, std::string name, std::string type, std::ve
   s.indicators[std::move(name)] = IndicatorSpec{std::move(type), std::move(params), std::nullopt};
 }
 
+// Numbers the spec's references and builds its engine with test_factory.
+inline std::expected<Engine, BacktestError> make_engine(StrategySpec& spec, double capital = 10000.0) {
+  index_refs(spec);
+  return Engine::create(spec, capital, test_factory);
+}
+
 // Builds, steps every candle without feeds, finishes.
 inline std::expected<RunResult, BacktestError> run(StrategySpec spec, const std::vector<core::Candle>& candles,
                                                    double capital = 10000.0) {
-  index_refs(spec);
-  auto e = Engine::create(spec, capital, test_factory);
+  auto e = make_engine(spec, capital);
   if (!e) return std::unexpected(e.error());
   for (const auto& c : candles) {
     if (auto r = e->step(c, BarFeeds{}); !r) return std::unexpected(r.error());

@@ -30,16 +30,14 @@ TEST(EngineNew, FirstConstructionErrorInNameOrder) {
   auto s = base_spec();
   declare(s, "b", "Nope");
   declare(s, "a", "Bad");
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error().display(), "invalid parameters for indicator Bad: missing parameter #0");
 
   auto s2 = base_spec();
   declare(s2, "b", "Nope");
   declare(s2, "a", "Script");
-  index_refs(s2);
-  auto e2 = Engine::create(s2, 10000.0, test_factory);
+  auto e2 = make_engine(s2);
   ASSERT_FALSE(e2);
   EXPECT_EQ(e2.error().display(), "unknown indicator type: Nope");
 }
@@ -48,8 +46,7 @@ TEST(EngineNew, ValidationRunsFirst) {
   auto s = base_spec();
   declare(s, "a", "Nope");
   s.spec_version = 2;
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error().display(), "invalid strategy spec: spec_version 2 is not supported; this build reads 1..=1");
 }
@@ -75,15 +72,13 @@ TEST(EngineNew, WarmupAndHistoryCapacity) {
     s.entry = gt(close_(), prev(close_(), 5));
     s.warmup = c.warmup;
     if (c.vol_target) s.sizing = Sizing{Sizing::Kind::VolTarget, 0.1, 20};
-    index_refs(s);
-    auto e = Engine::create(s, 10000.0, test_factory);
+    auto e = make_engine(s);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->warmup_bars(), c.want_warmup);
     EXPECT_EQ(e->history_capacity(), c.want_capacity);
   }
   auto s = base_spec();
-  index_refs(s);
-  auto e = Engine::create(s, 1.0, test_factory);
+  auto e = make_engine(s, 1.0);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->warmup_bars(), 0u);
   EXPECT_EQ(e->history_capacity(), 1u);
@@ -100,8 +95,7 @@ TEST(EngineIndicators, SingleAndMultiOutputValuesByKey) {
       Condition::Kind::Any, {gt(ref("a"), num(0)), gt(ref("b"), num(0)), gt(ref("b.upper"), num(0)),
                              gt(ref("b.lower"), num(0)), gt(ref("b.nope"), num(0)), gt(prev(ref("a"), 2), num(0))});
   s.entry = Condition::make_not(std::move(s.entry));  // read every reference, never trade
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   for (int t = 0; t < 3; ++t) ASSERT_TRUE(e->step(flat(t, 10.0 + t), {}));
   ASSERT_EQ(e->history().size(), 3u);
@@ -125,8 +119,7 @@ TEST(EngineIndicators, SharedKeyKeepsTheLaterIndicatorsValue) {
   s.warmup = 0;
   s.entry = Condition::make_not(gt(prev(ref("a.upper"), 1), num(0)));  // keeps two bars
   s.entry = Condition::make_not(std::move(s.entry));
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   ASSERT_TRUE(e->step(flat(0, 5.0), {}));
   ASSERT_TRUE(e->step(flat(1, 6.0), {}));
@@ -153,8 +146,7 @@ TEST(EngineIndicators, RulesWaitForWarmup) {
 TEST(EngineHistory, HugeLookBackHoldsOnlyWhatWasStepped) {
   auto s = base_spec();
   s.entry = gt(close_(), prev(close_(), 4294967295u));
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->history_capacity(), 4294967296u);
   e->reserve(10);
@@ -167,8 +159,7 @@ TEST(EngineHistory, HugeLookBackHoldsOnlyWhatWasStepped) {
 
 TEST(EngineHistory, CapacityOneKeepsOnlyTheCurrentBar) {
   auto s = base_spec();
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   for (int t = 0; t < 5; ++t) ASSERT_TRUE(e->step(flat(t, 1.0 + t), {}));
   ASSERT_EQ(e->history().size(), 1u);
@@ -208,12 +199,7 @@ TEST(EnginePending, TriggersAndFillsOnBothSides) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = base_spec();
-    if (c.is_short) {
-      s.short_entry = always();
-    } else {
-      s.entry = always();
-    }
+    auto s = entering_spec(c.is_short);
     s.execution.order_type = c.type;
     s.execution.stop_offset_pct = c.stop_off;
     s.execution.limit_offset_pct = c.limit_off;
@@ -221,8 +207,7 @@ TEST(EnginePending, TriggersAndFillsOnBothSides) {
     s.costs.taker_bps = 10.0;
     (void)L_hi;
     (void)L_lo2;
-    index_refs(s);
-    auto e = Engine::create(s, 10000.0, test_factory);
+    auto e = make_engine(s);
     ASSERT_TRUE(e);
     ASSERT_TRUE(e->step(flat(0, 100.0), {}));
     ASSERT_TRUE(e->step(c.next, {}));
@@ -292,8 +277,7 @@ TEST(EnginePending, RepeatedExitSignalsRestartTheCountdown) {
 }
 
 TEST(EnginePending, UnreachedLimitBlocksLaterEntries) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.execution.order_type = OrderType::Limit;
   s.execution.limit_offset_pct = -50.0;
   auto r = run(s, {flat(0, 100), flat(1, 100), flat(2, 100)});
@@ -344,17 +328,11 @@ TEST(EngineRisk, ExitsInPriorityOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = base_spec();
-    if (c.is_short) {
-      s.short_entry = always();
-    } else {
-      s.entry = always();
-    }
+    auto s = entering_spec(c.is_short);
     s.sizing.value = c.fraction;
     s.risk = c.risk;
     s.execution.fill_timing = FillTiming::Close;
-    index_refs(s);
-    auto e = Engine::create(s, 10000.0, test_factory);
+    auto e = make_engine(s);
     ASSERT_TRUE(e);
     ASSERT_TRUE(e->step(flat(0, 100.0), {}));
     ASSERT_TRUE(e->account().in_position());
@@ -374,8 +352,7 @@ TEST(EngineRisk, ExitsInPriorityOrder) {
 }
 
 TEST(EngineRisk, RiskExitAllowsReentryOnTheSameBar) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.risk.stop_loss_pct = 5.0;
   s.execution.fill_timing = FillTiming::Close;
   auto r = run(s, {flat(0, 100), bar(1, 100, 100, 90, 92)});
@@ -388,8 +365,7 @@ TEST(EngineRisk, RiskExitAllowsReentryOnTheSameBar) {
 }
 
 TEST(EngineRisk, CloseExitWaitsForTheNextBarToEnter) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.exit = always();
   s.execution.fill_timing = FillTiming::Close;
   auto r = run(s, {flat(0, 100), flat(1, 101), flat(2, 102)});
@@ -401,8 +377,7 @@ TEST(EngineRisk, CloseExitWaitsForTheNextBarToEnter) {
 }
 
 TEST(EngineRisk, RiskExitLeavesPendingExitInPlace) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.exit = always();
   s.risk.stop_loss_pct = 5.0;
   s.execution.latency_bars = 1;
@@ -475,14 +450,12 @@ TEST(EngineSizing, SizesCapsAndSlippage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = base_spec();
-    s.entry = always();
+    auto s = entering_spec();
     s.sizing = c.sizing;
     s.risk = c.risk;
     s.costs = c.costs;
     s.execution = c.exec;
-    index_refs(s);
-    auto e = Engine::create(s, c.capital, test_factory);
+    auto e = make_engine(s, c.capital);
     ASSERT_TRUE(e);
     ASSERT_TRUE(e->step(c.candle, {}));
     if (c.want_qty == 0) {
@@ -503,12 +476,10 @@ TEST(EngineSizing, SizesCapsAndSlippage) {
 }
 
 TEST(EngineSizing, TakerFeeOnMarketEntry) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.costs.taker_bps = 10.0;
   s.execution.fill_timing = FillTiming::Close;
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   ASSERT_TRUE(e->step(flat(0, 100), {}));
   EXPECT_EQ(e->account().qty, 100.0);
@@ -540,8 +511,7 @@ TEST(EngineSizing, FixedBpsOnBothSides) {
 }
 
 TEST(EngineSizing, VolTargetOverFlatClosesNeverEnters) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.sizing = Sizing{Sizing::Kind::VolTarget, 0.1, 3};
   s.execution.fill_timing = FillTiming::Close;
   auto r = run(s, {flat(0, 100), flat(1, 100), flat(2, 100), flat(3, 100)});
@@ -550,12 +520,10 @@ TEST(EngineSizing, VolTargetOverFlatClosesNeverEnters) {
 }
 
 TEST(EngineSizing, VolTargetSizesFromTheWindow) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.sizing = Sizing{Sizing::Kind::VolTarget, 0.01, 3};
   s.execution.fill_timing = FillTiming::Close;
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   ASSERT_TRUE(e->step(flat(0, 100), {}));
   ASSERT_TRUE(e->step(flat(1, 110), {}));
@@ -573,8 +541,7 @@ TEST(EngineSizing, VolTargetSizesFromTheWindow) {
 TEST(EngineFeeds, PresenceGuards) {
   auto s = base_spec();
   s.costs.slippage = Slippage{Slippage::Kind::Spread, 0.0};
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   auto r = e->step(flat(0, 1), {});
   ASSERT_FALSE(r);
@@ -583,8 +550,7 @@ TEST(EngineFeeds, PresenceGuards) {
             "would be priced at zero slippage");
   auto s2 = base_spec();
   s2.costs.funding = true;
-  index_refs(s2);
-  auto e2 = Engine::create(s2, 10000.0, test_factory);
+  auto e2 = make_engine(s2);
   ASSERT_TRUE(e2);
   auto r2 = e2->step(flat(0, 1), {});
   ASSERT_FALSE(r2);
@@ -605,13 +571,11 @@ TEST(EngineFeeds, SpreadSlippageFromValidBookOnly) {
   const Case cases[] = {{"valid book", &good, 101.0}, {"crossed book", &crossed, 100.0}, {"bad level", &bad_level, 100.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = base_spec();
-    s.entry = always();
+    auto s = entering_spec();
     s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
     s.costs.slippage = Slippage{Slippage::Kind::Spread, 0.0};
     s.execution.fill_timing = FillTiming::Close;
-    index_refs(s);
-    auto e = Engine::create(s, 10000.0, test_factory);
+    auto e = make_engine(s);
     ASSERT_TRUE(e);
     BarFeeds f;
     f.book = c.book;
@@ -621,12 +585,10 @@ TEST(EngineFeeds, SpreadSlippageFromValidBookOnly) {
 }
 
 TEST(EngineFeeds, FundingChargedOnValidTicksWhileInPosition) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.costs.funding = true;
   s.execution.fill_timing = FillTiming::Close;
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   core::DerivativesTick tick{0.001, 100.0, 100.0, 100.0, 1, 1, 1, 1, 1, 1, 1, 0};
   core::DerivativesTick bad = tick;
@@ -700,8 +662,7 @@ TEST(EngineFeeds, IndicatorsSeeValidatedFeeds) {
 // --- Finish -----------------------------------------------------------------
 
 TEST(EngineFinish, ClosesAtLastCloseWithTakerFee) {
-  auto s = base_spec();
-  s.entry = always();
+  auto s = entering_spec();
   s.costs.taker_bps = 10.0;
   s.execution.fill_timing = FillTiming::Close;
   auto r = run(s, {flat(0, 100), flat(1, 110)});
@@ -815,8 +776,7 @@ TEST(EnginePending, TriggeredEntrySizedToNothingIsConsumed) {
   s.execution.limit_offset_pct = -1.0;
   s.execution.partial_fills = true;
   s.execution.max_participation = 0.1;
-  index_refs(s);
-  auto e = Engine::create(s, 10000.0, test_factory);
+  auto e = make_engine(s);
   ASSERT_TRUE(e);
   ASSERT_TRUE(e->step(flat(0, 100), {}));
   ASSERT_EQ(e->pending().kind, PendingOrder::Kind::Limit);
@@ -855,8 +815,7 @@ TEST(EngineSizing, ExitSlippageAndFees) {
     s.sizing = Sizing{Sizing::Kind::FixedQty, 1.0, 0};
     s.costs.slippage = Slippage{Slippage::Kind::Spread, 0.0};
     s.execution.fill_timing = FillTiming::Close;
-    index_refs(s);
-    auto e = Engine::create(s, 10000.0, test_factory);
+    auto e = make_engine(s);
     ASSERT_TRUE(e);
     core::OrderBook narrow{{{99.0, 1.0}}, {{101.0, 1.0}}};
     core::OrderBook wide{{{98.0, 1.0}}, {{102.0, 1.0}}};

@@ -48,8 +48,7 @@ struct Outcome {
 
 // Steps every candle with the same feeds.
 Outcome step_allocations(StrategySpec& spec, const std::vector<core::Candle>& candles, const BarFeeds& feeds) {
-  index_refs(spec);
-  auto e = Engine::create(spec, 10000.0, test_factory);
+  auto e = make_engine(spec);
   EXPECT_TRUE(e);
   if (!e) return {};
   e->reserve(candles.size());

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "close_fixture.hpp"
+
 namespace velmor::indicators {
 namespace {
 
-using Values = std::vector<std::optional<double>>;
+using testing::feed;
+using testing::Values;
 
 struct Type {
   std::string name;
@@ -27,17 +30,6 @@ const std::vector<Type>& types() {
 BuildResult build(const Type& t, std::uint64_t n) {
   const Param p{n, 0.0, 0, 0};
   return t.build(std::span<const Param>(&p, 1));
-}
-
-Values feed(core::IndicatorAdapter& a, const std::vector<double>& closes) {
-  Values out;
-  for (double c : closes) {
-    // Only the close matters; the other fields are nonsense on purpose.
-    core::Candle candle{0, std::nan(""), -1.0, 1e300, c, -5.0};
-    core::BarContext ctx{std::nullopt, std::nullopt, candle, {}, nullptr, nullptr};
-    out.push_back(a.update(ctx));
-  }
-  return out;
 }
 
 TEST(Averages, ConstructorChecks) {

@@ -109,6 +109,14 @@ inline void expect_non_finite_skipped(const Built& b, std::size_t len = 120) {
   }
 }
 
+// A bare core (no adapter) stepped through xs: one answer per input.
+template <class Core>
+Values step_all(Core& core, const std::vector<double>& xs) {
+  Values out;
+  for (double x : xs) out.push_back(core.update(x));
+  return out;
+}
+
 // A type with its declared warm-up.
 struct WarmUpCase {
   Built built;

@@ -12,13 +12,8 @@ namespace velmor::indicators {
 namespace {
 
 using testing::Opt;
+using testing::step_all;
 using testing::Values;
-
-Values feed(SeededEma& e, const std::vector<double>& xs) {
-  Values out;
-  for (double x : xs) out.push_back(e.update(x));
-  return out;
-}
 
 TEST(SeededEma, InitialFields) {
   const SeededEma e(9);
@@ -49,11 +44,11 @@ TEST(SeededEma, SeedIsThePlainMeanOfTheFirstInputs) {
   };
   for (const auto& c : cases) {
     SeededEma e(c.period);
-    EXPECT_EQ(feed(e, c.xs), c.want) << "period " << c.period;
+    EXPECT_EQ(step_all(e, c.xs), c.want) << "period " << c.period;
   }
   // A seed of negative zeros keeps the sign.
   SeededEma z(2);
-  const auto v = feed(z, {-0.0, -0.0});
+  const auto v = step_all(z, {-0.0, -0.0});
   ASSERT_TRUE(v[1]);
   EXPECT_TRUE(std::signbit(*v[1]));
 }
@@ -62,7 +57,7 @@ TEST(SeededEma, SeedIsThePlainMeanOfTheFirstInputs) {
 // rounding; the plain two-rounding form gives a different bit here.
 TEST(SeededEma, StepIsOneFusedMultiplyAdd) {
   SeededEma e(4);
-  feed(e, {1, 2, 3, 4});
+  step_all(e, {1, 2, 3, 4});
   ASSERT_EQ(e.value, 2.5);
   const double alpha = 2.0 / 5.0;
   const double beta = 1.0 - alpha;

@@ -12,13 +12,8 @@
 namespace velmor::indicators {
 namespace {
 
+using testing::step_all;
 using testing::Values;
-
-Values feed(Zlema& z, const std::vector<double>& xs) {
-  Values out;
-  for (double x : xs) out.push_back(z.update(x));
-  return out;
-}
 
 TEST(Zlema, ConstructionChecksAndLag) {
   EXPECT_EQ(Zlema::create(0).error(), core::IndicatorError::period_zero());
@@ -42,7 +37,7 @@ TEST(Zlema, LagZeroIsThePlainSeededAverage) {
     SeededEma e(n);
     Values want;
     for (double x : xs) want.push_back(e.update(x));
-    EXPECT_EQ(feed(*z, xs), want) << n;
+    EXPECT_EQ(step_all(*z, xs), want) << n;
   }
 }
 
@@ -58,7 +53,7 @@ TEST(Zlema, DeLaggedInputFeedsTheAverage) {
   }
   auto z = Zlema::create(5);
   ASSERT_TRUE(z);
-  const Values got = feed(*z, dirty);
+  const Values got = step_all(*z, dirty);
   SeededEma e(5);
   Values want;
   std::size_t k = 0;
@@ -74,7 +69,7 @@ TEST(Zlema, DeLaggedInputFeedsTheAverage) {
   // A de-lagged value that overflows is not fed to the average.
   auto big = Zlema::create(3);
   ASSERT_TRUE(big);
-  EXPECT_EQ(feed(*big, {-1e308, 1e308, 5.0, 6.0, 7.0}),
+  EXPECT_EQ(step_all(*big, {-1e308, 1e308, 5.0, 6.0, 7.0}),
             (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt, ((-1e308 + 7.0) + 8.0) / 3.0}));
 }
 

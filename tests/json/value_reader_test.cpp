@@ -162,5 +162,15 @@ TEST(ValueUnitVariant, Forms) {
   EXPECT_EQ(side("5"), "invalid type: integer `5`, expected string or map");
 }
 
+TEST(FindName, IndexOrEnd) {
+  constexpr std::array<std::string_view, 3> names{"buy", "sell", "buy"};
+  const struct {
+    std::string_view s;
+    std::size_t want;
+  } cases[] = {{"buy", 0}, {"sell", 1}, {"Buy", 3}, {"", 3}, {"sel", 3}};
+  for (const auto& c : cases) EXPECT_EQ(find_name(names, c.s), c.want) << c.s;
+  EXPECT_EQ(find_name({}, "buy"), 0u);
+}
+
 }  // namespace
 }  // namespace velmor::json
