@@ -1,5 +1,6 @@
 #include "strategy_ci/envelope.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "json/messages.hpp"
@@ -34,14 +35,24 @@ Result read_data(const json::Value& v, DatasetMap& out) {
   return {};
 }
 
-// Visits the command's members in byte order of their keys: read(key, value)
-// reads the members it takes when they are reached and skips every other.
-template <class Read>
-Result visit_members(json::Value& command, Read read) {
+// Reads an envelope from the command's members in byte order of their keys:
+// its one required member `key` (read by read_key into out) and, where the
+// envelope has datasets, "data". Every other member is skipped.
+template <class T, class ReadKey>
+Result read_envelope(json::Value& command, std::string_view key, T& out, ReadKey read_key, DatasetMap* data) {
   if (!command.is_object()) return std::unexpected(json::value_invalid_type(command, "a map"));
+  bool found = false;
   for (json::Member& m : command.as_object()) {
-    if (auto ok = read(m.first, m.second); !ok) return ok;
+    Result ok;
+    if (data != nullptr && m.first == "data") {
+      ok = read_data(m.second, *data);
+    } else if (m.first == key) {
+      found = true;
+      ok = read_key(m.second, out);
+    }
+    if (!ok) return ok;
   }
+  if (!found) return std::unexpected(json::Error::plain(json::missing_field(key)));
   return {};
 }
 
@@ -49,48 +60,25 @@ Result visit_members(json::Value& command, Read read) {
 
 std::expected<TestEnvelope, json::Error> TestEnvelope::from_value(json::Value&& command) {
   TestEnvelope env;
-  bool has_test = false;
-  auto ok = visit_members(command, [&](const std::string& key, json::Value& v) -> Result {
-    if (key == "data") return read_data(v, env.data);
-    if (key == "test") {
-      has_test = true;
-      return read_test(v, env.test);
-    }
-    return {};
-  });
-  if (!ok) return std::unexpected(std::move(ok.error()));
-  if (!has_test) return std::unexpected(json::Error::plain(json::missing_field("test")));
+  if (auto ok = read_envelope(command, "test", env.test, read_test, &env.data); !ok) {
+    return std::unexpected(std::move(ok.error()));
+  }
   return env;
 }
 
 std::expected<SuiteEnvelope, json::Error> SuiteEnvelope::from_value(json::Value&& command) {
   SuiteEnvelope env;
-  bool has_tests = false;
-  auto ok = visit_members(command, [&](const std::string& key, json::Value& v) -> Result {
-    if (key == "data") return read_data(v, env.data);
-    if (key == "tests") {
-      has_tests = true;
-      return read_tests(v, env.tests);
-    }
-    return {};
-  });
-  if (!ok) return std::unexpected(std::move(ok.error()));
-  if (!has_tests) return std::unexpected(json::Error::plain(json::missing_field("tests")));
+  if (auto ok = read_envelope(command, "tests", env.tests, read_tests, &env.data); !ok) {
+    return std::unexpected(std::move(ok.error()));
+  }
   return env;
 }
 
 std::expected<ListEnvelope, json::Error> ListEnvelope::from_value(json::Value&& command) {
   ListEnvelope env;
-  bool has_tests = false;
-  auto ok = visit_members(command, [&](const std::string& key, json::Value& v) -> Result {
-    if (key == "tests") {
-      has_tests = true;
-      return read_tests(v, env.tests);
-    }
-    return {};
-  });
-  if (!ok) return std::unexpected(std::move(ok.error()));
-  if (!has_tests) return std::unexpected(json::Error::plain(json::missing_field("tests")));
+  if (auto ok = read_envelope(command, "tests", env.tests, read_tests, nullptr); !ok) {
+    return std::unexpected(std::move(ok.error()));
+  }
   return env;
 }
 
