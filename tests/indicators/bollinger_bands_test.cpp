@@ -14,7 +14,6 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-constexpr std::uint64_t kMax = core::MAX_PERIOD;
 const Error kOrder = Error::invalid_period("double bollinger requires k_outer > k_inner");
 
 Candles closes(const std::vector<double>& xs) {

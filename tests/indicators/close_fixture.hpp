@@ -16,6 +16,10 @@
 
 namespace velmor::indicators::testing {
 
+// The largest accepted window, and a parameter far beyond it.
+inline constexpr std::uint64_t kMax = core::MAX_PERIOD;
+inline constexpr std::uint64_t kHuge = std::numeric_limits<std::uint64_t>::max();
+
 using Opt = std::optional<double>;
 using Values = std::vector<Opt>;
 inline constexpr double kNan = std::numeric_limits<double>::quiet_NaN();

@@ -14,7 +14,6 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-constexpr std::uint64_t kMax = core::MAX_PERIOD;
 const Error kFastSlow = Error::invalid_period("fast period must be strictly less than slow period");
 const Error kZeroLagFastSlow = Error::invalid_period("ZeroLagMACD fast period must be strictly less than slow");
 

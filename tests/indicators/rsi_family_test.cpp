@@ -15,9 +15,6 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-constexpr std::uint64_t kMax = core::MAX_PERIOD;
-constexpr std::uint64_t kHuge = std::numeric_limits<std::uint64_t>::max();
-
 std::vector<Built> family() {
   return {
       {"Rsi", &build_rsi, {U(5)}},
