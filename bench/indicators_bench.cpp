@@ -11,6 +11,7 @@
 #include "indicators/adapter.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
+#include "registry/samples.hpp"
 
 namespace {
 
@@ -37,20 +38,6 @@ const std::vector<core::Candle>& candles() {
   return c;
 }
 
-// The parameters of a type at period n: n at every position, except for
-// the types whose checks need a fast period below a slow one, or a factor.
-std::vector<double> params_for(const std::string& type, double n) {
-  const double h = std::floor(n / 2.0);
-  if (type == "Apo" || type == "Ppo") return {h, n};
-  if (type == "PpoHistogram" || type == "MacdHistogram") return {h, n, h};
-  if (type == "Stc") return {h, n, h, 0.5};
-  if (type == "ElderImpulse") return {n, h, n, h};
-  if (type == "MacdIndicator" || type == "ZeroLagMacd" || type == "VolumeWeightedMacd") return {h, n, h};
-  if (type == "BollingerBands") return {n, 2.0};
-  if (type == "DoubleBollinger") return {n, 1.0, 2.0};
-  return std::vector<double>(9, n);
-}
-
 // Feeds every bar to the adapter; the sum of its answers.
 double drive(core::IndicatorAdapter& adapter, const std::vector<core::Candle>& bars) {
   double acc = 0.0;
@@ -69,7 +56,7 @@ double drive(core::IndicatorAdapter& adapter, const std::vector<core::Candle>& b
 // Params: the type name and its period.
 void BM_Update(benchmark::State& state, std::string type) {
   const auto& bars = candles();
-  const std::vector<double> params = params_for(type, static_cast<double>(state.range(0)));
+  const std::vector<double> params = *registry::sample_params(type, static_cast<std::uint64_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto built = registry::build_indicator(type, params);
@@ -106,7 +93,7 @@ BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
 // iteration is 1,000,000 updates, so its time in ms reads as ns per update.
 const int registered = [] {
   for (const auto& e : registry::catalogue()) {
-    if (e.build == nullptr || e.route == registry::Route::Alias) continue;
+    if (e.build == nullptr || e.route == registry::Route::Alias || !registry::sample_params(e.name, 14)) continue;
     benchmark::RegisterBenchmark(("update/" + std::string(e.name)).c_str(), BM_Update, std::string(e.name))
         ->Arg(14)
         ->Arg(200)

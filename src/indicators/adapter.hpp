@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
@@ -23,24 +24,88 @@
 
 namespace velmor::indicators {
 
-// One parameter as its reader produced it; only the member of the
-// position's kind is set (U: count, F: number, I: i32, W: u32).
+// What a type's update reads from the bar.
+enum class InputKind : std::uint8_t {
+  None,  // aliases only
+  Close,
+  Candle,
+  Pair,  // the candle and the reference-series close
+  Derivatives,
+  CrossSection,
+  Trades,
+  OrderBook,
+  TradesBook,
+};
+
+// One parameter as its reader produced it, tagged with the reader's letter
+// (U: count, F: number, I: i32, W: u32). Reading it as another kind is a
+// programming error and stops the program.
 struct Param {
+  char kind = 'U';
   std::uint64_t count = 0;
   double number = 0.0;
   std::int32_t i32 = 0;
   std::uint32_t u32 = 0;
+
+  static Param of_count(std::uint64_t v) { return {'U', v, 0.0, 0, 0}; }
+  static Param of_number(double v) { return {'F', 0, v, 0, 0}; }
+  static Param of_i32(std::int32_t v) { return {'I', 0, 0.0, v, 0}; }
+  static Param of_u32(std::uint32_t v) { return {'W', 0, 0.0, 0, v}; }
+
+  template <class A>
+  A as() const;
 };
+
+// The reader letter of a constructor argument type.
+template <class A>
+inline constexpr char param_letter = '?';
+template <>
+inline constexpr char param_letter<std::uint64_t> = 'U';
+template <>
+inline constexpr char param_letter<double> = 'F';
+template <>
+inline constexpr char param_letter<std::int32_t> = 'I';
+template <>
+inline constexpr char param_letter<std::uint32_t> = 'W';
+
+[[noreturn]] void wrong_param_kind(char have, char want);
+
+template <class A>
+A Param::as() const {
+  static_assert(param_letter<A> != '?', "constructor arguments are u64, f64, i32 or u32");
+  if (kind != param_letter<A>) wrong_param_kind(kind, param_letter<A>);
+  if constexpr (std::is_same_v<A, std::uint64_t>) return count;
+  else if constexpr (std::is_same_v<A, double>) return number;
+  else if constexpr (std::is_same_v<A, std::int32_t>) return i32;
+  else return u32;
+}
 
 // Builds one type from the values read, in position order, running the
 // type's construction checks.
 using BuildResult = std::expected<std::unique_ptr<core::IndicatorAdapter>, core::IndicatorError>;
 using Builder = BuildResult (*)(std::span<const Param> params);
 
+using Check = std::expected<void, core::IndicatorError>;
+
 // The usual window-length checks: zero first, then the upper bound.
-inline std::expected<void, core::IndicatorError> check_period(std::uint64_t n) {
+inline Check check_period(std::uint64_t n) {
   if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
   if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  return {};
+}
+
+// Two periods that must be ordered: each checked as a period first, then
+// fast < slow, refused with the type's own text.
+inline Check check_fast_slow(std::uint64_t fast, std::uint64_t slow, std::string_view text) {
+  if (auto ok = check_period(fast); !ok) return ok;
+  if (auto ok = check_period(slow); !ok) return ok;
+  if (fast >= slow) return std::unexpected(core::IndicatorError::invalid_period(text));
+  return {};
+}
+
+// A multiplier must be a positive finite number; positive subnormals pass.
+inline Check check_multiplier(double k) {
+  if (!(k > 0.0 && std::isfinite(k))) return std::unexpected(core::IndicatorError::multiplier_not_positive());
   return {};
 }
 
@@ -60,9 +125,118 @@ struct CandleFeed {
   }
 };
 
-// The context itself, for cores that read several feeds and guard them.
-struct ContextFeed {
-  static const core::BarContext* get(const core::BarContext& ctx) { return &ctx; }
+// What the types of the other input kinds see. Each carries the bar's
+// candle as it came (unchecked): a few types fall back on its close.
+struct PairBar {
+  const core::Candle& candle;  // valid
+  double reference;            // finite
+};
+struct DerivativesBar {
+  const core::DerivativesTick& tick;
+  const core::Candle& candle;
+};
+struct BookBar {
+  const core::OrderBook& book;
+  const core::Candle& candle;
+};
+struct SectionBar {
+  const core::CrossSection& section;
+  const core::Candle& candle;
+};
+struct TradesBar {
+  std::span<const core::TradePrint> trades;  // at least one print
+  const core::Candle& candle;
+};
+struct TradesBookBar {
+  std::span<const core::TradePrint> trades;  // at least one print
+  const core::OrderBook* book;                // absent without a valid book
+  const core::Candle& candle;
+};
+
+// A valid candle with a finite reference close; anything else leaves a pair
+// type untouched.
+struct PairFeed {
+  static std::optional<PairBar> get(const core::BarContext& ctx) {
+    if (!ctx.reference || !std::isfinite(*ctx.reference) || !core::validate(ctx.candle)) return std::nullopt;
+    return PairBar{ctx.candle, *ctx.reference};
+  }
+};
+
+// The engine hands over feed records only once they pass their rules, so a
+// feed type only asks whether its record is there.
+struct DerivativesFeed {
+  static std::optional<DerivativesBar> get(const core::BarContext& ctx) {
+    if (!ctx.derivs) return std::nullopt;
+    return DerivativesBar{*ctx.derivs, ctx.candle};
+  }
+};
+struct BookFeed {
+  static std::optional<BookBar> get(const core::BarContext& ctx) {
+    if (ctx.book == nullptr) return std::nullopt;
+    return BookBar{*ctx.book, ctx.candle};
+  }
+};
+struct SectionFeed {
+  static std::optional<SectionBar> get(const core::BarContext& ctx) {
+    if (ctx.section == nullptr) return std::nullopt;
+    return SectionBar{*ctx.section, ctx.candle};
+  }
+};
+struct TradesFeed {
+  static std::optional<TradesBar> get(const core::BarContext& ctx) {
+    if (ctx.trades.empty()) return std::nullopt;
+    return TradesBar{ctx.trades, ctx.candle};
+  }
+};
+struct TradesBookFeed {
+  static std::optional<TradesBookBar> get(const core::BarContext& ctx) {
+    if (ctx.trades.empty()) return std::nullopt;
+    return TradesBookBar{ctx.trades, ctx.book, ctx.candle};
+  }
+};
+
+// The feed of each input kind, and the kind a core's input type belongs to.
+template <class In>
+struct FeedOf;
+template <>
+struct FeedOf<double> {
+  using type = CloseFeed;
+  static constexpr InputKind kind = InputKind::Close;
+};
+template <>
+struct FeedOf<core::Candle> {
+  using type = CandleFeed;
+  static constexpr InputKind kind = InputKind::Candle;
+};
+template <>
+struct FeedOf<PairBar> {
+  using type = PairFeed;
+  static constexpr InputKind kind = InputKind::Pair;
+};
+template <>
+struct FeedOf<DerivativesBar> {
+  using type = DerivativesFeed;
+  static constexpr InputKind kind = InputKind::Derivatives;
+};
+template <>
+struct FeedOf<BookBar> {
+  using type = BookFeed;
+  static constexpr InputKind kind = InputKind::OrderBook;
+};
+template <>
+struct FeedOf<SectionBar> {
+  using type = SectionFeed;
+  static constexpr InputKind kind = InputKind::CrossSection;
+};
+template <>
+struct FeedOf<TradesBar> {
+  using type = TradesFeed;
+  static constexpr InputKind kind = InputKind::Trades;
+};
+template <>
+struct FeedOf<TradesBookBar> {
+  using type = TradesBookFeed;
+  static constexpr InputKind kind = InputKind::TradesBook;
 };
 
 // A single-output type: the core's value is the adapter's value.

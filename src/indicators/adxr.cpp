@@ -19,8 +19,4 @@ std::optional<double> Adxr::update(const core::Candle& c) {
 
 std::uint64_t Adxr::warm_up() const noexcept { return core::sat_sub(core::sat_mul(period_, 3), 1); }
 
-BuildResult build_adxr(std::span<const Param> p) {
-  return box_single<Adxr, CandleFeed>(Adxr::create(p[0].count));
-}
-
 }  // namespace velmor::indicators

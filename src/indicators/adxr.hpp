@@ -36,6 +36,4 @@ class Adxr {
   std::uint64_t period_;
 };
 
-BuildResult build_adxr(std::span<const Param> p);
-
 }  // namespace velmor::indicators

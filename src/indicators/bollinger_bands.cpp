@@ -49,14 +49,4 @@ std::optional<double> DoubleBollinger::update(double x, std::span<double, 5> out
   return v->upper;
 }
 
-BuildResult build_bollinger_bands(std::span<const Param> p) {
-  return box_multi<BollingerBandsIndicator, CloseFeed>(BollingerBandsIndicator::create(p[0].count, p[1].number),
-                                                      BOLLINGER_OUTPUTS);
-}
-
-BuildResult build_double_bollinger(std::span<const Param> p) {
-  return box_multi<DoubleBollinger, CloseFeed>(DoubleBollinger::create(p[0].count, p[1].number, p[2].number),
-                                              DOUBLE_BOLLINGER_OUTPUTS);
-}
-
 }  // namespace velmor::indicators

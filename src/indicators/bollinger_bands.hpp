@@ -22,6 +22,7 @@ inline constexpr std::array<std::string_view, 5> DOUBLE_BOLLINGER_OUTPUTS = {"up
 // One pair of bands and the deviation; answers with the upper band.
 class BollingerBandsIndicator {
  public:
+  static constexpr const auto& output_names = BOLLINGER_OUTPUTS;
   // Period 0, then a period above MAX_PERIOD, then a multiplier that is not
   // positive and finite.
   static std::expected<BollingerBandsIndicator, core::IndicatorError> create(std::uint64_t period, double k);
@@ -40,6 +41,7 @@ class BollingerBandsIndicator {
 // band. The core runs with the outer multiplier.
 class DoubleBollinger {
  public:
+  static constexpr const auto& output_names = DOUBLE_BOLLINGER_OUTPUTS;
   // Multipliers before the period: each not positive and finite, then
   // k_inner >= k_outer, then period 0, then a period above MAX_PERIOD.
   static std::expected<DoubleBollinger, core::IndicatorError> create(std::uint64_t period, double k_inner,
@@ -57,8 +59,5 @@ class DoubleBollinger {
   double k_outer_;
   BollingerBands core_;
 };
-
-BuildResult build_bollinger_bands(std::span<const Param> p);
-BuildResult build_double_bollinger(std::span<const Param> p);
 
 }  // namespace velmor::indicators

@@ -12,13 +12,6 @@ namespace {
 
 PrevBar keep(const core::Candle& c) { return PrevBar{c.high, c.low, c.close}; }
 
-// The first value comes on the (n + 1)-th valid candle: the first primes.
-template <class Core>
-BuildResult build(std::uint64_t n) {
-  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
-  return std::make_unique<CandleAdapter<Core>>(Core(n), core::sat_add(n, 1));
-}
-
 }  // namespace
 
 template <Direction D>
@@ -99,11 +92,5 @@ template struct SmoothedDm<Direction::Plus>;
 template struct SmoothedDm<Direction::Minus>;
 template struct DirectionalIndicator<Direction::Plus>;
 template struct DirectionalIndicator<Direction::Minus>;
-
-BuildResult build_plus_dm(std::span<const Param> p) { return build<PlusDm>(p[0].count); }
-BuildResult build_minus_dm(std::span<const Param> p) { return build<MinusDm>(p[0].count); }
-BuildResult build_plus_di(std::span<const Param> p) { return build<PlusDi>(p[0].count); }
-BuildResult build_minus_di(std::span<const Param> p) { return build<MinusDi>(p[0].count); }
-BuildResult build_dx(std::span<const Param> p) { return build<Dx>(p[0].count); }
 
 }  // namespace velmor::indicators

@@ -4,9 +4,11 @@
 // candle, seeds its smoothed sums with the plain sum of the first n raw
 // values, then smooths as s = raw + (s - s / n), separately rounded.
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <span>
 
+#include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 
@@ -48,6 +50,13 @@ inline double percent_of(double part, double whole) { return whole == 0.0 ? 0.0 
 template <Direction D>
 struct SmoothedDm {
   explicit SmoothedDm(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
+  // Period 0, then above MAX_PERIOD, refused.
+  static std::expected<SmoothedDm, core::IndicatorError> create(std::uint64_t period) {
+    if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
+    return SmoothedDm(period);
+  }
+  // The first valid candle only primes: n + 1.
+  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
 
   std::optional<double> update(const core::Candle& c);
 
@@ -63,6 +72,13 @@ struct SmoothedDm {
 template <Direction D>
 struct DirectionalIndicator {
   explicit DirectionalIndicator(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
+  // Period 0, then above MAX_PERIOD, refused.
+  static std::expected<DirectionalIndicator, core::IndicatorError> create(std::uint64_t period) {
+    if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
+    return DirectionalIndicator(period);
+  }
+  // The first valid candle only primes: n + 1.
+  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
 
   std::optional<double> update(const core::Candle& c);
 
@@ -78,6 +94,13 @@ struct DirectionalIndicator {
 
 struct Dx {
   explicit Dx(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
+  // Period 0, then above MAX_PERIOD, refused.
+  static std::expected<Dx, core::IndicatorError> create(std::uint64_t period) {
+    if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
+    return Dx(period);
+  }
+  // The first valid candle only primes: n + 1.
+  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
 
   std::optional<double> update(const core::Candle& c);
 
@@ -99,10 +122,5 @@ using MinusDm = SmoothedDm<Direction::Minus>;
 using PlusDi = DirectionalIndicator<Direction::Plus>;
 using MinusDi = DirectionalIndicator<Direction::Minus>;
 
-BuildResult build_plus_dm(std::span<const Param> p);
-BuildResult build_minus_dm(std::span<const Param> p);
-BuildResult build_plus_di(std::span<const Param> p);
-BuildResult build_minus_di(std::span<const Param> p);
-BuildResult build_dx(std::span<const Param> p);
 
 }  // namespace velmor::indicators

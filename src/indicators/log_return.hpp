@@ -50,6 +50,11 @@ template <class Rule>
 class LookBackIndicator {
  public:
   explicit LookBackIndicator(LookBack s) : state_(std::move(s)) {}
+  static std::expected<LookBackIndicator, core::IndicatorError> create(std::uint64_t n) {
+    auto s = LookBack::create(n);
+    if (!s) return std::unexpected(s.error());
+    return LookBackIndicator(std::move(*s));
+  }
 
   std::optional<double> update(double x) {
     if (!Rule::accepts(x)) return std::nullopt;

@@ -68,18 +68,4 @@ std::uint64_t VolumeWeightedMacd::warm_up() const noexcept {
   return core::sat_sub(core::sat_add(slow_.period(), signal_.period), 1);
 }
 
-BuildResult build_macd(std::span<const Param> p) {
-  return box_multi<MacdIndicator, CloseFeed>(MacdIndicator::create(p[0].count, p[1].count, p[2].count), MACD_OUTPUTS);
-}
-BuildResult build_macd_fix(std::span<const Param> p) {
-  return box_multi<MacdIndicator, CloseFeed>(MacdIndicator::create_fix(p[0].count), MACD_OUTPUTS);
-}
-BuildResult build_zero_lag_macd(std::span<const Param> p) {
-  return box_multi<ZeroLagMacd, CloseFeed>(ZeroLagMacd::create(p[0].count, p[1].count, p[2].count), MACD_OUTPUTS);
-}
-BuildResult build_volume_weighted_macd(std::span<const Param> p) {
-  return box_multi<VolumeWeightedMacd, CandleFeed>(VolumeWeightedMacd::create(p[0].count, p[1].count, p[2].count),
-                                                   MACD_OUTPUTS);
-}
-
 }  // namespace velmor::indicators

@@ -36,6 +36,7 @@ inline std::optional<double> publish_macd(std::optional<MacdLines> lines, std::s
 // fast and slow weights are fixed constants.
 class MacdIndicator {
  public:
+  static constexpr const auto& output_names = MACD_OUTPUTS;
   // Any period 0, then fast >= slow, then a period above MAX_PERIOD.
   static std::expected<MacdIndicator, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
                                                                    std::uint64_t signal);
@@ -61,6 +62,7 @@ class MacdIndicator {
 // The same lines from zero-lag averages; the signal is one too.
 class ZeroLagMacd {
  public:
+  static constexpr const auto& output_names = MACD_OUTPUTS;
   static std::expected<ZeroLagMacd, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
                                                                  std::uint64_t signal);
 
@@ -80,6 +82,7 @@ class ZeroLagMacd {
 // The macd line from two volume-weighted averages of the candles.
 class VolumeWeightedMacd {
  public:
+  static constexpr const auto& output_names = MACD_OUTPUTS;
   static std::expected<VolumeWeightedMacd, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
                                                                         std::uint64_t signal);
 
@@ -97,10 +100,5 @@ class VolumeWeightedMacd {
   Vwma slow_;
   SeededEma signal_;
 };
-
-BuildResult build_macd(std::span<const Param> p);
-BuildResult build_macd_fix(std::span<const Param> p);
-BuildResult build_zero_lag_macd(std::span<const Param> p);
-BuildResult build_volume_weighted_macd(std::span<const Param> p);
 
 }  // namespace velmor::indicators

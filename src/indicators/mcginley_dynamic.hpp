@@ -3,7 +3,9 @@
 // then m + (x - m) / ((x / m)^4 * n * 0.6); a non-positive close or average,
 // or a step that is not finite, holds the average.
 #include <cmath>
+#include <expected>
 #include <optional>
+#include <utility>
 
 #include "indicators/seed_state.hpp"
 
@@ -13,6 +15,12 @@ class McGinleyDynamic {
  public:
   explicit McGinleyDynamic(SeedState s)
       : s_(std::move(s)), nf_(static_cast<double>(s_.period)), k_(nf_ * 0.6) {}
+  static std::expected<McGinleyDynamic, core::IndicatorError> create(std::uint64_t n) {
+    auto s = SeedState::create(n);
+    if (!s) return std::unexpected(s.error());
+    return McGinleyDynamic(std::move(*s));
+  }
+  std::uint64_t warm_up() const { return s_.period; }
 
   std::optional<double> update(double x) {
     if (!std::isfinite(x)) return std::nullopt;

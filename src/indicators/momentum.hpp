@@ -1,24 +1,14 @@
 #pragma once
-// Builders of the momentum and rate-of-change types: the look-back family
-// (Mom, Roc, Rocp, Rocr, Rocr100, LogReturn, all built by the look-back
-// constructor), DisparityIndex, Dpo, Tii, VerticalHorizontalFilter and
-// PolarizedFractalEfficiency.
-#include <span>
-
-#include "indicators/adapter.hpp"
-
-namespace velmor::indicators {
-
-BuildResult build_mom(std::span<const Param> p);
-BuildResult build_roc(std::span<const Param> p);
-BuildResult build_rocp(std::span<const Param> p);
-BuildResult build_rocr(std::span<const Param> p);
-BuildResult build_rocr100(std::span<const Param> p);
-BuildResult build_log_return(std::span<const Param> p);
-BuildResult build_disparity_index(std::span<const Param> p);
-BuildResult build_dpo(std::span<const Param> p);
-BuildResult build_tii(std::span<const Param> p);
-BuildResult build_vertical_horizontal_filter(std::span<const Param> p);
-BuildResult build_polarized_fractal_efficiency(std::span<const Param> p);
-
-}  // namespace velmor::indicators
+// The momentum and rate-of-change types.
+#include "indicators/mom.hpp"
+#include "indicators/roc.hpp"
+#include "indicators/rocp.hpp"
+#include "indicators/rocr.hpp"
+#include "indicators/rocr100.hpp"
+#include "indicators/log_return.hpp"
+#include "indicators/disparity_index.hpp"
+#include "indicators/dpo.hpp"
+#include "indicators/tii.hpp"
+#include "indicators/vertical_horizontal_filter.hpp"
+#include "indicators/polarized_fractal_efficiency.hpp"
+#include "indicators/build.hpp"

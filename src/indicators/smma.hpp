@@ -2,7 +2,9 @@
 // The smoothed (Wilder) average: the mean of the first n closes, then
 // (x + (n - 1) * last) / n.
 #include <cmath>
+#include <expected>
 #include <optional>
+#include <utility>
 
 #include "indicators/seed_state.hpp"
 
@@ -23,6 +25,12 @@ class Smma {
     return s_.seed(x, nf_);
   }
 
+  static std::expected<Smma, core::IndicatorError> create(std::uint64_t n) {
+    auto s = SeedState::create(n);
+    if (!s) return std::unexpected(s.error());
+    return Smma(std::move(*s));
+  }
+  std::uint64_t warm_up() const { return s_.period; }
   const SeedState& state() const { return s_; }
 
  private:

@@ -12,6 +12,7 @@ namespace velmor::indicators {
 
 class Trima {
  public:
+  std::uint64_t warm_up() const { return n_; }
   // Zero first, then the upper bound.
   static std::expected<Trima, core::IndicatorError> create(std::uint64_t n);
 

@@ -12,6 +12,10 @@ class Trix {
  public:
   // n must already be checked (non-zero, within MAX_PERIOD).
   explicit Trix(std::uint64_t n) : first_(n), second_(n), third_(n), n_(n) {}
+  static std::expected<Trix, core::IndicatorError> create(std::uint64_t n) {
+    if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
+    return Trix(n);
+  }
 
   std::optional<double> update(double x) {
     const auto a = first_.update(x);

@@ -13,6 +13,12 @@ class Tsi {
  public:
   // Both periods must already be checked (non-zero, within MAX_PERIOD).
   Tsi(std::uint64_t p0, std::uint64_t p1) : mom_(p0), mom2_(p1), abs_(p0), abs2_(p1) {}
+  // Either period 0 first, then either above MAX_PERIOD.
+  static std::expected<Tsi, core::IndicatorError> create(std::uint64_t p0, std::uint64_t p1) {
+    if (p0 == 0 || p1 == 0) return std::unexpected(core::IndicatorError::period_zero());
+    if (p0 > core::MAX_PERIOD || p1 > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+    return Tsi(p0, p1);
+  }
 
   std::optional<double> update(double x) {
     if (!std::isfinite(x)) return std::nullopt;

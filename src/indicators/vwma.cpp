@@ -63,8 +63,4 @@ void Vwma::resum() {
   updates_since_resum_ = 0;
 }
 
-BuildResult build_vwma(std::span<const Param> p) {
-  return box_single<Vwma, CandleFeed>(Vwma::create(p[0].count));
-}
-
 }  // namespace velmor::indicators

@@ -55,6 +55,4 @@ class Vwma {
   std::uint64_t volumes_held_ = 0;  // pairs in the window with a positive volume
 };
 
-BuildResult build_vwma(std::span<const Param> p);
-
 }  // namespace velmor::indicators

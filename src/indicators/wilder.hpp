@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/bollinger.hpp"
 
@@ -55,6 +56,8 @@ class Rsi {
 
   std::optional<double> last_value() const noexcept { return last_; }
   std::uint64_t period() const noexcept { return period_; }
+  // The first input only primes: n + 1.
+  std::uint64_t warm_up() const noexcept { return core::sat_add(period_, 1); }
 
  private:
   // Sums one of the first n moves; with the n-th the averages are their

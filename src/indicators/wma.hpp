@@ -32,6 +32,7 @@ class Wma {
   }
 
   std::uint64_t period() const { return n_; }
+  std::uint64_t warm_up() const { return n_; }
   double numerator() const { return numerator_; }
   double sum() const { return sum_; }
 

@@ -6,22 +6,11 @@
 #include <span>
 #include <string_view>
 
-#include "indicators/adapter.hpp"
+#include "indicators/build.hpp"
 
 namespace velmor::registry {
 
-// What a type's update reads from the bar.
-enum class InputKind : std::uint8_t {
-  None,  // aliases only
-  Close,
-  Candle,
-  Pair,  // the close and the reference-series close
-  Derivatives,
-  CrossSection,
-  Trades,
-  OrderBook,
-  TradesBook,
-};
+using InputKind = indicators::InputKind;
 
 // How the initial state is made.
 enum class Route : std::uint8_t {
@@ -39,7 +28,7 @@ struct CatalogueEntry {
   Route route;
   std::string_view constructor;  // own and shared routes: the constructor's type
   bool multi_output;
-  indicators::Builder build;     // null while the type's family is not built
+  const indicators::BuilderInfo* build;  // null while the type's family is not built
 };
 
 inline constexpr std::size_t MIN_NAME_LENGTH = 2;

@@ -17,31 +17,26 @@ using indicators::Param;
 // Reads position i with the reader of its kind.
 std::expected<Param, backtest::BacktestError> read_param(char kind, std::span<const double> params, std::size_t i,
                                                          std::string_view type) {
-  Param p;
   switch (kind) {
     case 'U': {
       auto v = param_positive_int(params, i, type);
       if (!v) return std::unexpected(std::move(v.error()));
-      p.count = *v;
-      return p;
+      return Param::of_count(*v);
     }
     case 'F': {
       auto v = param_f64(params, i, type);
       if (!v) return std::unexpected(std::move(v.error()));
-      p.number = *v;
-      return p;
+      return Param::of_number(*v);
     }
     case 'I': {
       auto v = param_i32(params, i, type);
       if (!v) return std::unexpected(std::move(v.error()));
-      p.i32 = *v;
-      return p;
+      return Param::of_i32(*v);
     }
     case 'W': {
       auto v = param_u32(params, i, type);
       if (!v) return std::unexpected(std::move(v.error()));
-      p.u32 = *v;
-      return p;
+      return Param::of_u32(*v);
     }
     default:
       std::fprintf(stderr, "catalogue: unknown parameter kind '%c' for %.*s\n", kind, static_cast<int>(type.size()),
@@ -75,7 +70,7 @@ std::expected<std::unique_ptr<core::IndicatorAdapter>, backtest::BacktestError> 
 
   if (e->build == nullptr)
     return std::unexpected(backtest::BacktestError::invalid_params(std::string(e->name), "indicator type not available yet"));
-  return wrap_ctor_error(e->name, e->build(std::span<const Param>(values.data(), sig.size())));
+  return wrap_ctor_error(e->name, e->build->build(std::span<const Param>(values.data(), sig.size())));
 }
 
 }  // namespace velmor::registry

@@ -12,10 +12,10 @@ namespace {
 using namespace testing;
 
 const std::vector<Built> kTypes = {
-    {"Atr", &build_atr, {U(1)}},
-    {"Atr", &build_atr, {U(14)}},
-    {"Natr", &build_natr, {U(1)}},
-    {"Natr", &build_natr, {U(14)}},
+    {"Atr", &build<Atr>, {U(1)}},
+    {"Atr", &build<Atr>, {U(14)}},
+    {"Natr", &build<Natr>, {U(1)}},
+    {"Natr", &build<Natr>, {U(14)}},
 };
 
 TEST(AtrTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
@@ -30,7 +30,7 @@ TEST(AtrTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
 }
 
 TEST(AtrTypes, ConstructionChecks) {
-  for (Builder f : {&build_atr, &build_natr}) {
+  for (Builder f : {&build<Atr>, &build<Natr>}) {
     expect_refused({{"", f, {U(0)}}, core::IndicatorError::period_zero()});
     expect_refused({{"", f, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
     EXPECT_TRUE(make({"", f, {U(core::MAX_PERIOD)}}));
@@ -38,8 +38,8 @@ TEST(AtrTypes, ConstructionChecks) {
 }
 
 TEST(AtrTypes, NatrIsAPercentageOfTheCloseAndZeroOnAZeroClose) {
-  auto atr = make({"Atr", &build_atr, {U(2)}});
-  auto natr = make({"Natr", &build_natr, {U(2)}});
+  auto atr = make({"Atr", &build<Atr>, {U(2)}});
+  auto natr = make({"Natr", &build<Natr>, {U(2)}});
   ASSERT_TRUE(atr && natr);
   const Candles cs = {{0, 10, 12, 9, 11, 1}, {0, 12, 13, 10, 12, 1}, {0, 0, 4, 0, 0, 1}, {0, 3, 5, 2, 3, 1}};
   const Values a = values_of(run(**atr, cs));

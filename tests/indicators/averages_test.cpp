@@ -22,13 +22,13 @@ struct Type {
 };
 
 const std::vector<Type>& types() {
-  static const std::vector<Type> t = {{"Sma", &build_sma},     {"Ema", &build_ema},     {"Wma", &build_wma},
-                                      {"Smma", &build_smma},   {"Trima", &build_trima}, {"McGinleyDynamic", &build_mcginley_dynamic}};
+  static const std::vector<Type> t = {{"Sma", &build<Sma>},     {"Ema", &build<Ema>},     {"Wma", &build<Wma>},
+                                      {"Smma", &build<Smma>},   {"Trima", &build<Trima>}, {"McGinleyDynamic", &build<McGinleyDynamic>}};
   return t;
 }
 
 BuildResult build(const Type& t, std::uint64_t n) {
-  const Param p{n, 0.0, 0, 0};
+  const Param p = Param::of_count(n);
   return t.build(std::span<const Param>(&p, 1));
 }
 

@@ -25,8 +25,8 @@ Candles closes(const std::vector<double>& xs) {
 TEST(BollingerTypes, ConstructionChecksInOrder) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const Builder bb = &build_bollinger_bands;
-  const Builder db = &build_double_bollinger;
+  const Builder bb = &build<BollingerBandsIndicator>;
+  const Builder db = &build<DoubleBollinger>;
   const std::vector<Refusal> cases = {
       {{"period before multiplier", bb, {U(0), F(0)}}, Error::period_zero()},
       {{"too long", bb, {U(kMax + 1), F(-1)}}, Error::max_period()},
@@ -50,10 +50,10 @@ TEST(BollingerTypes, ConstructionChecksInOrder) {
 }
 
 TEST(BollingerTypes, WarmUpAndNonFiniteCloses) {
-  for (const Built& b : {Built{"BollingerBands", &build_bollinger_bands, {U(1), F(2)}},
-                         Built{"BollingerBands", &build_bollinger_bands, {U(20), F(2)}},
-                         Built{"DoubleBollinger", &build_double_bollinger, {U(1), F(1), F(2)}},
-                         Built{"DoubleBollinger", &build_double_bollinger, {U(20), F(1), F(2.5)}}}) {
+  for (const Built& b : {Built{"BollingerBands", &build<BollingerBandsIndicator>, {U(1), F(2)}},
+                         Built{"BollingerBands", &build<BollingerBandsIndicator>, {U(20), F(2)}},
+                         Built{"DoubleBollinger", &build<DoubleBollinger>, {U(1), F(1), F(2)}},
+                         Built{"DoubleBollinger", &build<DoubleBollinger>, {U(20), F(1), F(2.5)}}}) {
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), b.params[0].count) << b.name;
@@ -81,7 +81,7 @@ TEST(BollingerBands, WorkedCases) {
        {{"upper", 0.1}, {"middle", 0.1}, {"lower", 0.1}, {"stddev", 0.0}}},
   };
   for (const auto& c : cases) {
-    auto a = make({"BollingerBands", &build_bollinger_bands, {U(c.period), F(c.k)}});
+    auto a = make({"BollingerBands", &build<BollingerBandsIndicator>, {U(c.period), F(c.k)}});
     ASSERT_TRUE(a);
     const auto steps = run(**a, closes(c.xs));
     EXPECT_TRUE(same(steps.back().value, c.last[0].second)) << c.what;
@@ -94,8 +94,8 @@ TEST(BollingerBands, WorkedCases) {
 TEST(BollingerTypes, OutputsFollowTheCore) {
   const auto xs = wavy(90);
   BollingerBands core(7, 2.5);
-  auto bb = make({"BollingerBands", &build_bollinger_bands, {U(7), F(2.5)}});
-  auto db = make({"DoubleBollinger", &build_double_bollinger, {U(7), F(1.5), F(2.5)}});
+  auto bb = make({"BollingerBands", &build<BollingerBandsIndicator>, {U(7), F(2.5)}});
+  auto db = make({"DoubleBollinger", &build<DoubleBollinger>, {U(7), F(1.5), F(2.5)}});
   ASSERT_TRUE(bb && db);
   const auto sb = run(**bb, closes(xs));
   const auto sd = run(**db, closes(xs));

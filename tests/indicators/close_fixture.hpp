@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/indicator.hpp"
-#include "indicators/adapter.hpp"
+#include "indicators/build.hpp"
 
 namespace velmor::indicators::testing {
 
@@ -32,8 +32,8 @@ struct Built {
   std::vector<Param> params;
 };
 
-inline Param U(std::uint64_t n) { return Param{n, 0.0, 0, 0}; }
-inline Param F(double v) { return Param{0, v, 0, 0}; }
+inline Param U(std::uint64_t n) { return Param::of_count(n); }
+inline Param F(double v) { return Param::of_number(v); }
 
 inline BuildResult make(const Built& b) { return b.build(std::span<const Param>(b.params)); }
 

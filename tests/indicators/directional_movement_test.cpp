@@ -14,8 +14,8 @@ namespace {
 using namespace testing;
 
 const std::vector<std::pair<std::string, Builder>> kBuilders = {
-    {"PlusDm", &build_plus_dm}, {"MinusDm", &build_minus_dm}, {"PlusDi", &build_plus_di},
-    {"MinusDi", &build_minus_di}, {"Dx", &build_dx},
+    {"PlusDm", &build<PlusDm>}, {"MinusDm", &build<MinusDm>}, {"PlusDi", &build<PlusDi>},
+    {"MinusDi", &build<MinusDi>}, {"Dx", &build<Dx>},
 };
 
 TEST(DirectionalTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
@@ -78,12 +78,12 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
     Values want;
   };
   const std::vector<Case> cases = {
-      {"PlusDm", &build_plus_dm, {std::nullopt, std::nullopt, 2.0, p3}},
-      {"MinusDm", &build_minus_dm, {std::nullopt, std::nullopt, 1.5, m3}},
-      {"PlusDi", &build_plus_di, {std::nullopt, std::nullopt, (2.0 * 100.0) / 8.0, (p3 * 100.0) / t3}},
-      {"MinusDi", &build_minus_di, {std::nullopt, std::nullopt, (1.5 * 100.0) / 8.0, (m3 * 100.0) / t3}},
+      {"PlusDm", &build<PlusDm>, {std::nullopt, std::nullopt, 2.0, p3}},
+      {"MinusDm", &build<MinusDm>, {std::nullopt, std::nullopt, 1.5, m3}},
+      {"PlusDi", &build<PlusDi>, {std::nullopt, std::nullopt, (2.0 * 100.0) / 8.0, (p3 * 100.0) / t3}},
+      {"MinusDi", &build<MinusDi>, {std::nullopt, std::nullopt, (1.5 * 100.0) / 8.0, (m3 * 100.0) / t3}},
       {"Dx",
-       &build_dx,
+       &build<Dx>,
        {std::nullopt, std::nullopt, dx((2.0 * 100.0) / 8.0, (1.5 * 100.0) / 8.0),
         dx((p3 * 100.0) / t3, (m3 * 100.0) / t3)}},
   };
@@ -96,8 +96,8 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
 
 TEST(DirectionalTypes, PeriodOneFollowsTheRawValues) {
   const Candles cs = rough_candles(40);
-  auto dm = make({"PlusDm", &build_plus_dm, {U(1)}});
-  auto di = make({"PlusDi", &build_plus_di, {U(1)}});
+  auto dm = make({"PlusDm", &build<PlusDm>, {U(1)}});
+  auto di = make({"PlusDi", &build<PlusDi>, {U(1)}});
   ASSERT_TRUE(dm && di);
   const Values vdm = values_of(run(**dm, cs));
   const Values vdi = values_of(run(**di, cs));

@@ -23,7 +23,7 @@ Outputs held(double macd, double signal) { return {{"macd", macd}, {"signal", si
 TEST(MacdFamily, ConstructionChecksInOrder) {
   std::vector<Refusal> cases;
   const std::vector<std::pair<Builder, Error>> three = {
-      {&build_macd, kFastSlow}, {&build_zero_lag_macd, kZeroLagFastSlow}, {&build_volume_weighted_macd, kFastSlow}};
+      {&build<MacdIndicator>, kFastSlow}, {&build<ZeroLagMacd>, kZeroLagFastSlow}, {&build<VolumeWeightedMacd>, kFastSlow}};
   for (const auto& [f, order] : three) {
     cases.push_back({{"zero signal", f, {U(3), U(5), U(0)}}, Error::period_zero()});
     cases.push_back({{"zero before order", f, {U(5), U(0), U(2)}}, Error::period_zero()});
@@ -34,9 +34,9 @@ TEST(MacdFamily, ConstructionChecksInOrder) {
     cases.push_back({{"signal too long", f, {U(2), U(3), U(kMax + 1)}}, Error::max_period()});
     EXPECT_TRUE(make({"at the limit", f, {U(kMax - 1), U(kMax), U(kMax)}}));
   }
-  cases.push_back({{"MacdFix too long", &build_macd_fix, {U(kMax + 1)}}, Error::max_period()});
+  cases.push_back({{"MacdFix too long", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(kMax + 1)}}, Error::max_period()});
   for (const auto& r : cases) expect_refused(r);
-  EXPECT_TRUE(make({"MacdFix", &build_macd_fix, {U(kMax)}}));
+  EXPECT_TRUE(make({"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(kMax)}}));
 }
 
 TEST(MacdFamily, WarmUps) {
@@ -45,13 +45,13 @@ TEST(MacdFamily, WarmUps) {
     std::uint64_t want;
   };
   const std::vector<Case> cases = {
-      {{"MacdIndicator", &build_macd, {U(3), U(5), U(2)}}, 6},
-      {{"MacdIndicator", &build_macd, {U(12), U(26), U(9)}}, 34},
-      {{"MacdFix", &build_macd_fix, {U(9)}}, 34},
-      {{"MacdFix", &build_macd_fix, {U(1)}}, 26},
-      {{"ZeroLagMacd", &build_zero_lag_macd, {U(2), U(4), U(3)}}, 8},
-      {{"ZeroLagMacd", &build_zero_lag_macd, {U(12), U(26), U(9)}}, (26 + 12) + (9 + 4) - 1},
-      {{"VolumeWeightedMacd", &build_volume_weighted_macd, {U(3), U(5), U(2)}}, 6},
+      {{"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}}, 6},
+      {{"MacdIndicator", &build<MacdIndicator>, {U(12), U(26), U(9)}}, 34},
+      {{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(9)}}, 34},
+      {{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(1)}}, 26},
+      {{"ZeroLagMacd", &build<ZeroLagMacd>, {U(2), U(4), U(3)}}, 8},
+      {{"ZeroLagMacd", &build<ZeroLagMacd>, {U(12), U(26), U(9)}}, (26 + 12) + (9 + 4) - 1},
+      {{"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(3), U(5), U(2)}}, 6},
   };
   for (const auto& c : cases) {
     auto a = make(c.b);
@@ -63,13 +63,13 @@ TEST(MacdFamily, WarmUps) {
 }
 
 TEST(MacdFamily, NonFiniteClosesAndBadCandlesAreSkipped) {
-  for (const Built& b : {Built{"MacdIndicator", &build_macd, {U(3), U(5), U(2)}},
-                         Built{"MacdFix", &build_macd_fix, {U(4)}},
-                         Built{"ZeroLagMacd", &build_zero_lag_macd, {U(2), U(5), U(3)}}}) {
+  for (const Built& b : {Built{"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}},
+                         Built{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(4)}},
+                         Built{"ZeroLagMacd", &build<ZeroLagMacd>, {U(2), U(5), U(3)}}}) {
     expect_non_finite_skipped(b);
     expect_bad_candles_skipped(b, 150, &non_finite_closes);
   }
-  expect_bad_candles_skipped({"VolumeWeightedMacd", &build_volume_weighted_macd, {U(3), U(5), U(2)}});
+  expect_bad_candles_skipped({"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(3), U(5), U(2)}});
 }
 
 // The MACD line of two seeded averages, its signal, and the histogram; the
@@ -80,8 +80,8 @@ TEST(MacdIndicator, FollowsItsSeededAverages) {
     SeededEma fast, slow, signal;
   };
   const std::vector<Case> cases = {
-      {{"MacdIndicator", &build_macd, {U(3), U(5), U(2)}}, SeededEma(3), SeededEma(5), SeededEma(2)},
-      {{"MacdFix", &build_macd_fix, {U(9)}}, SeededEma(12, 0.15, 0.85), SeededEma(26, 0.075, 0.925), SeededEma(9)},
+      {{"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}}, SeededEma(3), SeededEma(5), SeededEma(2)},
+      {{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(9)}}, SeededEma(12, 0.15, 0.85), SeededEma(26, 0.075, 0.925), SeededEma(9)},
   };
   const Candles cs = rough_candles(80);
   for (auto c : cases) {
@@ -105,7 +105,7 @@ TEST(MacdIndicator, FollowsItsSeededAverages) {
     }
   }
   // MacdIndicator 3, 5, 2: the 5th close forms the line but no signal yet.
-  auto a = make({"MacdIndicator", &build_macd, {U(3), U(5), U(2)}});
+  auto a = make({"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}});
   ASSERT_TRUE(a);
   const Values v = values_of(run(**a, rough_candles(6)));
   EXPECT_FALSE(v[4]);
@@ -113,8 +113,8 @@ TEST(MacdIndicator, FollowsItsSeededAverages) {
 }
 
 TEST(MacdFix, DiffersFromTheComputedWeightsAfterTheSeeds) {
-  auto fix = make({"MacdFix", &build_macd_fix, {U(9)}});
-  auto plain = make({"MacdIndicator", &build_macd, {U(12), U(26), U(9)}});
+  auto fix = make({"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(9)}});
+  auto plain = make({"MacdIndicator", &build<MacdIndicator>, {U(12), U(26), U(9)}});
   ASSERT_TRUE(fix && plain);
   const Candles cs = rough_candles(60);
   const Values a = values_of(run(**fix, cs));
@@ -125,7 +125,7 @@ TEST(MacdFix, DiffersFromTheComputedWeightsAfterTheSeeds) {
 
 TEST(ZeroLagMacd, SignalIsItselfAZeroLagAverage) {
   const Candles cs = rough_candles(60);
-  auto a = make({"ZeroLagMacd", &build_zero_lag_macd, {U(2), U(4), U(3)}});
+  auto a = make({"ZeroLagMacd", &build<ZeroLagMacd>, {U(2), U(4), U(3)}});
   ASSERT_TRUE(a);
   auto fast = Zlema::create(2);
   auto slow = Zlema::create(4);
@@ -154,7 +154,7 @@ TEST(ZeroLagMacd, SignalIsItselfAZeroLagAverage) {
 TEST(VolumeWeightedMacd, ZeroVolumeGivesTheDifferenceOfMeanCloses) {
   Candles cs;
   for (double c : {10.0, 12.0, 11.0, 15.0, 14.0, 18.0}) cs.push_back({0, c, c, c, c, 0.0});
-  auto a = make({"VolumeWeightedMacd", &build_volume_weighted_macd, {U(2), U(3), U(2)}});
+  auto a = make({"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(2), U(3), U(2)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, cs);
   const double m3 = 23.0 / 2.0 - 33.0 / 3.0;  // closes 3: (12 + 11) / 2 - (10 + 12 + 11) / 3
@@ -167,7 +167,7 @@ TEST(VolumeWeightedMacd, ZeroVolumeGivesTheDifferenceOfMeanCloses) {
 
 TEST(VolumeWeightedMacd, WeightsByVolume) {
   const Candles cs = {{0, 10, 10, 10, 10, 1}, {0, 20, 20, 20, 20, 3}, {0, 30, 30, 30, 30, 1}, {0, 40, 40, 40, 40, 0}};
-  auto a = make({"VolumeWeightedMacd", &build_volume_weighted_macd, {U(1), U(2), U(1)}});
+  auto a = make({"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(1), U(2), U(1)}});
   ASSERT_TRUE(a);
   const double m2 = 20.0 - 70.0 / 4.0;
   const double m3 = 30.0 - 90.0 / 4.0;

@@ -17,17 +17,17 @@ using core::IndicatorError;
 
 std::vector<Built> family() {
   return {
-      {"Rsi", &build_rsi, {U(5)}},
-      {"Rsi", &build_rsi, {U(1)}},
-      {"FisherRsi", &build_fisher_rsi, {U(4)}},
-      {"StochRsi", &build_stoch_rsi, {U(5), U(3)}},
-      {"StochRsi", &build_stoch_rsi, {U(1), U(1)}},
-      {"ConnorsRsi", &build_connors_rsi, {U(3), U(2), U(10)}},
-      {"ConnorsRsi", &build_connors_rsi, {U(5), U(9), U(4)}},
-      {"ConnorsRsi", &build_connors_rsi, {U(12), U(2), U(4)}},
-      {"DerivativeOscillator", &build_derivative_oscillator, {U(5), U(3), U(4), U(2)}},
-      {"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(1), U(1)}},
-      {"Cmo", &build_cmo, {U(6)}},
+      {"Rsi", &build<Rsi>, {U(5)}},
+      {"Rsi", &build<Rsi>, {U(1)}},
+      {"FisherRsi", &build<FisherRsi>, {U(4)}},
+      {"StochRsi", &build<StochRsi>, {U(5), U(3)}},
+      {"StochRsi", &build<StochRsi>, {U(1), U(1)}},
+      {"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(2), U(10)}},
+      {"ConnorsRsi", &build<ConnorsRsi>, {U(5), U(9), U(4)}},
+      {"ConnorsRsi", &build<ConnorsRsi>, {U(12), U(2), U(4)}},
+      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(5), U(3), U(4), U(2)}},
+      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(1)}},
+      {"Cmo", &build<Cmo>, {U(6)}},
   };
 }
 
@@ -41,16 +41,16 @@ TEST(RsiFamily, NonFiniteClosesChangeNothing) {
 
 TEST(RsiFamily, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"Rsi", &build_rsi, {U(14)}}, 15},
-      {{"FisherRsi", &build_fisher_rsi, {U(9)}}, 10},
-      {{"StochRsi", &build_stoch_rsi, {U(14), U(10)}}, 24},
-      {{"StochRsi", &build_stoch_rsi, {U(14), U(kHuge)}}, kHuge},  // saturates
-      {{"ConnorsRsi", &build_connors_rsi, {U(3), U(2), U(100)}}, 101},
-      {{"ConnorsRsi", &build_connors_rsi, {U(3), U(7), U(5)}}, 9},
-      {{"ConnorsRsi", &build_connors_rsi, {U(8), U(2), U(5)}}, 9},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(14), U(5), U(3), U(9)}}, 29},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
-      {{"Cmo", &build_cmo, {U(kMax)}}, kMax + 1},
+      {{"Rsi", &build<Rsi>, {U(14)}}, 15},
+      {{"FisherRsi", &build<FisherRsi>, {U(9)}}, 10},
+      {{"StochRsi", &build<StochRsi>, {U(14), U(10)}}, 24},
+      {{"StochRsi", &build<StochRsi>, {U(14), U(kHuge)}}, kHuge},  // saturates
+      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(2), U(100)}}, 101},
+      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(7), U(5)}}, 9},
+      {{"ConnorsRsi", &build<ConnorsRsi>, {U(8), U(2), U(5)}}, 9},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(14), U(5), U(3), U(9)}}, 29},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
+      {{"Cmo", &build<Cmo>, {U(kMax)}}, kMax + 1},
   };
   for (const auto& c : cases) expect_warm_up(c);
 }
@@ -59,23 +59,23 @@ TEST(RsiFamily, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"Rsi", &build_rsi, {U(0)}}, zero},
-      {{"Rsi", &build_rsi, {U(kMax + 1)}}, max},
-      {{"FisherRsi", &build_fisher_rsi, {U(0)}}, zero},
-      {{"FisherRsi", &build_fisher_rsi, {U(kHuge)}}, max},
-      {{"StochRsi", &build_stoch_rsi, {U(kMax + 1), U(0)}}, zero},
-      {{"StochRsi", &build_stoch_rsi, {U(0), U(3)}}, zero},
-      {{"StochRsi", &build_stoch_rsi, {U(kMax + 1), U(3)}}, max},
-      {{"ConnorsRsi", &build_connors_rsi, {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
-      {{"ConnorsRsi", &build_connors_rsi, {U(kMax + 1), U(3), U(3)}}, max},
-      {{"ConnorsRsi", &build_connors_rsi, {U(3), U(kMax + 1), U(3)}}, max},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax + 1), U(1), U(1), U(0)}}, zero},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(kMax + 1), U(1), U(1), U(1)}}, max},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(kMax + 1), U(1), U(1)}}, max},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(kMax + 1), U(1)}}, max},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(1), U(kMax + 1)}}, max},
-      {{"Cmo", &build_cmo, {U(0)}}, zero},
-      {{"Cmo", &build_cmo, {U(kMax + 1)}}, max},
+      {{"Rsi", &build<Rsi>, {U(0)}}, zero},
+      {{"Rsi", &build<Rsi>, {U(kMax + 1)}}, max},
+      {{"FisherRsi", &build<FisherRsi>, {U(0)}}, zero},
+      {{"FisherRsi", &build<FisherRsi>, {U(kHuge)}}, max},
+      {{"StochRsi", &build<StochRsi>, {U(kMax + 1), U(0)}}, zero},
+      {{"StochRsi", &build<StochRsi>, {U(0), U(3)}}, zero},
+      {{"StochRsi", &build<StochRsi>, {U(kMax + 1), U(3)}}, max},
+      {{"ConnorsRsi", &build<ConnorsRsi>, {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
+      {{"ConnorsRsi", &build<ConnorsRsi>, {U(kMax + 1), U(3), U(3)}}, max},
+      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(kMax + 1), U(3)}}, max},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax + 1), U(1), U(1), U(0)}}, zero},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax + 1), U(1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(kMax + 1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(kMax + 1), U(1)}}, max},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(kMax + 1)}}, max},
+      {{"Cmo", &build<Cmo>, {U(0)}}, zero},
+      {{"Cmo", &build<Cmo>, {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
 }
@@ -84,11 +84,11 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
   // MAX_PERIOD itself passes, and the windows that no check bounds take any
   // length without allocating it up front.
   const std::vector<Built> ok = {
-      {"Rsi", &build_rsi, {U(kMax)}},
-      {"StochRsi", &build_stoch_rsi, {U(kMax), U(kHuge)}},
-      {"ConnorsRsi", &build_connors_rsi, {U(kMax), U(kMax), U(kHuge)}},
-      {"DerivativeOscillator", &build_derivative_oscillator, {U(kMax), U(kMax), U(kMax), U(kMax)}},
-      {"Cmo", &build_cmo, {U(kMax)}},
+      {"Rsi", &build<Rsi>, {U(kMax)}},
+      {"StochRsi", &build<StochRsi>, {U(kMax), U(kHuge)}},
+      {"ConnorsRsi", &build<ConnorsRsi>, {U(kMax), U(kMax), U(kHuge)}},
+      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax), U(kMax), U(kMax), U(kMax)}},
+      {"Cmo", &build<Cmo>, {U(kMax)}},
   };
   for (const auto& b : ok) {
     auto a = make(b);
@@ -100,21 +100,21 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
 TEST(RsiFamily, WorkedExamples) {
   const double fisher_top = std::log((0.999 + 1.0) / (1.0 - 0.999)) * 0.5;
   const std::vector<Example> cases = {
-      {{"Rsi", &build_rsi, {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
-      {{"Rsi", &build_rsi, {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
-      {{"Rsi", &build_rsi, {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
-      {{"Rsi", &build_rsi, {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
+      {{"Rsi", &build<Rsi>, {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
+      {{"Rsi", &build<Rsi>, {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
+      {{"Rsi", &build<Rsi>, {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
+      {{"Rsi", &build<Rsi>, {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
       // An RSI of 50 is the centre; 100 and 0 are clamped to +-0.999.
-      {{"FisherRsi", &build_fisher_rsi, {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
-      {{"FisherRsi", &build_fisher_rsi, {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
-      {{"FisherRsi", &build_fisher_rsi, {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
-      {{"Cmo", &build_cmo, {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
-      {{"Cmo", &build_cmo, {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
-      {{"Cmo", &build_cmo, {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
-      {{"Cmo", &build_cmo, {U(2)}},
+      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
+      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
+      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
+      {{"Cmo", &build<Cmo>, {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {{"Cmo", &build<Cmo>, {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
+      {{"Cmo", &build<Cmo>, {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
+      {{"Cmo", &build<Cmo>, {U(2)}},
        {1, 3, 2, 2.5},
        {{}, {}, (1.0 * 100.0) / 3.0, ((0.5 - 1.0) * 100.0) / 1.5}},
-      {{"DerivativeOscillator", &build_derivative_oscillator, {U(1), U(1), U(1), U(1)}},
+      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(1)}},
        {3, 4, 2, 2, 9},
        {{}, 0.0, 0.0, 0.0, 0.0}},
   };
