@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -26,8 +27,7 @@ Rsi::Rsi(std::uint64_t n)
 }
 
 std::expected<Rsi, core::IndicatorError> Rsi::create(std::uint64_t n) {
-  if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
   return Rsi(n);
 }
 
