@@ -9,7 +9,7 @@
 
 #include "core/indicator.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/ema.hpp"
+#include "indicators/averages.hpp"
 #include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {

@@ -4,16 +4,24 @@
 #include <array>
 
 #include "indicators/adxr.hpp"
-#include "indicators/build.hpp"
-#include "indicators/atr.hpp"
 #include "indicators/averages.hpp"
-#include "indicators/bollinger_bands.hpp"
+#include "indicators/bollinger.hpp"
+#include "indicators/build.hpp"
+#include "indicators/cmo.hpp"
+#include "indicators/connors_rsi.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/disparity_index.hpp"
+#include "indicators/dpo.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/sma.hpp"
+#include "indicators/tii.hpp"
+#include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/vwma.hpp"
+#include "indicators/wilder.hpp"
 
 namespace velmor::registry {
 

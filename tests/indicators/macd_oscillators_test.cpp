@@ -1,9 +1,8 @@
 #include "indicators/macd_oscillators.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -170,6 +169,55 @@ TEST(MacdOscillators, WorkedExamples) {
   };
   for (const auto& c : cases) expect_values(c);
   EXPECT_NEAR(apo3, 0.5, 1e-15);
+}
+
+TEST(Stc, ClampsTheValueButKeepsTheSmoothedOne) {
+  auto s = Stc::create(3, 7, 4, 0.5);
+  ASSERT_TRUE(s);
+  int values = 0;
+  for (double x : testing::wavy(300)) {
+    const auto v = s->update(x);
+    if (!v) continue;
+    ++values;
+    ASSERT_TRUE(s->second_stage());
+    const double d2 = *s->second_stage();
+    EXPECT_EQ(*v, d2 < 0.0 ? 0.0 : (d2 > 100.0 ? 100.0 : d2));
+    EXPECT_GE(*v, 0.0);
+    EXPECT_LE(*v, 100.0);
+  }
+  EXPECT_EQ(values, 300 - (7 + 2 * 4 - 2) + 1);
+}
+
+TEST(Stc, UnboundedCycleAllocatesOnlyWhatArrives) {
+  auto s = Stc::create(1, 2, std::numeric_limits<std::uint64_t>::max(), 1.0);
+  ASSERT_TRUE(s);
+  for (double x : {1.0, 2.0, 3.0, 4.0}) EXPECT_FALSE(s->update(x));
+  EXPECT_FALSE(s->second_stage());
+}
+
+TEST(ElderImpulse, DirectionsNeedBothLinesTwice) {
+  struct Case {
+    const char* what;
+    std::uint64_t trend, fast, slow, signal;
+    std::vector<double> closes;
+    testing::Values want;
+  };
+  const std::vector<Case> cases = {
+      // The histogram (signal of one bar) is always 0: no impulse either way.
+      {"histogram unchanged", 1, 1, 2, 1, {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}},
+      {"both rise", 1, 1, 2, 2, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
+      {"both fall", 1, 1, 2, 2, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
+      // The trend average comes last here: the first pair is stored at its
+      // seed, the first value one close later.
+      {"slow trend", 4, 1, 2, 1, {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 0.0, 0.0}},
+      {"constant", 2, 1, 2, 2, {3, 3, 3, 3, 3}, {{}, {}, {}, 0.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    auto e = ElderImpulse::create(c.trend, c.fast, c.slow, c.signal);
+    ASSERT_TRUE(e);
+    for (std::size_t i = 0; i < c.closes.size(); ++i)
+      EXPECT_TRUE(testing::same(e->update(c.closes[i]), c.want[i])) << c.what << ", close " << i + 1;
+  }
 }
 
 }  // namespace

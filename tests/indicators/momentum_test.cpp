@@ -1,13 +1,17 @@
 #include "indicators/momentum.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 #include "close_fixture.hpp"
+#include "indicators/disparity_index.hpp"
+#include "indicators/dpo.hpp"
+#include "indicators/polarized_fractal_efficiency.hpp"
+#include "indicators/tii.hpp"
+#include "indicators/vertical_horizontal_filter.hpp"
 
 namespace velmor::indicators {
 namespace {

@@ -1,10 +1,13 @@
-#include "indicators/stc.hpp"
+#include "indicators/macd_oscillators.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
+
 namespace {
 
 // Where v lies between the window's extremes, 0 to 100; 0 without a range.
@@ -53,6 +56,18 @@ std::optional<double> Stc::update(double x) {
   if (d2 < 0.0) return 0.0;
   if (d2 > 100.0) return 100.0;
   return d2;
+}
+
+std::expected<ElderImpulse, core::IndicatorError> ElderImpulse::create(std::uint64_t trend, std::uint64_t fast,
+                                                                       std::uint64_t slow, std::uint64_t signal) {
+  if (auto ok = check_period(trend); !ok) return std::unexpected(ok.error());
+  auto histogram = MacdHistogram::create(fast, slow, signal);
+  if (!histogram) return std::unexpected(histogram.error());
+  return ElderImpulse(trend, std::move(*histogram));
+}
+
+std::uint64_t ElderImpulse::warm_up() const noexcept {
+  return std::max(trend_.period(), histogram_.warm_up()) + 1;
 }
 
 }  // namespace velmor::indicators

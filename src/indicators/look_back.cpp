@@ -1,4 +1,4 @@
-#include "indicators/log_return.hpp"
+#include "indicators/look_back.hpp"
 
 namespace velmor::indicators {
 

@@ -1,11 +1,11 @@
-#include "indicators/log_return.hpp"
+#include "indicators/look_back.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "close_fixture.hpp"
-#include "indicators/roc.hpp"
+#include "indicators/momentum.hpp"
 
 namespace velmor::indicators {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The look-back state shared by Mom, Roc, Rocp, Rocr, Rocr100, LogReturn
 // (and the open-interest momentum, which keeps open interest in it): the
-// last n + 1 accepted inputs, so the oldest is the one n bars back.
+// last n + 1 accepted inputs, so the oldest is the one n bars back; and the
+// type shape of a look-back rule.
 #include <cmath>
 #include <cstdint>
 #include <expected>
@@ -73,13 +74,5 @@ class LookBackIndicator {
 struct FiniteClose {
   static bool accepts(double x) { return std::isfinite(x); }
 };
-
-// The natural logarithm of the ratio to the close n bars back; only
-// positive closes enter, so the ratio is always defined.
-struct LogReturnRule {
-  static bool accepts(double x) { return std::isfinite(x) && x > 0.0; }
-  static double value(double close, double oldest) { return std::log(close / oldest); }
-};
-using LogReturn = LookBackIndicator<LogReturnRule>;
 
 }  // namespace velmor::indicators

@@ -1,4 +1,4 @@
-#include "indicators/wma.hpp"
+#include "indicators/averages.hpp"
 
 #include "indicators/adapter.hpp"
 
@@ -32,6 +32,11 @@ void Wma::resum() {
   sum_ = s;
   numerator_ = num;
   wraps_ = 0;
+}
+
+std::expected<Trima, core::IndicatorError> Trima::create(std::uint64_t n) {
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
+  return Trima(n);
 }
 
 }  // namespace velmor::indicators
