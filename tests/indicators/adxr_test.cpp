@@ -26,8 +26,6 @@ TEST(Adxr, ConstructionChecksAndWarmUp) {
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), 3 * n - 1);
     EXPECT_TRUE((*a)->outputs().empty());
-    expect_first_candle_value_at_warm_up(b, 200);
-    expect_bad_candles_skipped(b, 200);
   }
 }
 

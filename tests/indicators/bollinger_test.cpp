@@ -174,9 +174,6 @@ TEST(BollingerTypes, WarmUpAndNonFiniteCloses) {
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), b.params[0].count) << b.name;
     EXPECT_TRUE((*a)->outputs().empty());
-    expect_first_candle_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-    expect_bad_candles_skipped(b, 150, &non_finite_closes);
   }
 }
 

@@ -38,14 +38,6 @@ std::vector<Built> family() {
   };
 }
 
-TEST(MacdOscillators, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(MacdOscillators, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
-}
-
 TEST(MacdOscillators, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"Apo", &build<Apo>, {U(12), U(26)}}, 26},

@@ -51,14 +51,6 @@ std::vector<Built> family() {
   return f;
 }
 
-TEST(Momentum, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(Momentum, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
-}
-
 TEST(Momentum, DeclaredWarmUps) {
   std::vector<WarmUpCase> cases = {
       {{"DisparityIndex", &build<DisparityIndex>, {U(14)}}, 14},

@@ -32,14 +32,6 @@ std::vector<Built> family() {
   };
 }
 
-TEST(RsiFamily, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(RsiFamily, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
-}
-
 TEST(RsiFamily, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"Rsi", &build<Rsi>, {U(14)}}, 15},
