@@ -14,30 +14,6 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-std::vector<Built> family() {
-  return {
-      {"Apo", &build<Apo>, {U(1), U(2)}},
-      {"Apo", &build<Apo>, {U(5), U(13)}},
-      {"Ppo", &build<Ppo>, {U(4), U(9)}},
-      {"PpoHistogram", &build<PpoHistogram>, {U(4), U(9), U(5)}},
-      {"PpoHistogram", &build<PpoHistogram>, {U(1), U(2), U(1)}},
-      {"MacdHistogram", &build<MacdHistogram>, {U(6), U(13), U(5)}},
-      {"Stc", &build<Stc>, {U(5), U(10), U(6), F(0.5)}},
-      {"Stc", &build<Stc>, {U(1), U(2), U(1), F(1.0)}},
-      {"Coppock", &build<Coppock>, {U(11), U(7), U(5)}},
-      {"Coppock", &build<Coppock>, {U(3), U(9), U(1)}},
-      {"Trix", &build<Trix>, {U(1)}},
-      {"Trix", &build<Trix>, {U(8)}},
-      {"Tsi", &build<Tsi>, {U(1), U(1)}},
-      {"Tsi", &build<Tsi>, {U(13), U(7)}},
-      {"Pmo", &build<Pmo>, {U(2), U(2)}},
-      {"Pmo", &build<Pmo>, {U(35), U(20)}},
-      {"ElderImpulse", &build<ElderImpulse>, {U(13), U(4), U(9), U(3)}},
-      {"ElderImpulse", &build<ElderImpulse>, {U(20), U(4), U(9), U(3)}},
-      {"ElderImpulse", &build<ElderImpulse>, {U(1), U(1), U(2), U(1)}},
-  };
-}
-
 TEST(MacdOscillators, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"Apo", &build<Apo>, {U(12), U(26)}}, 26},

@@ -16,22 +16,6 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-std::vector<Built> family() {
-  return {
-      {"Rsi", &build<Rsi>, {U(5)}},
-      {"Rsi", &build<Rsi>, {U(1)}},
-      {"FisherRsi", &build<FisherRsi>, {U(4)}},
-      {"StochRsi", &build<StochRsi>, {U(5), U(3)}},
-      {"StochRsi", &build<StochRsi>, {U(1), U(1)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(2), U(10)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(5), U(9), U(4)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(12), U(2), U(4)}},
-      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(5), U(3), U(4), U(2)}},
-      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(1)}},
-      {"Cmo", &build<Cmo>, {U(6)}},
-  };
-}
-
 TEST(RsiFamily, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"Rsi", &build<Rsi>, {U(14)}}, 15},
