@@ -11,6 +11,7 @@
 #include "indicators/directional_movement.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/moment_statistics.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/vwma.hpp"
@@ -59,7 +60,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, nullptr},
+    {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, &ind::builder<ind::Autocorrelation>},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, nullptr},
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, nullptr},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
@@ -102,7 +103,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
-    {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::CoefficientOfVariation>},
     {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
     {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, nullptr},
     {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  nullptr},
@@ -228,7 +229,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"InvertedHammer",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, nullptr},
+    {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, &ind::builder<ind::JarqueBera>},
     {"Jma",                        "",               "UFW",      Close,         Own,     "Jma",                       false, nullptr},
     {"JumpIndicator",              "",               "UF",       Close,         Own,     "JumpIndicator",             false, nullptr},
     {"KRatio",                     "",               "U",        Close,         Own,     "KRatio",                    false, nullptr},
@@ -242,7 +243,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
-    {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, nullptr},
+    {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, &ind::builder<ind::Kurtosis>},
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, nullptr},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -389,7 +390,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, nullptr},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
-    {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, nullptr},
+    {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, &ind::builder<ind::Skewness>},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
     {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, nullptr},
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
@@ -405,7 +406,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  nullptr},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
-    {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, nullptr},
+    {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
     {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"SterlingRatio",              "",               "U",        Close,         Own,     "SterlingRatio",             false, nullptr},
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -488,7 +489,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, nullptr},
     {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  nullptr},
     {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, nullptr},
-    {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::Variance>},
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
     {"VerticalHorizontalFilter",   "",               "U",        Close,         Own,     "VerticalHorizontalFilter",  false, &ind::builder<ind::VerticalHorizontalFilter>},
     {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, nullptr},
@@ -520,7 +521,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
-    {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
     {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, nullptr},
