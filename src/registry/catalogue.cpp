@@ -13,8 +13,10 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/moment_statistics.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/multi_stage_averages.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/vwma.hpp"
+#include "indicators/zlema.hpp"
 
 namespace velmor::registry {
 
@@ -121,7 +123,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, nullptr},
-    {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, nullptr},
+    {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
@@ -144,7 +146,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, nullptr},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, nullptr},
-    {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, nullptr},
+    {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
     {"ElderImpulse",               "",               "UUUU",     Close,         Own,     "ElderImpulse",              false, &ind::builder<ind::ElderImpulse>},
     {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  nullptr},
     {"ElderSafeZone",              "",               "UF",       Candle,        Own,     "ElderSafeZone",             true,  nullptr},
@@ -188,7 +190,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
-    {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, nullptr},
+    {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
     {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, nullptr},
@@ -211,7 +213,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HikkakeModified",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, nullptr},
     {"HistoricalVolatility",       "",               "UU",       Close,         Own,     "HistoricalVolatility",      false, nullptr},
-    {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, nullptr},
+    {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, &ind::builder<ind::Hma>},
     {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, nullptr},
     {"HomingPigeon",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, nullptr},
@@ -415,7 +417,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
-    {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, nullptr},
+    {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, &ind::builder<ind::T3>},
     {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, nullptr},
     {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"Takuri",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -439,7 +441,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  nullptr},
     {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, nullptr},
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, nullptr},
+    {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -524,7 +526,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
     {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
-    {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, nullptr},
+    {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, &ind::builder<ind::Zlema>},
 }};
 
 // The lookup and the readers rely on these; a slip fails the build.
