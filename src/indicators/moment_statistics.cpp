@@ -1,5 +1,7 @@
 #include "indicators/moment_statistics.hpp"
 
+#include "indicators/period_checks.hpp"
+
 namespace velmor::indicators {
 
 namespace {
@@ -9,23 +11,14 @@ using Error = core::IndicatorError;
 namespace moment_rules {
 
 // The minimum is checked first, so a period of 0 reports it too.
-Check Skewness::check(std::uint64_t n) {
-  if (n < 3) return std::unexpected(Error::invalid_period("skewness needs period >= 3"));
-  if (n > core::MAX_PERIOD) return std::unexpected(Error::max_period());
-  return {};
-}
+Check Skewness::check(std::uint64_t n) { return check_min_period(n, 3, "skewness needs period >= 3"); }
 
-Check Kurtosis::check(std::uint64_t n) {
-  if (n < 4) return std::unexpected(Error::invalid_period("kurtosis needs period >= 4"));
-  if (n > core::MAX_PERIOD) return std::unexpected(Error::max_period());
-  return {};
-}
+Check Kurtosis::check(std::uint64_t n) { return check_min_period(n, 4, "kurtosis needs period >= 4"); }
 
 }  // namespace moment_rules
 
 std::expected<JarqueBera, Error> JarqueBera::create(std::uint64_t n) {
-  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
-  if (n < 4) return std::unexpected(Error::invalid_period("Jarque-Bera needs period >= 4"));
+  if (auto ok = check_period_then_min(n, 4, "Jarque-Bera needs period >= 4"); !ok) return std::unexpected(ok.error());
   return JarqueBera(n);
 }
 
