@@ -13,6 +13,7 @@
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/order_statistics.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/vwma.hpp"
 
@@ -218,7 +219,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  nullptr},
     {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, nullptr},
     {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  nullptr},
-    {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, nullptr},
+    {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, &ind::builder<ind::HurstExponent>},
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, nullptr},
@@ -276,7 +277,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"McClellanOscillator",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"McClellanSummationIndex",    "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"McGinleyDynamic",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::McGinleyDynamic>},
-    {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, nullptr},
+    {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, &ind::builder<ind::MedianAbsoluteDeviation>},
     {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  nullptr},
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -363,10 +364,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, nullptr},
     {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, nullptr},
     {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, nullptr},
-    {"RollingIqr",                 "",               "U",        Close,         Shared,  "RollingIqr",                false, nullptr},
-    {"RollingMinMaxScaler",        "",               "U",        Close,         Own,     "RollingMinMaxScaler",       false, nullptr},
-    {"RollingPercentileRank",      "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
-    {"RollingQuantile",            "",               "UF",       Close,         Own,     "RollingQuantile",           false, nullptr},
+    {"RollingIqr",                 "",               "U",        Close,         Shared,  "RollingIqr",                false, &ind::builder<ind::RollingIqr>},
+    {"RollingMinMaxScaler",        "",               "U",        Close,         Own,     "RollingMinMaxScaler",       false, &ind::builder<ind::RollingMinMaxScaler>},
+    {"RollingPercentileRank",      "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::RollingPercentileRank>},
+    {"RollingQuantile",            "",               "UF",       Close,         Own,     "RollingQuantile",           false, &ind::builder<ind::RollingQuantile>},
     {"RollingVwap",                "",               "U",        Candle,        Own,     "RollingVwap",               false, nullptr},
     {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, nullptr},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
@@ -374,14 +375,14 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, nullptr},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, nullptr},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
-    {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, nullptr},
+    {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, &ind::builder<ind::SampleEntropy>},
     {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, nullptr},
     {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"SeparatingLines",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"SessionHighLow",             "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"SessionRange",               "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"SessionVwap",                "",               "I",        Candle,        Factory, "",                          false, nullptr},
-    {"ShannonEntropy",             "",               "UU",       Close,         Own,     "ShannonEntropy",            false, nullptr},
+    {"ShannonEntropy",             "",               "UU",       Close,         Own,     "ShannonEntropy",            false, &ind::builder<ind::ShannonEntropy>},
     {"Shark",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"SharpeRatio",                "",               "UF",       Close,         Own,     "SharpeRatio",               false, nullptr},
     {"ShootingStar",               "",               "",         Candle,        Factory, "",                          false, nullptr},
