@@ -77,7 +77,7 @@ class WindowScan {
     if (auto ok = Rule::check(n); !ok) return std::unexpected(ok.error());
     return WindowScan(RingWindow(n));
   }
-  explicit WindowScan(RingWindow w) : window_(std::move(w)) {}
+  explicit WindowScan(RingWindow w, Rule r = {}) : window_(std::move(w)), rule_(std::move(r)) {}
 
   std::optional<double> update(double x) {
     if (!std::isfinite(x)) return std::nullopt;
