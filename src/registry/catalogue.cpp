@@ -14,6 +14,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/order_statistics.hpp"
+#include "indicators/quantile_risk.hpp"
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/vwma.hpp"
@@ -107,10 +108,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
     {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
     {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
-    {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, nullptr},
+    {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, &ind::builder<ind::CommonSenseRatio>},
     {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  nullptr},
     {"ConcealingBabySwallow",      "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ConditionalValueAtRisk",     "",               "UF",       Close,         Own,     "ConditionalValueAtRisk",    false, nullptr},
+    {"ConditionalValueAtRisk",     "",               "UF",       Close,         Own,     "ConditionalValueAtRisk",    false, &ind::builder<ind::ConditionalValueAtRisk>},
     {"ConnorsRsi",                 "",               "UUU",      Close,         Own,     "ConnorsRsi",                false, &ind::builder<ind::ConnorsRsi>},
     {"Coppock",                    "",               "UUU",      Close,         Own,     "Coppock",                   false, &ind::builder<ind::Coppock>},
     {"CorrelationTrendIndicator",  "",               "U",        Close,         Own,     "CorrelationTrendIndicator", false, nullptr},
@@ -418,7 +419,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
     {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, nullptr},
-    {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, nullptr},
+    {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, &ind::builder<ind::TailRatio>},
     {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"Takuri",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TasukiGap",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -490,7 +491,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UpsideGapTwoCrows",          "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, &ind::builder<ind::UpsidePotentialRatio>},
     {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  nullptr},
-    {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, nullptr},
+    {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, &ind::builder<ind::ValueAtRisk>},
     {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
     {"VerticalHorizontalFilter",   "",               "U",        Close,         Own,     "VerticalHorizontalFilter",  false, &ind::builder<ind::VerticalHorizontalFilter>},
