@@ -12,17 +12,21 @@ namespace velmor::indicators {
 
 namespace {
 
-// The window, oldest first, in one contiguous list.
-void copy_window(const RingWindow& w, std::vector<double>& out) {
+// Pushes x; once the window is full, copies it oldest first into one
+// contiguous list and says so.
+bool push_and_copy(RingWindow& w, std::vector<double>& out, double x) {
+  w.push(x);
+  if (!w.full()) return false;
   out.clear();
   w.for_each([&out](double v) { out.push_back(v); });
+  return true;
 }
 
 }  // namespace
 
 double MadRule::value(const SortedWindow& w) {
   sorted_abs_deviations(w.sorted(), w.median(), deviations);
-  return sorted_median(deviations);
+  return window_median(deviations);
 }
 
 std::expected<MedianAbsoluteDeviation, core::IndicatorError> MedianAbsoluteDeviation::create(std::uint64_t n) {
@@ -74,10 +78,7 @@ std::expected<SampleEntropy, core::IndicatorError> SampleEntropy::create(std::ui
 }
 
 std::optional<double> SampleEntropy::update(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  window_.push(x);
-  if (!window_.full()) return std::nullopt;
-  copy_window(window_, scratch_);
+  if (!std::isfinite(x) || !push_and_copy(window_, scratch_, x)) return std::nullopt;
   const std::vector<double>& v = scratch_;
   const std::size_t len = v.size();
   const double n = static_cast<double>(len);
@@ -156,10 +157,7 @@ std::expected<HurstExponent, core::IndicatorError> HurstExponent::create(std::ui
 }
 
 std::optional<double> HurstExponent::update(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  window_.push(x);
-  if (!window_.full()) return std::nullopt;
-  copy_window(window_, scratch_);
+  if (!std::isfinite(x) || !push_and_copy(window_, scratch_, x)) return std::nullopt;
   const std::vector<double>& v = scratch_;
   const std::size_t len = v.size();
   double sx = 0.0;

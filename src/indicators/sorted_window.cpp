@@ -9,7 +9,7 @@
 
 namespace velmor::indicators {
 
-double sorted_quantile(std::span<const double> s, double q) {
+double window_quantile(std::span<const double> s, double q) {
   const std::size_t last = s.size() - 1;
   const double pos = q * static_cast<double>(last);
   const double f = std::floor(pos);
@@ -18,7 +18,7 @@ double sorted_quantile(std::span<const double> s, double q) {
   return s[last];
 }
 
-double sorted_median(std::span<const double> s) {
+double window_median(std::span<const double> s) {
   const std::size_t half = s.size() / 2;
   if (s.size() % 2 == 1) return s[half];
   return core::overflow_safe_midpoint(s[half - 1], s[half]);

@@ -15,9 +15,9 @@ namespace velmor::indicators {
 
 // Over values sorted ascending (at least one): the value at q * (L - 1),
 // interpolated between its neighbours without a fused multiply-add.
-double sorted_quantile(std::span<const double> s, double q);
+double window_quantile(std::span<const double> s, double q);
 // The middle value, or the overflow-safe midpoint of the two middle values.
-double sorted_median(std::span<const double> s);
+double window_median(std::span<const double> s);
 
 class SortedWindow {
  public:
@@ -31,8 +31,8 @@ class SortedWindow {
   bool push(double x);
 
   // Reads of the sorted values; the window holds at least one value.
-  double quantile(double q) const { return sorted_quantile(sorted_, q); }
-  double median() const { return sorted_median(sorted_); }
+  double quantile(double q) const { return window_quantile(sorted_, q); }
+  double median() const { return window_median(sorted_); }
 
   std::span<const double> sorted() const noexcept { return sorted_; }
   const RingWindow& window() const noexcept { return window_; }

@@ -130,7 +130,7 @@ TEST(QuantileRisk, CommonSenseRatio) {
     const double q_low = [&] {
       std::vector<double> s(mixed.begin() + static_cast<std::ptrdiff_t>(i) - 3, mixed.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       std::sort(s.begin(), s.end());
-      return sorted_quantile(s, 0.05);
+      return window_quantile(s, 0.05);
     }();
     Opt want_i;
     if (l <= 0.0 || q_low == 0.0) want_i = 0.0;

@@ -62,22 +62,22 @@ TEST(SortedWindow, ZerosAreDistinctEntriesAndEvictionTakesOneCopy) {
 
 TEST(SortedWindow, QuantileAndMedian) {
   const std::vector<double> five = {1.0, 2.0, 4.0, 8.0, 16.0};
-  EXPECT_EQ(sorted_quantile(five, 0.25), 2.0);  // exactly s1
-  EXPECT_EQ(sorted_quantile(five, 0.0), 1.0);
-  EXPECT_EQ(sorted_quantile(five, 1.0), 16.0);
-  EXPECT_EQ(sorted_quantile(five, 0.3), (4.0 - 2.0) * (0.3 * 4.0 - 1.0) + 2.0);
+  EXPECT_EQ(window_quantile(five, 0.25), 2.0);  // exactly s1
+  EXPECT_EQ(window_quantile(five, 0.0), 1.0);
+  EXPECT_EQ(window_quantile(five, 1.0), 16.0);
+  EXPECT_EQ(window_quantile(five, 0.3), (4.0 - 2.0) * (0.3 * 4.0 - 1.0) + 2.0);
   const std::vector<double> four = {1.0, 2.0, 3.0, 4.0};
-  EXPECT_EQ(sorted_quantile(four, 0.5), 2.5);
-  EXPECT_EQ(sorted_quantile(four, 0.75) - sorted_quantile(four, 0.25), 1.5);
-  EXPECT_EQ(sorted_quantile(std::vector<double>{7.0}, 0.4), 7.0);
-  EXPECT_EQ(sorted_quantile(std::vector<double>{7.0}, 1.0), 7.0);
+  EXPECT_EQ(window_quantile(four, 0.5), 2.5);
+  EXPECT_EQ(window_quantile(four, 0.75) - window_quantile(four, 0.25), 1.5);
+  EXPECT_EQ(window_quantile(std::vector<double>{7.0}, 0.4), 7.0);
+  EXPECT_EQ(window_quantile(std::vector<double>{7.0}, 1.0), 7.0);
   // A negative zero q reads as 0.
-  EXPECT_EQ(sorted_quantile(five, -0.0), 1.0);
+  EXPECT_EQ(window_quantile(five, -0.0), 1.0);
 
-  EXPECT_EQ(sorted_median(five), 4.0);
-  EXPECT_EQ(sorted_median(four), 2.5);
+  EXPECT_EQ(window_median(five), 4.0);
+  EXPECT_EQ(window_median(four), 2.5);
   // The two middle values would overflow when added.
-  EXPECT_EQ(sorted_median(std::vector<double>{1e308, 1.5e308}), 1e308 * 0.5 + 1.5e308 * 0.5);
+  EXPECT_EQ(window_median(std::vector<double>{1e308, 1.5e308}), 1e308 * 0.5 + 1.5e308 * 0.5);
 
   SortedWindow w(3);
   for (double x : {9.0, 1.0, 5.0, 3.0}) w.push(x);
