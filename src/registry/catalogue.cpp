@@ -9,6 +9,10 @@
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/adaptive_laguerre_filter.hpp"
+#include "indicators/ehlers_filters.hpp"
+#include "indicators/instantaneous_trendline.hpp"
+#include "indicators/reflex.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
@@ -36,7 +40,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, nullptr},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, nullptr},
-    {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, nullptr},
+    {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -67,7 +71,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, nullptr},
     {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, nullptr},
     {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, nullptr},
+    {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, nullptr},
@@ -118,8 +122,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, nullptr},
-    {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, nullptr},
+    {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Decycler>},
+    {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, &ind::builder<ind::DecyclerOscillator>},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, nullptr},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
@@ -205,7 +209,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  nullptr},
     {"HighWave",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, nullptr},
+    {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::HighpassFilter>},
     {"Hikkake",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HikkakeModified",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, nullptr},
@@ -223,7 +227,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, nullptr},
     {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, nullptr},
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
-    {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, nullptr},
+    {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},
     {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, nullptr},
@@ -246,7 +250,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, nullptr},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
     {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  nullptr},
     {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, nullptr},
     {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  nullptr},
@@ -347,7 +351,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, nullptr},
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, nullptr},
     {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, nullptr},
+    {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
     {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, nullptr},
     {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
     {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, nullptr},
@@ -367,7 +371,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RollingPercentileRank",      "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"RollingQuantile",            "",               "UF",       Close,         Own,     "RollingQuantile",           false, nullptr},
     {"RollingVwap",                "",               "U",        Candle,        Own,     "RollingVwap",               false, nullptr},
-    {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, nullptr},
+    {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, &ind::builder<ind::RoofingFilter>},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, nullptr},
@@ -412,7 +416,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
     {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  nullptr},
     {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
-    {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, nullptr},
+    {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::SuperSmoother>},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
     {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, nullptr},
     {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, nullptr},
@@ -458,7 +462,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, nullptr},
-    {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, nullptr},
+    {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
     {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
