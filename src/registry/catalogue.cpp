@@ -13,6 +13,10 @@
 #include "indicators/autocorrelation_periodogram.hpp"
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
+#include "indicators/fama.hpp"
+#include "indicators/hilbert_transform.hpp"
+#include "indicators/ht_dcphase.hpp"
+#include "indicators/ht_trendmode.hpp"
 #include "indicators/ehlers_filters.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/reflex.hpp"
@@ -42,7 +46,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, nullptr},
-    {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AdaptiveCycle>},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -165,7 +169,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EwmaVolatility",             "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, nullptr},
     {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Fama",                       "",               "FF",       Close,         Own,     "Fama",                      false, nullptr},
+    {"Fama",                       "",               "FF",       Close,         Own,     "Fama",                      false, &ind::builder<ind::Fama>},
     {"FibArcs",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibChannel",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibConfluence",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
@@ -215,14 +219,14 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::HighpassFilter>},
     {"Hikkake",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HikkakeModified",            "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HilbertDominantCycle>},
     {"HistoricalVolatility",       "",               "UU",       Close,         Own,     "HistoricalVolatility",      false, nullptr},
     {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, nullptr},
     {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, nullptr},
     {"HomingPigeon",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtDcPhase>},
     {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  nullptr},
-    {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtTrendMode>},
     {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  nullptr},
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, nullptr},
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -393,7 +397,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ShootingStar",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ShortLine",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, nullptr},
-    {"SineWave",                   "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
     {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, nullptr},

@@ -14,6 +14,7 @@ constexpr SampleArg v(double x) { return {Fixed, x}; }
 
 // N: the period; H: half of it; v(x): x at every period. Ordered by name.
 constexpr Sample kSamples[] = {
+    {"AdaptiveCycle", {}},
     {"AdaptiveLaguerreFilter", {N}},
     {"Adxr", {N}},
     {"Apo", {H, N}},
@@ -39,9 +40,13 @@ constexpr Sample kSamples[] = {
     {"Ema", {N}},
     {"EmpiricalModeDecomposition", {N, v(0.5)}},
     {"EvenBetterSinewave", {v(40.0), N}},
+    {"Fama", {v(0.5), v(0.05)}},
     {"FisherRsi", {N}},
     {"FisherTransform", {N}},
     {"HighpassFilter", {N}},
+    {"HilbertDominantCycle", {}},
+    {"HtDcPhase", {}},
+    {"HtTrendMode", {}},
     {"InstantaneousTrendline", {N}},
     {"InverseFisherTransform", {v(0.01)}},
     {"LaguerreRsi", {v(0.5)}},
@@ -67,6 +72,7 @@ constexpr Sample kSamples[] = {
     {"Rocr100", {N}},
     {"RoofingFilter", {H, N}},
     {"Rsi", {N}},
+    {"SineWave", {}},
     {"Sma", {N}},
     {"Smma", {N}},
     {"Stc", {H, N, H, v(0.5)}},
