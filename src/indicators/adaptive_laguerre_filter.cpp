@@ -16,7 +16,13 @@ std::expected<AdaptiveLaguerreFilter, core::IndicatorError> AdaptiveLaguerreFilt
 // The median of the held values, from a copy sorted by total order.
 double AdaptiveLaguerreFilter::median() const {
   std::array<double, 5> v = recent_;
-  std::sort(v.begin(), v.begin() + held_, core::TotalLess{});
+  // Insertion sort: at most five values.
+  for (std::size_t i = 1; i < held_; ++i) {
+    const double x = v[i];
+    std::size_t j = i;
+    for (; j > 0 && core::total_less(x, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
   const std::size_t mid = held_ / 2;
   if (held_ % 2 == 1) return v[mid];
   return core::overflow_safe_midpoint(v[mid - 1], v[mid]);
@@ -25,7 +31,7 @@ double AdaptiveLaguerreFilter::median() const {
 std::optional<double> AdaptiveLaguerreFilter::update(double x) {
   double d = 0.0;
   if (!started_) {
-    l0_ = l1_ = l2_ = l3_ = x;
+    stages_.fill(x);
     started_ = true;
   } else {
     d = std::fabs(x - last_);
@@ -44,15 +50,8 @@ std::optional<double> AdaptiveLaguerreFilter::update(double x) {
     }
     alpha_ = median();
   }
-  const double g = 1.0 - alpha_;
-  const double l0 = g * l0_ + x * alpha_;
-  const double l1 = g * l1_ + (l0_ - g * l0);
-  const double l2 = g * l2_ + (l1_ - g * l1);
-  const double l3 = g * l3_ + (l2_ - g * l2);
-  l0_ = l0;
-  l1_ = l1;
-  l2_ = l2;
-  l3_ = l3;
+  stages_.step(x, 1.0 - alpha_, alpha_);
+  const auto [l0, l1, l2, l3] = stages_;
   last_ = (((l2 + l2) + ((l1 + l1) + l0)) + l3) / 6.0;
   if (distances_.pushed() < n_) return std::nullopt;
   return last_;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/ehlers_steps.hpp"
 #include "indicators/window_extremes.hpp"
 
 namespace velmor::indicators {
@@ -29,10 +30,7 @@ class AdaptiveLaguerreFilter {
   std::uint64_t n_;
   double last_ = 0.0;
   bool started_ = false;
-  double l0_ = 0.0;
-  double l1_ = 0.0;
-  double l2_ = 0.0;
-  double l3_ = 0.0;
+  LaguerreStages stages_;
   double alpha_ = 1.0;
   std::array<double, 5> recent_{};  // normalised distances in arrival order
   std::uint8_t held_ = 0;

@@ -62,18 +62,13 @@ std::expected<LaguerreRsi, core::IndicatorError> LaguerreRsi::create(double gamm
 
 std::optional<double> LaguerreRsi::update(double x) {
   if (!seeded_) {
-    l0_ = l1_ = l2_ = l3_ = x;
+    stages_.fill(x);
     seeded_ = true;
     return 50.0;
   }
-  const double l0 = l0_ * g_ + x * h_;
-  const double l1 = l1_ * g_ + (l0_ - g_ * l0);
-  const double l2 = l2_ * g_ + (l1_ - g_ * l1);
-  const double l3 = l3_ * g_ + (l2_ - g_ * l2);
-  l0_ = l0;
-  l1_ = l1;
-  l2_ = l2;
-  l3_ = l3;
+  // Products commute bit for bit: L * gamma is gamma * L.
+  stages_.step(x, g_, h_);
+  const auto [l0, l1, l2, l3] = stages_;
   double cu = 0.0;
   double cd = 0.0;
   const auto tally = [&](double a, double b) {

@@ -103,10 +103,7 @@ class LaguerreRsi {
   explicit LaguerreRsi(double gamma) : g_(gamma), h_(1.0 - gamma) {}
   double g_;
   double h_;  // 1 - gamma
-  double l0_ = 0.0;
-  double l1_ = 0.0;
-  double l2_ = 0.0;
-  double l3_ = 0.0;
+  LaguerreStages stages_;
   bool seeded_ = false;
 };
 

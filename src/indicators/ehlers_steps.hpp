@@ -1,7 +1,7 @@
 #pragma once
 // The recursive steps several cycle filters are built from: the two-pole
 // super smoother, the two-pole highpass, the one-pole highpass of the
-// roofing filter and the bandpass. Coefficients are fixed at construction;
+// roofing filter, the bandpass and the Laguerre stages. Coefficients are fixed at construction;
 // every operation is rounded on its own, in the order written.
 #include <cmath>
 #include <cstdint>
@@ -157,6 +157,27 @@ class BandpassStep {
   double bp1_ = 0.0;
   double bp2_ = 0.0;
   std::uint8_t seen_ = 0;
+};
+
+// Four Laguerre stages: L0' = g L0 + x h, then each later stage
+// Lk' = g Lk + (L(k-1) - g L(k-1)'), from the stages' previous values.
+struct LaguerreStages {
+  void fill(double x) { l0 = l1 = l2 = l3 = x; }
+  void step(double x, double g, double h) {
+    const double n0 = g * l0 + x * h;
+    const double n1 = g * l1 + (l0 - g * n0);
+    const double n2 = g * l2 + (l1 - g * n1);
+    const double n3 = g * l3 + (l2 - g * n2);
+    l0 = n0;
+    l1 = n1;
+    l2 = n2;
+    l3 = n3;
+  }
+
+  double l0 = 0.0;
+  double l1 = 0.0;
+  double l2 = 0.0;
+  double l3 = 0.0;
 };
 
 }  // namespace velmor::indicators

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "close_fixture.hpp"
@@ -46,6 +48,49 @@ TEST(AdaptiveLaguerreFilter, AlphaIsTheMedianOfNormalisedDistances) {
   expect_values({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(3)}},
                  {6.0, 12.0, 9.0},
                  {std::nullopt, std::nullopt, filt}});
+}
+
+// Beyond five normalised distances the oldest leaves the buffer; alpha is
+// the middle of the last five (odd) or of the two middle ones (even).
+TEST(AdaptiveLaguerreFilter, MedianOfTheLastFiveDistances) {
+  const auto xs = wavy(40);
+  auto f = AdaptiveLaguerreFilter::create(4);
+  ASSERT_TRUE(f);
+  std::vector<double> dists, recent;
+  double last = 0.0;
+  double alpha = 1.0;
+  double l[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const double x = xs[i];
+    double d = 0.0;
+    if (i == 0) {
+      l[0] = l[1] = l[2] = l[3] = x;
+    } else {
+      d = std::fabs(x - last);
+    }
+    dists.push_back(d);
+    if (dists.size() > 4) dists.erase(dists.begin());
+    const double hh = *std::max_element(dists.begin(), dists.end());
+    const double ll = *std::min_element(dists.begin(), dists.end());
+    if (hh - ll > 0.0) {
+      recent.push_back((d - ll) / (hh - ll));
+      if (recent.size() > 5) recent.erase(recent.begin());
+      std::vector<double> sorted = recent;
+      std::sort(sorted.begin(), sorted.end());
+      const std::size_t m = sorted.size() / 2;
+      alpha = sorted.size() % 2 ? sorted[m] : (sorted[m - 1] + sorted[m]) * 0.5;
+    }
+    const double g = 1.0 - alpha;
+    const double n0 = g * l[0] + x * alpha;
+    const double n1 = g * l[1] + (l[0] - g * n0);
+    const double n2 = g * l[2] + (l[1] - g * n1);
+    const double n3 = g * l[3] + (l[2] - g * n2);
+    l[0] = n0, l[1] = n1, l[2] = n2, l[3] = n3;
+    last = (((n2 + n2) + ((n1 + n1) + n0)) + n3) / 6.0;
+    const auto v = f->update(x);
+    EXPECT_EQ(f->alpha(), alpha) << "close " << i + 1;
+    EXPECT_TRUE(same(v, i + 1 >= 4 ? Opt(last) : Opt())) << "close " << i + 1;
+  }
 }
 
 }  // namespace

@@ -21,15 +21,13 @@ TEST(HtDcPhase, FirstValueAtTheFiftiethClose) {
 }
 
 // Zero closes: both sums are zero, so the phase is 180 plus 360 over the
-// smoothed period (that period as the front end climbs towards 6).
+// smoothed period (the dominant cycle study's value).
 TEST(HtDcPhase, ZeroClosesGiveTheFallbackPhase) {
-  double period = 0.0;
-  double sp = 0.0;
-  for (int i = 22; i <= 50; ++i) {
-    const double c = std::min(50.0, std::max(6.0, std::max(std::min(period, 1.5 * period), 0.67 * period)));
-    period = (period * 0.8) + (c * 0.2);
-    sp = (0.67 * sp) + (period * 0.33);
-  }
+  auto cycle = make({"HilbertDominantCycle", &build<HilbertDominantCycle>, {}});
+  ASSERT_TRUE(cycle);
+  const Values periods = feed(**cycle, std::vector<double>(50, 0.0));
+  ASSERT_TRUE(periods[49]);
+  const double sp = *periods[49];
   double phase = (360.0 / sp) + 180.0;
   if (phase > 315.0) phase = phase + (-360.0);
   Values want(50);
