@@ -111,9 +111,8 @@ TEST(EhlersOscillators, WorkedExamples) {
        {none, none, 2.0 - 10.0 / 6.0, 2.0 - 16.0 / 9.0, 2.0 - 16.0 / 6.0, 2.0 - 10.0 / 3.0, 0.0, 2.0 - 4.0 / 3.0,
         2.0 - ((1e-17 + 4.0) + 3.0) / ((1e-17 + 2.0) + 1.0), 2.0 - ((2e-17 + 2e-17) + 6.0) / ((2e-17 + 1e-17) + 2.0),
         0.0}},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}},
-       {1.0, 2.0, 3.0, 2.0, 1.0},
-       {none, none, 1.0, none, -1.0}},
+      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}}, {1.0, 2.0, 3.0}, {none, none, 1.0}},
+      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}}, {3.0, 2.0, 1.0}, {none, none, -1.0}},
       {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}},
        {100.0, 100.0, 100.0},
        {none, none, 0.0}},
@@ -130,17 +129,7 @@ TEST(EhlersOscillators, WorkedExamples) {
        {0.0, 2.0, 1e6, -1e6},
        {0.0, std::tanh(1.0), 1.0, -1.0}},
   };
-  for (const auto& c : cases) {
-    if (c.built.name == "CorrelationTrendIndicator" && c.want[3] == none && c.closes.size() == 5) {
-      // The middle window (2, 3, 2) is not exact: only the ends are checked.
-      auto a = make(c.built);
-      ASSERT_TRUE(a);
-      const Values got = feed(**a, c.closes);
-      for (std::size_t i : {0U, 1U, 2U, 4U}) EXPECT_TRUE(same(got[i], c.want[i])) << "bar " << i + 1;
-      continue;
-    }
-    expect_values(c);
-  }
+  for (const auto& c : cases) expect_values(c);
 }
 
 // The Fisher value stays finite on an endless rise: the smoothed position
