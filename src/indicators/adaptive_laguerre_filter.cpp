@@ -1,6 +1,5 @@
 #include "indicators/adaptive_laguerre_filter.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/numeric.hpp"
@@ -42,12 +41,10 @@ std::optional<double> AdaptiveLaguerreFilter::update(double x) {
   const double ll = distances_.min();
   if (!(hh - ll <= 0.0)) {
     const double v = (d - ll) / (hh - ll);
-    if (held_ < 5) {
-      recent_[held_++] = v;
-    } else {
-      std::copy(recent_.begin() + 1, recent_.end(), recent_.begin());
-      recent_[4] = v;
-    }
+    // Only which five are held matters: the newest replaces the oldest.
+    recent_[next_] = v;
+    next_ = next_ == 4 ? 0 : next_ + 1;
+    if (held_ < 5) ++held_;
     alpha_ = median();
   }
   stages_.step(x, 1.0 - alpha_, alpha_);

@@ -32,8 +32,9 @@ class AdaptiveLaguerreFilter {
   bool started_ = false;
   LaguerreStages stages_;
   double alpha_ = 1.0;
-  std::array<double, 5> recent_{};  // normalised distances in arrival order
+  std::array<double, 5> recent_{};  // the last five normalised distances
   std::uint8_t held_ = 0;
+  std::uint8_t next_ = 0;  // the slot the next one takes
 };
 
 }  // namespace velmor::indicators
