@@ -1,8 +1,9 @@
 #pragma once
 // The recursive steps several cycle filters are built from: the two-pole
 // super smoother, the two-pole highpass, the one-pole highpass of the
-// roofing filter, the bandpass and the Laguerre stages. Coefficients are fixed at construction;
-// every operation is rounded on its own, in the order written.
+// roofing filter, the bandpass and the Laguerre stages. Coefficients are
+// fixed at construction; every operation is rounded on its own, in the
+// order written.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,30 @@
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
+
+// The last two inputs and outputs of a second-order recurrence, which
+// needs two earlier inputs before it applies.
+struct TwoBack {
+  // Whether two earlier inputs exist; counts the input while they do not.
+  bool primed() {
+    if (seen >= 2) return true;
+    ++seen;
+    return false;
+  }
+  double shift(double x, double y) {
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+
+  double x1 = 0.0;
+  double x2 = 0.0;
+  double y1 = 0.0;
+  double y2 = 0.0;
+  std::uint8_t seen = 0;
+};
 
 // The two-pole super smoother for a period given as a float. The first two
 // outputs are the inputs themselves.
@@ -24,13 +49,8 @@ class SuperSmootherStep {
   }
 
   double step(double v) {
-    double f = v;
-    if (seen_ >= 2) f = c3_ * f2_ + (c2_ * f1_ + c1_ * core::overflow_safe_midpoint(v, prev_));
-    else ++seen_;
-    f2_ = f1_;
-    f1_ = f;
-    prev_ = v;
-    return f;
+    const double f = s_.primed() ? c3_ * s_.y2 + (c2_ * s_.y1 + c1_ * core::overflow_safe_midpoint(v, s_.x1)) : v;
+    return s_.shift(v, f);
   }
 
   double c1() const noexcept { return c1_; }
@@ -41,10 +61,7 @@ class SuperSmootherStep {
   double c1_ = 0.0;
   double c2_ = 0.0;
   double c3_ = 0.0;
-  double prev_ = 0.0;
-  double f1_ = 0.0;
-  double f2_ = 0.0;
-  std::uint8_t seen_ = 0;  // inputs so far, up to 2: the recurrence needs two outputs
+  TwoBack s_;
 };
 
 // The two-pole highpass recurrence on an already differenced input d:
@@ -74,23 +91,13 @@ class HighpassStep {
   }
 
   double step(double u) {
-    double h = 0.0;
-    if (seen_ >= 2) h = coef_.next(h1_, h2_, (u - (u1_ + u1_)) + u2_);
-    else ++seen_;
-    u2_ = u1_;
-    u1_ = u;
-    h2_ = h1_;
-    h1_ = h;
-    return h;
+    const double h = s_.primed() ? coef_.next(s_.y1, s_.y2, (u - (s_.x1 + s_.x1)) + s_.x2) : 0.0;
+    return s_.shift(u, h);
   }
 
  private:
   TwoPoleHighpass coef_;
-  double u1_ = 0.0;
-  double u2_ = 0.0;
-  double h1_ = 0.0;
-  double h2_ = 0.0;
-  std::uint8_t seen_ = 0;
+  TwoBack s_;
 };
 
 // The roofing filter's stages: a one-pole highpass of period hp_period
@@ -138,25 +145,15 @@ class BandpassStep {
       : alpha_(alpha), feedback_((1.0 + alpha) * beta), gain_((1.0 - alpha) * 0.5) {}
 
   double step(double x) {
-    double bp = 0.0;
-    if (seen_ >= 2) bp = (feedback_ * bp1_ + (x - x2_) * gain_) - alpha_ * bp2_;
-    else ++seen_;
-    x2_ = x1_;
-    x1_ = x;
-    bp2_ = bp1_;
-    bp1_ = bp;
-    return bp;
+    const double bp = s_.primed() ? (feedback_ * s_.y1 + (x - s_.x2) * gain_) - alpha_ * s_.y2 : 0.0;
+    return s_.shift(x, bp);
   }
 
  private:
   double alpha_;
   double feedback_;
   double gain_;
-  double x1_ = 0.0;
-  double x2_ = 0.0;
-  double bp1_ = 0.0;
-  double bp2_ = 0.0;
-  std::uint8_t seen_ = 0;
+  TwoBack s_;
 };
 
 // Four Laguerre stages: L0' = g L0 + x h, then each later stage
