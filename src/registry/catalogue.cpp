@@ -4,6 +4,7 @@
 #include <array>
 
 #include "indicators/adxr.hpp"
+#include "indicators/aroon.hpp"
 #include "indicators/build.hpp"
 #include "indicators/atr.hpp"
 #include "indicators/averages.hpp"
@@ -53,7 +54,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  nullptr},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  nullptr},
-    {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, nullptr},
+    {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},

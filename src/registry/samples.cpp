@@ -16,6 +16,7 @@ constexpr SampleArg v(double x) { return {Fixed, x}; }
 constexpr Sample kSamples[] = {
     {"Adxr", {N}},
     {"Apo", {H, N}},
+    {"AroonOscillator", {N}},
     {"Atr", {N}},
     {"BollingerBands", {N, v(2.0)}},
     {"Cmo", {N}},
