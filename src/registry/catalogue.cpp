@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/aroon.hpp"
 #include "indicators/build.hpp"
@@ -43,7 +44,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  nullptr},
+    {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
@@ -53,7 +54,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  nullptr},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
-    {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  nullptr},
+    {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  &ind::builder<ind::AroonIndicator>},
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
@@ -265,7 +266,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MacdFix",                    "",               "U",        Close,         Factory, "",                          true,  &ind::builder<ind::MacdIndicator, &ind::MacdIndicator::create_fix>},
     {"MacdHistogram",              "",               "UUU",      Close,         Own,     "MacdHistogram",             false, &ind::builder<ind::MacdHistogram>},
     {"MacdIndicator",              "",               "UUU",      Close,         Own,     "MacdIndicator",             true,  &ind::builder<ind::MacdIndicator>},
-    {"Mama",                       "",               "FF",       Close,         Own,     "Mama",                      true,  nullptr},
+    {"Mama",                       "",               "FF",       Close,         Own,     "Mama",                      true,  &ind::builder<ind::MamaIndicator>},
     {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, nullptr},
     {"Marubozu",                   "",               "",         Candle,        Factory, "",                          false, nullptr},

@@ -14,8 +14,10 @@ constexpr SampleArg v(double x) { return {Fixed, x}; }
 
 // N: the period; H: half of it; v(x): x at every period. Ordered by name.
 constexpr Sample kSamples[] = {
+    {"Adx", {N}},
     {"Adxr", {N}},
     {"Apo", {H, N}},
+    {"Aroon", {N}},
     {"AroonOscillator", {N}},
     {"Atr", {N}},
     {"BollingerBands", {N, v(2.0)}},
@@ -34,6 +36,7 @@ constexpr Sample kSamples[] = {
     {"MacdFix", {N}},
     {"MacdHistogram", {H, N, H}},
     {"MacdIndicator", {H, N, H}},
+    {"Mama", {v(0.5), v(0.05)}},
     {"McGinleyDynamic", {N}},
     {"MinusDi", {N}},
     {"MinusDm", {N}},
