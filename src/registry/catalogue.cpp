@@ -15,6 +15,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/stochastic.hpp"
 #include "indicators/vwma.hpp"
 
 namespace velmor::registry {
@@ -237,7 +238,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  nullptr},
     {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, nullptr},
     {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
-    {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  nullptr},
+    {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  nullptr},
     {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
@@ -412,7 +413,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SterlingRatio",              "",               "U",        Close,         Own,     "SterlingRatio",             false, nullptr},
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
-    {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  nullptr},
+    {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  &ind::builder<ind::Stochastic>},
     {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
