@@ -13,6 +13,7 @@
 #include "indicators/directional_movement.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/mid_price.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/stochastic.hpp"
@@ -285,7 +286,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, nullptr},
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
-    {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, nullptr},
+    {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
     {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDi>},
     {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDm>},
     {"ModifiedMaStop",             "",               "U",        Candle,        Own,     "ModifiedMaStop",            true,  nullptr},
@@ -517,7 +518,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, nullptr},
+    {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::WilliamsR>},
     {"WinRate",                    "",               "U",        Close,         Own,     "WinRate",                   false, nullptr},
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},

@@ -39,6 +39,7 @@ constexpr Sample kSamples[] = {
     {"MacdIndicator", {H, N, H}},
     {"Mama", {v(0.5), v(0.05)}},
     {"McGinleyDynamic", {N}},
+    {"MidPrice", {N}},
     {"MinusDi", {N}},
     {"MinusDm", {N}},
     {"Mom", {N}},
@@ -66,6 +67,7 @@ constexpr Sample kSamples[] = {
     {"VerticalHorizontalFilter", {N}},
     {"VolumeWeightedMacd", {H, N, H}},
     {"Vwma", {N}},
+    {"WilliamsR", {N}},
     {"Wma", {N}},
     {"ZeroLagMacd", {H, N, H}},
 };
