@@ -15,6 +15,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mid_price.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/projection_bands.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/stochastic.hpp"
 #include "indicators/vwma.hpp"
@@ -339,7 +340,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, nullptr},
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  nullptr},
-    {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, nullptr},
+    {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},

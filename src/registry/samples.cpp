@@ -50,6 +50,7 @@ constexpr Sample kSamples[] = {
     {"PolarizedFractalEfficiency", {N, N}},
     {"Ppo", {H, N}},
     {"PpoHistogram", {H, N, H}},
+    {"ProjectionOscillator", {N}},
     {"Roc", {N}},
     {"Rocp", {N}},
     {"Rocr", {N}},
