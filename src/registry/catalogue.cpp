@@ -16,6 +16,7 @@
 #include "indicators/mid_price.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/projection_bands.hpp"
+#include "indicators/range_channels.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/stochastic.hpp"
 #include "indicators/vwma.hpp"
@@ -135,7 +136,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, nullptr},
     {"Doji",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"DojiStar",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  nullptr},
+    {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
     {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  nullptr},
     {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  &ind::builder<ind::DoubleBollinger>},
     {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -221,7 +222,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, nullptr},
     {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  nullptr},
     {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, nullptr},
-    {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  nullptr},
+    {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  &ind::builder<ind::HurstChannel>},
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, nullptr},
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -294,7 +295,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Mom",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Mom>},
     {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  nullptr},
+    {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  &ind::builder<ind::MurreyMathLines>},
     {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
     {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -339,7 +340,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PpoHistogram",               "",               "UUU",      Close,         Own,     "PpoHistogram",              false, &ind::builder<ind::PpoHistogram>},
     {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, nullptr},
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
-    {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  nullptr},
+    {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  &ind::builder<ind::ProjectionBandsIndicator>},
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
