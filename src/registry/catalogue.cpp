@@ -15,6 +15,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mid_price.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/pivots.hpp"
 #include "indicators/projection_bands.hpp"
 #include "indicators/range_channels.hpp"
 #include "indicators/rsi_family.hpp"
@@ -92,11 +93,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, nullptr},
-    {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
     {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
     {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, nullptr},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, nullptr},
-    {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::CentralPivotRange>},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, nullptr},
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
@@ -104,7 +105,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
     {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  nullptr},
     {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, nullptr},
-    {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::ClassicPivots>},
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
@@ -128,7 +129,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, nullptr},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, nullptr},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
-    {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::DemarkPivots>},
     {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
     {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, nullptr},
@@ -173,7 +174,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FibProjection",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibRetracement",             "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibTimeZones",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibonacciPivots>},
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, nullptr},
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -438,7 +439,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, nullptr},
     {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
     {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, nullptr},
     {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  nullptr},
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  nullptr},
@@ -523,7 +524,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::WilliamsR>},
     {"WinRate",                    "",               "U",        Close,         Own,     "WinRate",                   false, nullptr},
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
-    {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::WoodiePivots>},
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
