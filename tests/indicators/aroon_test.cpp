@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "candle_fixture.hpp"
+#include "price_rows.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -14,10 +16,11 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
+// Only highs and lows matter: close at the high.
 Candles bars(const std::vector<std::pair<double, double>>& high_low) {
-  Candles cs;
-  for (auto [h, l] : high_low) cs.push_back({0, l, h, l, h, 1.0});
-  return cs;
+  std::vector<std::array<double, 3>> rows;
+  for (auto [h, l] : high_low) rows.push_back({h, l, h});
+  return hlc(rows);
 }
 
 // The window scanned from the oldest candle, ties going to the later one.
@@ -92,11 +95,7 @@ TEST(AroonOscillator, WorkedCases) {
 // The queues give the indices of a full scan, ties included: prices on a
 // coarse grid repeat often.
 TEST(Aroon, CoreMatchesAScanOfTheWindow) {
-  Candles cs = rough_candles(600);
-  for (auto& c : cs) {
-    c.high = std::round(c.high);
-    c.low = std::floor(c.low);
-  }
+  const Candles cs = coarse(600);
   for (std::uint64_t n : {1U, 2U, 3U, 7U, 25U}) {
     Aroon core(n);
     Candles seen;

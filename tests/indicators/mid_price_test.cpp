@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "candle_fixture.hpp"
+#include "price_rows.hpp"
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
@@ -17,12 +18,6 @@ namespace {
 
 using namespace testing;
 using Error = core::IndicatorError;
-
-Candles hlc(const std::vector<std::array<double, 3>>& rows) {
-  Candles cs;
-  for (auto [h, l, c] : rows) cs.push_back({0, c, h, l, c, 1.0});
-  return cs;
-}
 
 TEST(ChannelWindow, ConstructionChecksAndWarmUp) {
   for (const Builder b : {&build<MidPrice>, &build<WilliamsR>}) {
@@ -81,11 +76,7 @@ TEST(ChannelWindow, WorkedCases) {
 
 // The queues give the extremes of a full scan, with ties everywhere.
 TEST(ChannelWindow, MatchesAScanOfTheWindow) {
-  Candles cs = rough_candles(400);
-  for (auto& c : cs) {
-    c.high = std::ceil(c.high);
-    c.low = std::floor(c.low);
-  }
+  const Candles cs = coarse(400);
   for (std::size_t n : {1U, 3U, 10U, 50U}) {
     auto mid = make({"MidPrice", &build<MidPrice>, {U(n)}});
     auto wr = make({"WilliamsR", &build<WilliamsR>, {U(n)}});

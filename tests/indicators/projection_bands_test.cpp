@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "candle_fixture.hpp"
+#include "price_rows.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -16,12 +17,6 @@ using namespace testing;
 using Error = core::IndicatorError;
 
 const Error kShort = Error::invalid_period("projection bands need period >= 2");
-
-Candles hlc(const std::vector<std::array<double, 3>>& rows) {
-  Candles cs;
-  for (auto [h, l, c] : rows) cs.push_back({0, c, h, l, c, 1.0});
-  return cs;
-}
 
 TEST(ProjectionOscillator, ConstructionChecksAndWarmUp) {
   const Builder po = &build<ProjectionOscillator>;

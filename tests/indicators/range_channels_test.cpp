@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "candle_fixture.hpp"
+#include "price_rows.hpp"
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
@@ -16,12 +17,6 @@ namespace {
 
 using namespace testing;
 using Error = core::IndicatorError;
-
-Candles hlc(const std::vector<std::array<double, 3>>& rows) {
-  Candles cs;
-  for (auto [h, l, c] : rows) cs.push_back({0, c, h, l, c, 1.0});
-  return cs;
-}
 
 Outputs last_outputs(const Built& b, const Candles& cs) {
   auto a = make(b);
@@ -121,11 +116,7 @@ TEST(RangeChannels, WorkedExamples) {
 // Every value of the three window channels against a plain scan, on prices
 // that repeat.
 TEST(RangeChannels, MatchAScanOfTheWindow) {
-  Candles cs = rough_candles(300);
-  for (auto& c : cs) {
-    c.high = std::ceil(c.high);
-    c.low = std::floor(c.low);
-  }
+  const Candles cs = coarse(300);
   for (std::size_t n : {1U, 4U, 30U}) {
     auto dc = make({"Donchian", &build<Donchian>, {U(n)}});
     auto hc = make({"HurstChannel", &build<HurstChannel>, {U(n), F(0.75)}});

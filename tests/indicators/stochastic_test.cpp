@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "candle_fixture.hpp"
+#include "price_rows.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
 using Error = core::IndicatorError;
-
-Candles hlc(const std::vector<std::array<double, 3>>& rows) {
-  Candles cs;
-  for (auto [h, l, c] : rows) cs.push_back({0, c, h, l, c, 1.0});
-  return cs;
-}
 
 // Highest high and lowest low of the last n candles by a plain scan.
 std::pair<double, double> scan(const Candles& seen, std::size_t n) {
@@ -30,16 +25,6 @@ std::pair<double, double> scan(const Candles& seen, std::size_t n) {
     ll = std::min(ll, seen[i].low);
   }
   return {hh, ll};
-}
-
-// Prices on a coarse grid, so equal highs and lows recur inside windows.
-Candles coarse(std::size_t len) {
-  Candles cs = rough_candles(len);
-  for (auto& c : cs) {
-    c.high = std::ceil(c.high);
-    c.low = std::floor(c.low);
-  }
-  return cs;
 }
 
 TEST(StochasticFamily, ConstructionChecksInOrder) {
