@@ -18,9 +18,10 @@ class HighLowWindow {
   // Prices must be finite (a checked candle's).
   void push(double high, double low) {
     const std::uint64_t seq = pushed_++;
-    // Entries n or more pushes old have left the window.
-    while (!highs_.empty() && seq - highs_.front().seq >= n_) highs_.pop_front();
-    while (!lows_.empty() && seq - lows_.front().seq >= n_) lows_.pop_front();
+    // One push moves the window by one: at most the entry n pushes old
+    // leaves each queue.
+    if (!highs_.empty() && seq - highs_.front().seq >= n_) highs_.pop_front();
+    if (!lows_.empty() && seq - lows_.front().seq >= n_) lows_.pop_front();
     while (!highs_.empty() && high >= highs_.back().value) highs_.pop_back();
     highs_.push_back({seq, high});
     while (!lows_.empty() && low <= lows_.back().value) lows_.pop_back();
