@@ -39,10 +39,10 @@ class Aroon {
 
   std::uint64_t period() const noexcept { return period_; }
   std::uint64_t warm_up() const noexcept { return period_ + 1; }
-  const HighLowWindow& window() const noexcept { return window_; }
+  const HighLowAges& window() const noexcept { return window_; }
 
  private:
-  HighLowWindow window_;
+  HighLowAges window_;
   std::uint64_t period_;
   double divisor_;  // n as a float
 };
