@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
+#include "indicators/aroon.hpp"
+#include "indicators/directional_movement.hpp"
+#include "indicators/build.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
@@ -27,15 +31,20 @@
 #include "indicators/reflex.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/mid_price.hpp"
 #include "indicators/moment_statistics.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/multi_stage_averages.hpp"
 #include "indicators/order_statistics.hpp"
+#include "indicators/pivots.hpp"
 #include "indicators/polarized_fractal_efficiency.hpp"
+#include "indicators/projection_bands.hpp"
 #include "indicators/quantile_risk.hpp"
+#include "indicators/range_channels.hpp"
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/sma.hpp"
+#include "indicators/stochastic.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
@@ -70,7 +79,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  nullptr},
+    {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
@@ -80,8 +89,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  nullptr},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
-    {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  nullptr},
-    {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, nullptr},
+    {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  &ind::builder<ind::AroonIndicator>},
+    {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
@@ -114,11 +123,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
-    {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
     {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
     {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, nullptr},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, &ind::builder<ind::CenterOfGravity>},
-    {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::CentralPivotRange>},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, &ind::builder<ind::Cfo>},
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
@@ -126,7 +135,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
     {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  nullptr},
     {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, nullptr},
-    {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::ClassicPivots>},
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
@@ -150,7 +159,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, &ind::builder<ind::DecyclerOscillator>},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
-    {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::DemarkPivots>},
     {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
     {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, &ind::builder<ind::DetrendedStdDev>},
@@ -158,7 +167,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, nullptr},
     {"Doji",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"DojiStar",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  nullptr},
+    {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
     {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  nullptr},
     {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  &ind::builder<ind::DoubleBollinger>},
     {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -195,7 +204,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FibProjection",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibRetracement",             "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibTimeZones",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibonacciPivots>},
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -244,7 +253,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtDcPhase>},
     {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  nullptr},
     {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtTrendMode>},
-    {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  nullptr},
+    {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  &ind::builder<ind::HurstChannel>},
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, &ind::builder<ind::HurstExponent>},
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -263,7 +272,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  nullptr},
     {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, nullptr},
     {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
-    {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  nullptr},
+    {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::KellyCriterion>},
     {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  nullptr},
     {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
@@ -292,7 +301,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MacdFix",                    "",               "U",        Close,         Factory, "",                          true,  &ind::builder<ind::MacdIndicator, &ind::MacdIndicator::create_fix>},
     {"MacdHistogram",              "",               "UUU",      Close,         Own,     "MacdHistogram",             false, &ind::builder<ind::MacdHistogram>},
     {"MacdIndicator",              "",               "UUU",      Close,         Own,     "MacdIndicator",             true,  &ind::builder<ind::MacdIndicator>},
-    {"Mama",                       "",               "FF",       Close,         Own,     "Mama",                      true,  nullptr},
+    {"Mama",                       "",               "FF",       Close,         Own,     "Mama",                      true,  &ind::builder<ind::MamaIndicator>},
     {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, &ind::builder<ind::MartinRatio>},
     {"Marubozu",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -310,14 +319,14 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, nullptr},
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
-    {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, nullptr},
+    {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
     {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDi>},
     {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDm>},
     {"ModifiedMaStop",             "",               "U",        Candle,        Own,     "ModifiedMaStop",            true,  nullptr},
     {"Mom",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Mom>},
     {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  nullptr},
+    {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  &ind::builder<ind::MurreyMathLines>},
     {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
     {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -362,8 +371,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PpoHistogram",               "",               "UUU",      Close,         Own,     "PpoHistogram",              false, &ind::builder<ind::PpoHistogram>},
     {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, nullptr},
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::ProfitFactor>},
-    {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  nullptr},
-    {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, nullptr},
+    {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  &ind::builder<ind::ProjectionBandsIndicator>},
+    {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
@@ -438,7 +447,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SterlingRatio",              "",               "U",        Close,         Own,     "SterlingRatio",             false, &ind::builder<ind::SterlingRatio>},
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
-    {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  nullptr},
+    {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  &ind::builder<ind::Stochastic>},
     {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::SuperSmoother>},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
@@ -460,7 +469,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, nullptr},
     {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
     {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, nullptr},
     {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  nullptr},
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  nullptr},
@@ -542,10 +551,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, nullptr},
+    {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::WilliamsR>},
     {"WinRate",                    "",               "U",        Close,         Own,     "WinRate",                   false, &ind::builder<ind::WinRate>},
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
-    {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::WoodiePivots>},
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
