@@ -9,10 +9,13 @@
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/ease_of_movement.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/mfi.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/tsv.hpp"
 #include "indicators/vwma.hpp"
 
 namespace velmor::registry {
@@ -92,7 +95,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, nullptr},
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, nullptr},
-    {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
+    {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, &ind::builder<ind::ChaikinMoneyFlow>},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
     {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, nullptr},
     {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
@@ -140,7 +143,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, nullptr},
     {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Dx>},
     {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, nullptr},
-    {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, nullptr},
+    {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, &ind::builder<ind::EaseOfMovement>},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, nullptr},
     {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, nullptr},
@@ -279,7 +282,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  nullptr},
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, nullptr},
+    {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, nullptr},
@@ -470,7 +473,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tsf",                        "",               "U",        Close,         Own,     "Tsf",                       false, nullptr},
     {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, nullptr},
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
-    {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, nullptr},
+    {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, &ind::builder<ind::Tsv>},
     {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  nullptr},
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
