@@ -6,6 +6,7 @@
 #include "indicators/adxr.hpp"
 #include "indicators/build.hpp"
 #include "indicators/atr.hpp"
+#include "indicators/atr_trailing_stops.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
 #include "indicators/directional_movement.hpp"
@@ -59,8 +60,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, nullptr},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
-    {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
-    {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, nullptr},
+    {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  &ind::builder<ind::AtrRatchet>},
+    {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::AtrTrailingStop>},
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, nullptr},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, nullptr},
@@ -416,7 +417,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  nullptr},
     {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, nullptr},
-    {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
+    {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::SuperTrend>},
     {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, nullptr},
     {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, nullptr},
     {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
@@ -498,7 +499,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, nullptr},
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, nullptr},
+    {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, nullptr},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
@@ -522,7 +523,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
-    {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
+    {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::YoyoExit>},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
     {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
