@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/adaptive_cci.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/build.hpp"
 #include "indicators/atr.hpp"
 #include "indicators/atr_trailing_stops.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
+#include "indicators/cci.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/ease_of_movement.hpp"
 #include "indicators/macd.hpp"
@@ -38,7 +40,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, nullptr},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, nullptr},
+    {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, nullptr},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, nullptr},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
@@ -92,7 +94,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, nullptr},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
-    {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, nullptr},
+    {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, &ind::builder<ind::Cci>},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, nullptr},
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, nullptr},
@@ -415,7 +417,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
     {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  nullptr},
-    {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
+    {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, &ind::builder<ind::StochasticCci>},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::SuperTrend>},
     {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, nullptr},

@@ -14,12 +14,14 @@ constexpr SampleArg v(double x) { return {Fixed, x}; }
 
 // N: the period; H: half of it; v(x): x at every period. Ordered by name.
 constexpr Sample kSamples[] = {
+    {"AdaptiveCci", {N}},
     {"Adxr", {N}},
     {"Apo", {H, N}},
     {"Atr", {N}},
     {"AtrRatchet", {N, v(2.0), v(0.1)}},
     {"AtrTrailingStop", {N, v(3.0)}},
     {"BollingerBands", {N, v(2.0)}},
+    {"Cci", {N}},
     {"ChaikinMoneyFlow", {N}},
     {"Cmo", {N}},
     {"ConnorsRsi", {N, N, N}},
@@ -58,6 +60,7 @@ constexpr Sample kSamples[] = {
     {"Smma", {N}},
     {"Stc", {H, N, H, v(0.5)}},
     {"StochRsi", {N, N}},
+    {"StochasticCci", {N}},
     {"SuperTrend", {N, v(3.0)}},
     {"Tii", {N, N}},
     {"Trima", {N}},
