@@ -14,18 +14,6 @@
 
 namespace velmor::indicators {
 
-// Two values that enter and leave a window together.
-struct FlowPair {
-  double first;
-  double second;
-};
-struct First {
-  double operator()(const FlowPair& p) const { return p.first; }
-};
-struct Second {
-  double operator()(const FlowPair& p) const { return p.second; }
-};
-
 // Money-flow volume over volume, summed over the window; the sums are only
 // added to and subtracted from.
 class ChaikinMoneyFlow {
@@ -57,7 +45,7 @@ class ChaikinMoneyFlow {
  private:
   explicit ChaikinMoneyFlow(std::uint64_t n) : window_(n) {}
 
-  BasicRing<FlowPair> window_;  // (money-flow volume, volume)
+  BasicRing<SumPair> window_;  // (money-flow volume, volume)
   double flow_sum_ = 0.0;
   double volume_sum_ = 0.0;
 };
@@ -105,7 +93,7 @@ class Mfi {
   explicit Mfi(std::uint64_t n) : window_(n) {}
 
   std::optional<double> prev_tp_;
-  BasicRing<FlowPair> window_;  // (positive flow, negative flow)
+  BasicRing<SumPair> window_;  // (positive flow, negative flow)
   double pos_sum_ = 0.0;
   double neg_sum_ = 0.0;
   std::uint64_t since_resum_ = 0;

@@ -14,6 +14,18 @@ struct Identity {
 };
 
 // w is any window with for_each over its values, oldest first.
+// Two values that enter and leave a window together, and their projections.
+struct SumPair {
+  double first;
+  double second;
+};
+struct First {
+  double operator()(const SumPair& p) const { return p.first; }
+};
+struct Second {
+  double operator()(const SumPair& p) const { return p.second; }
+};
+
 template <class Window, class Proj = Identity>
 double window_sum(const Window& w, Proj proj = {}) {
   double s = -0.0;

@@ -10,9 +10,11 @@
 #include "indicators/atr_trailing_stops.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
+#include "indicators/candle_body_momentum.hpp"
 #include "indicators/cci.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/ease_of_movement.hpp"
+#include "indicators/intraday_momentum_index.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mfi.hpp"
@@ -205,7 +207,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
     {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -231,7 +233,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, nullptr},
+    {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::IntradayMomentumIndex>},
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"InvertedHammer",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, nullptr},
@@ -345,7 +347,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
-    {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
+    {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, nullptr},
