@@ -9,6 +9,7 @@
 #include "indicators/atr.hpp"
 #include "indicators/atr_trailing_stops.hpp"
 #include "indicators/averages.hpp"
+#include "indicators/awesome_oscillator.hpp"
 #include "indicators/bollinger_bands.hpp"
 #include "indicators/candle_body_momentum.hpp"
 #include "indicators/cci.hpp"
@@ -39,7 +40,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  nullptr},
-    {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, nullptr},
+    {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
@@ -72,8 +73,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, nullptr},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"AvgPrice",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, nullptr},
-    {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, nullptr},
+    {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, &ind::builder<ind::AwesomeOscillator>},
+    {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, &ind::builder<ind::AwesomeOscillatorHistogram>},
     {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, nullptr},
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},

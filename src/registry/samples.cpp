@@ -14,12 +14,15 @@ constexpr SampleArg v(double x) { return {Fixed, x}; }
 
 // N: the period; H: half of it; v(x): x at every period. Ordered by name.
 constexpr Sample kSamples[] = {
+    {"AcceleratorOscillator", {H, N, H}},
     {"AdaptiveCci", {N}},
     {"Adxr", {N}},
     {"Apo", {H, N}},
     {"Atr", {N}},
     {"AtrRatchet", {N, v(2.0), v(0.1)}},
     {"AtrTrailingStop", {N, v(3.0)}},
+    {"AwesomeOscillator", {H, N}},
+    {"AwesomeOscillatorHistogram", {H, N, H}},
     {"BollingerBands", {N, v(2.0)}},
     {"Cci", {N}},
     {"ChaikinMoneyFlow", {N}},
