@@ -20,8 +20,12 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mfi.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/pgo.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/rvi.hpp"
+#include "indicators/smi.hpp"
 #include "indicators/tsv.hpp"
+#include "indicators/ultimate_oscillator.hpp"
 #include "indicators/vwma.hpp"
 
 namespace velmor::registry {
@@ -331,7 +335,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, nullptr},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, nullptr},
+    {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, nullptr},
     {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, nullptr},
@@ -379,7 +383,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, nullptr},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
-    {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, nullptr},
+    {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, &ind::builder<ind::Rvi>},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, nullptr},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, nullptr},
@@ -400,7 +404,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
     {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, nullptr},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
-    {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, nullptr},
+    {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, &ind::builder<ind::Smi>},
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
     {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, nullptr},
@@ -488,7 +492,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TwoCrows",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TypicalPrice",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UlcerIndex",                 "",               "U",        Close,         Own,     "UlcerIndex",                false, nullptr},
-    {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, nullptr},
+    {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, &ind::builder<ind::UltimateOscillator>},
     {"UniqueThreeRiver",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UniversalOscillator",        "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"UpDownVolumeRatio",          "",               "",         CrossSection,  Factory, "",                          false, nullptr},
