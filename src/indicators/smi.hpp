@@ -12,6 +12,7 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/seeded_ema.hpp"
+#include "indicators/several_periods.hpp"
 #include "indicators/window_extremes.hpp"
 
 namespace velmor::indicators {
@@ -21,9 +22,7 @@ class Smi {
   // A zero period, then lookback, smooth1 and smooth2 above MAX_PERIOD.
   static std::expected<Smi, core::IndicatorError> create(std::uint64_t lookback, std::uint64_t smooth1,
                                                          std::uint64_t smooth2) {
-    if (lookback == 0 || smooth1 == 0 || smooth2 == 0) return std::unexpected(core::IndicatorError::period_zero());
-    if (lookback > core::MAX_PERIOD || smooth1 > core::MAX_PERIOD || smooth2 > core::MAX_PERIOD)
-      return std::unexpected(core::IndicatorError::max_period());
+    if (auto ok = check_periods({lookback, smooth1, smooth2}); !ok) return std::unexpected(ok.error());
     return Smi(lookback, smooth1, smooth2);
   }
 

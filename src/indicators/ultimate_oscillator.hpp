@@ -14,6 +14,7 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
+#include "indicators/several_periods.hpp"
 #include "indicators/window_sum.hpp"
 
 namespace velmor::indicators {
@@ -24,9 +25,7 @@ class UltimateOscillator {
   static std::expected<UltimateOscillator, core::IndicatorError> create(std::uint64_t short_p,
                                                                         std::uint64_t medium_p,
                                                                         std::uint64_t long_p) {
-    if (short_p == 0 || medium_p == 0 || long_p == 0) return std::unexpected(core::IndicatorError::period_zero());
-    if (short_p > core::MAX_PERIOD || medium_p > core::MAX_PERIOD || long_p > core::MAX_PERIOD)
-      return std::unexpected(core::IndicatorError::max_period());
+    if (auto ok = check_periods({short_p, medium_p, long_p}); !ok) return std::unexpected(ok.error());
     return UltimateOscillator(short_p, medium_p, long_p);
   }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -14,24 +14,10 @@ using namespace testing;
 
 core::Candle at(double x) { return {0, x, x, x, x, 1.0}; }
 
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
-
 TEST(AdaptiveCci, ChecksWarmUpAndBadCandles) {
-  const Builder f = &build<AdaptiveCci>;
-  expect_refused({{"AdaptiveCci", f, {U(0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{"AdaptiveCci", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-  expect_refused({{"AdaptiveCci", f, {U(1)}}, core::IndicatorError::invalid_period("adaptive CCI needs period >= 2")});
-  EXPECT_TRUE(make({"AdaptiveCci", f, {U(kMax)}}));
-  expect_warm_up({{"AdaptiveCci", f, {U(14)}}, 14});
-  for (std::uint64_t n : {2u, 14u}) {
-    expect_first_candle_value_at_warm_up({"AdaptiveCci", f, {U(n)}});
-    expect_bad_candles_skipped({"AdaptiveCci", f, {U(n)}});
-  }
+  expect_period_type("AdaptiveCci", &build<AdaptiveCci>, 14, {2, 14});
+  expect_refused({{"AdaptiveCci", &build<AdaptiveCci>, {U(1)}},
+                  core::IndicatorError::invalid_period("adaptive CCI needs period >= 2")});
 }
 
 // Index of a two-value window (a, b) against the average m.
@@ -61,19 +47,19 @@ TEST(AdaptiveCci, PlainMeanFirstThenEfficiencyDrivenSmoothing) {
   // A flat window: the slow constant.
   const double m3 = 0.004162330905306971 * (6.0 - m2) + m2;
   const Candles cs = {at(1), at(3), at(6), at(6)};
-  EXPECT_EQ(values_for({"AdaptiveCci", &build<AdaptiveCci>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(2)}}, cs),
             (Values{std::nullopt, index2(1, 3, m1), index2(3, 6, m2), index2(6, 6, m3)}));
   EXPECT_EQ(index2(1, 3, m1), 1.0 / 0.015);
   // n = 3: change 1 over a path of 3 + 2 (er 0.2), then change 0 (er 0).
   const double n1 = (((0.0 + 1.0) + 3.0) + 6.0) / 3.0;
   const double n2 = sc(1.0 / 5.0) * (4.0 - n1) + n1;
   const double n3 = sc(0.0) * (6.0 - n2) + n2;
-  EXPECT_EQ(values_for({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(1), at(3), at(6), at(4), at(6)}),
+  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(1), at(3), at(6), at(4), at(6)}),
             (Values{std::nullopt, std::nullopt, index3(1, 3, 6, n1), index3(3, 6, 4, n2), index3(6, 4, 6, n3)}));
 }
 
 TEST(AdaptiveCci, FlatWindowGivesZero) {
-  EXPECT_EQ(values_for({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
+  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 0.0, 0.0}));
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -13,13 +13,6 @@ using namespace testing;
 
 // A candle whose median price is m.
 core::Candle median(double m) { return {0, m, m + 2.0, m - 2.0, m + 1.0, 1.0}; }
-
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
 
 TEST(AwesomeOscillators, ConstructionChecksInOrder) {
   const auto zero = core::IndicatorError::period_zero();
@@ -71,11 +64,11 @@ TEST(AwesomeOscillators, WorkedValues) {
   // Medians 10, 12, 9, 15: the 2-bar sums 22, 9 + (22 - 10), 15 + (21 - 12).
   const Candles cs = {median(10), median(12), median(9), median(15)};
   const Values ao = {std::nullopt, 12.0 - 22.0 / 2.0, 9.0 - 21.0 / 2.0, 15.0 - 24.0 / 2.0};
-  EXPECT_EQ(values_for({"AwesomeOscillator", &build<AwesomeOscillator>, {U(1), U(2)}}, cs), ao);
+  EXPECT_EQ(candle_values({"AwesomeOscillator", &build<AwesomeOscillator>, {U(1), U(2)}}, cs), ao);
   // The signal average of 1 and -1.5, then of -1.5 and 3.
-  EXPECT_EQ(values_for({"AcceleratorOscillator", &build<AcceleratorOscillator>, {U(1), U(2), U(2)}}, cs),
+  EXPECT_EQ(candle_values({"AcceleratorOscillator", &build<AcceleratorOscillator>, {U(1), U(2), U(2)}}, cs),
             (Values{std::nullopt, std::nullopt, -1.5 - (-1.5 + 1.0) / 2.0, 3.0 - (3.0 + (-0.5 - 1.0)) / 2.0}));
-  EXPECT_EQ(values_for({"AwesomeOscillatorHistogram", &build<AwesomeOscillatorHistogram>, {U(1), U(2), U(1)}}, cs),
+  EXPECT_EQ(candle_values({"AwesomeOscillatorHistogram", &build<AwesomeOscillatorHistogram>, {U(1), U(2), U(1)}}, cs),
             (Values{std::nullopt, std::nullopt, -1.5 - 1.0, 3.0 - -1.5}));
 }
 

@@ -5,37 +5,22 @@
 #include <cmath>
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
 
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
-
 TEST(CandleBodyMomentum, ChecksWarmUpsAndBadCandles) {
-  for (Builder f : {&build<Qstick>, &build<HeikinAshiOscillator>}) {
-    expect_refused({{"", f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax)}}));
-    expect_warm_up({{"", f, {U(14)}}, 14});
-    for (std::uint64_t n : {1u, 3u, 14u}) {
-      expect_first_candle_value_at_warm_up({"", f, {U(n)}});
-      expect_bad_candles_skipped({"", f, {U(n)}});
-    }
-  }
+  expect_period_type("Qstick", &build<Qstick>, 14, {1, 3, 14});
+  expect_period_type("HeikinAshiOscillator", &build<HeikinAshiOscillator>, 14, {1, 3, 14});
 }
 
 TEST(CandleBodyMomentum, QstickAveragesTheBody) {
   const Candles cs = {{0, 10, 12, 9, 11, 1}, {0, 11, 12, 8, 9.5, 1}, {0, 9, 10, 8, 9.25, 1}};
-  EXPECT_EQ(values_for({"Qstick", &build<Qstick>, {U(1)}}, cs), (Values{1.0, -1.5, 0.25}));
-  EXPECT_EQ(values_for({"Qstick", &build<Qstick>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"Qstick", &build<Qstick>, {U(1)}}, cs), (Values{1.0, -1.5, 0.25}));
+  EXPECT_EQ(candle_values({"Qstick", &build<Qstick>, {U(2)}}, cs),
             (Values{std::nullopt, (-1.5 + 1.0) / 2.0, (0.25 + ((-1.5 + 1.0) - 1.0)) / 2.0}));
 }
 
@@ -47,7 +32,7 @@ TEST(CandleBodyMomentum, HeikinAshiOscillatorSmoothsTheHeikinAshiBody) {
   };
   const double alpha = 2.0 / (2.0 + 1.0);
   const double first = ((-0.0 + 0.0) + 1.5) / 2.0;
-  EXPECT_EQ(values_for({"HeikinAshiOscillator", &build<HeikinAshiOscillator>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"HeikinAshiOscillator", &build<HeikinAshiOscillator>, {U(2)}}, cs),
             (Values{std::nullopt, first, std::fma(alpha, 1.0, (1.0 - alpha) * first)}));
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -14,13 +14,6 @@ using namespace testing;
 
 // High, low and close all x: the typical price is x.
 core::Candle at(double x) { return {0, x, x, x, x, 1.0}; }
-
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
 
 // The index of the last three typical prices, as the core forms it from the
 // sum s it holds.
@@ -31,30 +24,21 @@ double cci3(double a, double b, double c, double s) {
 }
 
 TEST(CciFamily, ChecksWarmUpsAndBadCandles) {
-  for (Builder f : {&build<Cci>, &build<StochasticCci>}) {
-    expect_refused({{"", f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax)}}));
-    for (std::uint64_t n : {1u, 2u, 14u}) {
-      expect_first_candle_value_at_warm_up({"", f, {U(n)}});
-      expect_bad_candles_skipped({"", f, {U(n)}});
-    }
-  }
-  expect_warm_up({{"Cci", &build<Cci>, {U(14)}}, 14});
-  expect_warm_up({{"StochasticCci", &build<StochasticCci>, {U(14)}}, 27});
+  expect_period_type("Cci", &build<Cci>, 14, {1, 2, 14});
+  expect_period_type("StochasticCci", &build<StochasticCci>, 27, {1, 2, 14});
 }
 
 TEST(CciFamily, CciWorkedValues) {
   // Sums: 9 when the window fills (taken again then), 9 - 1 + 3 = 11, then
   // 11 - 2 + 10 = 19, taken again on the sixth update as 6 + 3 + 10.
   const Candles cs = {at(1), at(2), at(6), at(3), at(10), at(-1)};
-  EXPECT_EQ(values_for({"Cci", &build<Cci>, {U(3)}}, cs),
+  EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(3)}}, cs),
             (Values{std::nullopt, std::nullopt, (6.0 - 3.0) / (2.0 * 0.015), cci3(2, 6, 3, 11), cci3(6, 3, 10, 19),
                     cci3(3, 10, -1, 12)}));
   // The typical price adds high and low first.
   const core::Candle c{0, 0.2, 0.3, 0.1, 0.2, 1};
   const double tp = ((0.3 + 0.1) + 0.2) / 3.0;
-  EXPECT_EQ(values_for({"Cci", &build<Cci>, {U(2)}}, {at(0.5), c}),
+  EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(2)}}, {at(0.5), c}),
             (Values{std::nullopt, (tp - (0.5 + tp) / 2.0) / (((0.0 + std::fabs(0.5 - (0.5 + tp) / 2.0)) +
                                                               std::fabs(tp - (0.5 + tp) / 2.0)) /
                                                              2.0 * 0.015)}));
@@ -62,18 +46,18 @@ TEST(CciFamily, CciWorkedValues) {
 
 TEST(CciFamily, DegenerateWindows) {
   // n = 1: no deviation, always 0; a flat window: 0, not NaN.
-  EXPECT_EQ(values_for({"Cci", &build<Cci>, {U(1)}}, {at(1), at(5), at(-2)}), (Values{0.0, 0.0, 0.0}));
-  EXPECT_EQ(values_for({"Cci", &build<Cci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
+  EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(1)}}, {at(1), at(5), at(-2)}), (Values{0.0, 0.0, 0.0}));
+  EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 0.0, 0.0}));
   // Index values all 0: a flat index window gives 50.
-  EXPECT_EQ(values_for({"StochasticCci", &build<StochasticCci>, {U(2)}}, {at(4), at(4), at(4), at(4)}),
+  EXPECT_EQ(candle_values({"StochasticCci", &build<StochasticCci>, {U(2)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 50.0, 50.0}));
 }
 
 TEST(CciFamily, StochasticCciPlacesTheIndexInItsRange) {
   const Candles cs = {at(1), at(2), at(6), at(3), at(10), at(-1)};
-  const Values cci = values_for({"Cci", &build<Cci>, {U(3)}}, cs);
-  const Values st = values_for({"StochasticCci", &build<StochasticCci>, {U(3)}}, cs);
+  const Values cci = candle_values({"Cci", &build<Cci>, {U(3)}}, cs);
+  const Values st = candle_values({"StochasticCci", &build<StochasticCci>, {U(3)}}, cs);
   ASSERT_EQ(st.size(), 6u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(st[i]) << i;
   for (std::size_t i = 4; i < 6; ++i) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -14,40 +14,25 @@ using namespace testing;
 // A candle that opens at o and closes at c.
 core::Candle body(double o, double c) { return {0, o, std::max(o, c), std::min(o, c), c, 1.0}; }
 
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
-
 TEST(IntradayMomentumIndex, ChecksWarmUpAndBadCandles) {
-  const Builder f = &build<IntradayMomentumIndex>;
-  expect_refused({{"IntradayMomentumIndex", f, {U(0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{"IntradayMomentumIndex", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-  EXPECT_TRUE(make({"IntradayMomentumIndex", f, {U(kMax)}}));
-  expect_warm_up({{"IntradayMomentumIndex", f, {U(14)}}, 14});
-  for (std::uint64_t n : {1u, 3u, 14u}) {
-    expect_first_candle_value_at_warm_up({"IntradayMomentumIndex", f, {U(n)}});
-    expect_bad_candles_skipped({"IntradayMomentumIndex", f, {U(n)}});
-  }
+  expect_period_type("IntradayMomentumIndex", &build<IntradayMomentumIndex>, 14, {1, 3, 14});
 }
 
 TEST(IntradayMomentumIndex, ShareOfUpBodies) {
   // n = 1: up, down, doji.
-  EXPECT_EQ(values_for({"IntradayMomentumIndex", &build<IntradayMomentumIndex>, {U(1)}},
+  EXPECT_EQ(candle_values({"IntradayMomentumIndex", &build<IntradayMomentumIndex>, {U(1)}},
                        {body(10, 12), body(12, 11), body(11, 11)}),
             (Values{100.0, 0.0, 50.0}));
   // n = 3: one candle up by 2 among dojis; then up 2 and down 2 in the
   // window; then down 2 and a rise of 1.
-  EXPECT_EQ(values_for({"IntradayMomentumIndex", &build<IntradayMomentumIndex>, {U(3)}},
+  EXPECT_EQ(candle_values({"IntradayMomentumIndex", &build<IntradayMomentumIndex>, {U(3)}},
                        {body(10, 10), body(10, 12), body(12, 12), body(12, 10), body(10, 11)}),
             (Values{std::nullopt, std::nullopt, 100.0, 50.0, (1.0 * 100.0) / (2.0 + 1.0)}));
 }
 
 TEST(IntradayMomentumIndex, RecoversOnceAnInfiniteBodyHasLeft) {
   const core::Candle huge{0, -1e308, 1e308, -1e308, 1e308, 1.0};  // body overflows
-  const Values v = values_for({"", &build<IntradayMomentumIndex>, {U(2)}}, {huge, body(10, 12), body(12, 11)});
+  const Values v = candle_values({"", &build<IntradayMomentumIndex>, {U(2)}}, {huge, body(10, 12), body(12, 11)});
   EXPECT_TRUE(v[1] && std::isnan(*v[1]));
   EXPECT_EQ(v[2], std::optional<double>((2.0 * 100.0) / (1.0 + 2.0)));
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -14,25 +14,9 @@ using namespace testing;
 // A candle whose high, low and close are all x: its typical price is x.
 core::Candle flat(double x, double volume) { return {0, x, x, x, x, volume}; }
 
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
-
 TEST(MoneyFlow, ChecksWarmUpAndBadCandles) {
-  for (Builder f : {&build<ChaikinMoneyFlow>, &build<Mfi>}) {
-    expect_refused({{"", f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax)}}));
-    for (std::uint64_t n : {1u, 3u, 14u}) {
-      expect_first_candle_value_at_warm_up({"", f, {U(n)}});
-      expect_bad_candles_skipped({"", f, {U(n)}});
-    }
-  }
-  expect_warm_up({{"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(14)}}, 14});
-  expect_warm_up({{"Mfi", &build<Mfi>, {U(14)}}, 15});
+  expect_period_type("ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, 14, {1, 3, 14});
+  expect_period_type("Mfi", &build<Mfi>, 15, {1, 3, 14});
 }
 
 TEST(MoneyFlow, ChaikinMoneyFlowWorkedValues) {
@@ -43,10 +27,10 @@ TEST(MoneyFlow, ChaikinMoneyFlowWorkedValues) {
   };
   const double f0 = ((4.0 - 0.0) / 4.0) * 100.0;
   const double f2 = ((0.0 - 4.0) / 4.0) * 10.0;
-  EXPECT_EQ(values_for({"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(2)}}, cs),
             (Values{std::nullopt, (f0 + 0.0) / 150.0, ((f0 + 0.0 - f0) + f2) / ((150.0 - 100.0) + 10.0)}));
   // A window without volume gives 0.
-  EXPECT_EQ(values_for({"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(2)}},
+  EXPECT_EQ(candle_values({"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(2)}},
                        {{0, 10, 12, 8, 11, 0}, {0, 10, 12, 8, 9, 0}}),
             (Values{std::nullopt, 0.0}));
 }
@@ -57,8 +41,8 @@ TEST(MoneyFlow, ChaikinMoneyFlowRecoversOnceANaNFlowHasLeft) {
   const Candles small = {{0, 10, 12, 8, 11, 3}, {0, 10, 12, 8, 9, 5}, {0, 9, 12, 8, 10, 7}};
   Candles all = bad;
   all.insert(all.end(), small.begin(), small.end());
-  const Values got = values_for({"", &build<ChaikinMoneyFlow>, {U(2)}}, all);
-  const Values fresh = values_for({"", &build<ChaikinMoneyFlow>, {U(2)}}, small);
+  const Values got = candle_values({"", &build<ChaikinMoneyFlow>, {U(2)}}, all);
+  const Values fresh = candle_values({"", &build<ChaikinMoneyFlow>, {U(2)}}, small);
   EXPECT_TRUE(got[1] && std::isnan(*got[1]));
   EXPECT_TRUE(same(got[2], fresh[1]));
   EXPECT_TRUE(same(got[3], fresh[2]));
@@ -69,11 +53,11 @@ TEST(MoneyFlow, MfiWorkedValuesAndFallbacks) {
   const double pos = 11.0 * 2.0;
   const double neg = 10.0 * 3.0;
   // Up, down, then unchanged (no flow either way).
-  EXPECT_EQ(values_for(b, {flat(10, 1), flat(11, 2), flat(10, 3), flat(10, 1)}),
+  EXPECT_EQ(candle_values(b, {flat(10, 1), flat(11, 2), flat(10, 3), flat(10, 1)}),
             (Values{std::nullopt, std::nullopt, 100.0 - 100.0 / (1.0 + pos / neg), 100.0 - 100.0 / (1.0 + 0.0 / neg)}));
   // Never changes: 50; only rises: 100.
-  EXPECT_EQ(values_for(b, {flat(10, 1), flat(10, 2), flat(10, 3)}), (Values{std::nullopt, std::nullopt, 50.0}));
-  EXPECT_EQ(values_for(b, {flat(10, 1), flat(11, 2), flat(12, 3)}), (Values{std::nullopt, std::nullopt, 100.0}));
+  EXPECT_EQ(candle_values(b, {flat(10, 1), flat(10, 2), flat(10, 3)}), (Values{std::nullopt, std::nullopt, 50.0}));
+  EXPECT_EQ(candle_values(b, {flat(10, 1), flat(11, 2), flat(12, 3)}), (Values{std::nullopt, std::nullopt, 100.0}));
 }
 
 }  // namespace

@@ -5,30 +5,15 @@
 #include <cmath>
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
 
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
-
 TEST(Pgo, ChecksWarmUpAndBadCandles) {
-  const Builder f = &build<Pgo>;
-  expect_refused({{"Pgo", f, {U(0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{"Pgo", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-  EXPECT_TRUE(make({"Pgo", f, {U(kMax)}}));
-  expect_warm_up({{"Pgo", f, {U(14)}}, 14});
-  for (std::uint64_t n : {1u, 3u, 14u}) {
-    expect_first_candle_value_at_warm_up({"Pgo", f, {U(n)}});
-    expect_bad_candles_skipped({"Pgo", f, {U(n)}});
-  }
+  expect_period_type("Pgo", &build<Pgo>, 14, {1, 3, 14});
 }
 
 TEST(Pgo, DistanceFromTheAverageInTrueRanges) {
@@ -36,13 +21,13 @@ TEST(Pgo, DistanceFromTheAverageInTrueRanges) {
   // True ranges 3 (high - low), 3, 0; the average range 3, then
   // fma(2/3, 0, (1/3) * 3).
   const double alpha = 2.0 / 3.0;
-  EXPECT_EQ(values_for({"Pgo", &build<Pgo>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"Pgo", &build<Pgo>, {U(2)}}, cs),
             (Values{std::nullopt, (12.0 - 23.0 / 2.0) / 3.0,
                     (12.0 - (12.0 + (23.0 - 11.0)) / 2.0) / std::fma(alpha, 0.0, (1.0 - alpha) * 3.0)}));
   // n = 1: the average is the close itself.
-  EXPECT_EQ(values_for({"Pgo", &build<Pgo>, {U(1)}}, cs), (Values{0.0, 0.0, 0.0}));
+  EXPECT_EQ(candle_values({"Pgo", &build<Pgo>, {U(1)}}, cs), (Values{0.0, 0.0, 0.0}));
   // No range yet: nothing to repeat.
-  EXPECT_EQ(values_for({"Pgo", &build<Pgo>, {U(1)}}, {{0, 5, 5, 5, 5, 1}, {0, 5, 5, 5, 5, 1}}),
+  EXPECT_EQ(candle_values({"Pgo", &build<Pgo>, {U(1)}}, {{0, 5, 5, 5, 5, 1}, {0, 5, 5, 5, 5, 1}}),
             (Values{std::nullopt, std::nullopt}));
 }
 

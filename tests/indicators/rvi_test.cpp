@@ -5,30 +5,15 @@
 #include <cmath>
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
 
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
-
 TEST(Rvi, ChecksWarmUpAndBadCandles) {
-  const Builder f = &build<Rvi>;
-  expect_refused({{"Rvi", f, {U(0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{"Rvi", f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-  EXPECT_TRUE(make({"Rvi", f, {U(kMax)}}));
-  expect_warm_up({{"Rvi", f, {U(10)}}, 13});
-  for (std::uint64_t n : {1u, 3u, 14u}) {
-    expect_first_candle_value_at_warm_up({"Rvi", f, {U(n)}});
-    expect_bad_candles_skipped({"Rvi", f, {U(n)}});
-  }
+  expect_period_type("Rvi", &build<Rvi>, 17, {1, 3, 14});
 }
 
 // Close - open 1, 1, -2, 3, 0; high - low 3, 3, 2, 4, 0.
@@ -43,9 +28,9 @@ TEST(Rvi, WeightedVigorOverWeightedRange) {
   const double d4 = (3.0 + ((3.0 + 3.0) + ((2.0 + 2.0) + 4.0))) / 6.0;
   const double n5 = (1.0 + ((-2.0 + -2.0) + ((3.0 + 3.0) + 0.0))) / 6.0;
   const double d5 = (3.0 + ((2.0 + 2.0) + ((4.0 + 4.0) + 0.0))) / 6.0;
-  EXPECT_EQ(values_for({"Rvi", &build<Rvi>, {U(1)}}, kCandles),
+  EXPECT_EQ(candle_values({"Rvi", &build<Rvi>, {U(1)}}, kCandles),
             (Values{std::nullopt, std::nullopt, std::nullopt, n4 / d4, ((n4 - n4) + n5) / ((d4 - d4) + d5)}));
-  EXPECT_EQ(values_for({"Rvi", &build<Rvi>, {U(2)}}, kCandles),
+  EXPECT_EQ(candle_values({"Rvi", &build<Rvi>, {U(2)}}, kCandles),
             (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt, (n4 + n5) / (d4 + d5)}));
 }
 
@@ -53,17 +38,17 @@ TEST(Rvi, NoRangeRepeatsTheLastValue) {
   Candles cs = kCandles;
   const Candles flat(4, core::Candle{0, 13, 13, 13, 13, 1});
   cs.insert(cs.end(), flat.begin(), flat.end());
-  const Values v = values_for({"Rvi", &build<Rvi>, {U(1)}}, cs);
+  const Values v = candle_values({"Rvi", &build<Rvi>, {U(1)}}, cs);
   // The fourth flat candle is the first whose four-candle range is 0.
   EXPECT_TRUE(same(v[8], v[7]));
-  EXPECT_EQ(values_for({"Rvi", &build<Rvi>, {U(1)}}, flat), (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(candle_values({"Rvi", &build<Rvi>, {U(1)}}, flat), (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
 }
 
 TEST(Rvi, RecoversOnceAnOverflowingBodyHasLeft) {
   Candles cs = {{0, -1e308, 1e308, -1e308, 1e308, 1}};  // body and range overflow
   cs.insert(cs.end(), kCandles.begin(), kCandles.end());
-  const Values got = values_for({"Rvi", &build<Rvi>, {U(1)}}, cs);
-  const Values fresh = values_for({"Rvi", &build<Rvi>, {U(1)}}, kCandles);
+  const Values got = candle_values({"Rvi", &build<Rvi>, {U(1)}}, cs);
+  const Values fresh = candle_values({"Rvi", &build<Rvi>, {U(1)}}, kCandles);
   EXPECT_TRUE(same(got[4], fresh[3]));
   EXPECT_TRUE(same(got[5], fresh[4]));
 }

@@ -5,19 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
-
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
 
 TEST(Smi, ChecksWarmUpAndBadCandles) {
   const Builder f = &build<Smi>;
@@ -39,7 +32,7 @@ TEST(Smi, ChecksWarmUpAndBadCandles) {
 
 TEST(Smi, DoubleSmoothedDistanceOverHalfTheRange) {
   // Lookback 2, no smoothing: (d * 100) / (r * 0.5) with the range 14 - 8.
-  EXPECT_EQ(values_for({"Smi", &build<Smi>, {U(2), U(1), U(1)}}, {{0, 9, 12, 8, 10, 1}, {0, 10, 14, 9, 13, 1}}),
+  EXPECT_EQ(candle_values({"Smi", &build<Smi>, {U(2), U(1), U(1)}}, {{0, 9, 12, 8, 10, 1}, {0, 10, 14, 9, 13, 1}}),
             (Values{std::nullopt, (2.0 * 100.0) / (6.0 * 0.5)}));
   // smooth1 = 2: seeded with the mean of (1, 2) and (4, 6), then one
   // fused step each towards the flat candle's 0 and 0.
@@ -48,7 +41,7 @@ TEST(Smi, DoubleSmoothedDistanceOverHalfTheRange) {
   const double r1 = ((-0.0 + 4.0) + 6.0) / 2.0;
   const double d1b = std::fma(alpha, 0.0, (1.0 - alpha) * d1);
   const double r1b = std::fma(alpha, 0.0, (1.0 - alpha) * r1);
-  EXPECT_EQ(values_for({"Smi", &build<Smi>, {U(1), U(2), U(1)}},
+  EXPECT_EQ(candle_values({"Smi", &build<Smi>, {U(1), U(2), U(1)}},
                        {{0, 9, 12, 8, 11, 1}, {0, 10, 14, 8, 13, 1}, {0, 10, 10, 10, 10, 1}}),
             (Values{std::nullopt, (d1 * 100.0) / (r1 * 0.5), (d1b * 100.0) / (r1b * 0.5)}));
 }
@@ -56,7 +49,7 @@ TEST(Smi, DoubleSmoothedDistanceOverHalfTheRange) {
 TEST(Smi, NoRangeRepeatsTheLastValue) {
   const Built b{"Smi", &build<Smi>, {U(1), U(1), U(1)}};
   // None while there is no last value; then 50 repeated.
-  EXPECT_EQ(values_for(b, {{0, 10, 10, 10, 10, 1}, {0, 9, 12, 8, 11, 1}, {0, 10, 10, 10, 10, 1}}),
+  EXPECT_EQ(candle_values(b, {{0, 10, 10, 10, 10, 1}, {0, 9, 12, 8, 11, 1}, {0, 10, 10, 10, 10, 1}}),
             (Values{std::nullopt, 50.0, 50.0}));
 }
 

@@ -4,19 +4,12 @@
 
 #include <vector>
 
-#include "candle_fixture.hpp"
+#include "candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
-
-Values values_for(const Built& b, const Candles& cs) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  return values_of(run(**a, cs));
-}
 
 TEST(UltimateOscillator, ChecksWarmUpAndBadCandles) {
   const Builder f = &build<UltimateOscillator>;
@@ -45,17 +38,17 @@ TEST(UltimateOscillator, WeightsGoByPosition) {
   const double v4 = ((((2.0 / 6.0) * 2.0) + (1.0 / 4.0) * 4.0) + 4.0 / 9.0) * 100.0 / 7.0;
   // Then (0, 3), (1, 7), (2, 9).
   const double v5 = ((((1.0 / 7.0) * 2.0) + (0.0 / 3.0) * 4.0) + 2.0 / 9.0) * 100.0 / 7.0;
-  EXPECT_EQ(values_for({"UltimateOscillator", &build<UltimateOscillator>, {U(1), U(2), U(3)}}, kCandles),
+  EXPECT_EQ(candle_values({"UltimateOscillator", &build<UltimateOscillator>, {U(1), U(2), U(3)}}, kCandles),
             (Values{std::nullopt, std::nullopt, std::nullopt, v4, v5}));
   // The 3-bar horizon first takes the weight 4.
   const double r4 = ((((2.0 / 6.0) * 2.0) + (4.0 / 9.0) * 4.0) + 1.0 / 4.0) * 100.0 / 7.0;
-  EXPECT_EQ(values_for({"UltimateOscillator", &build<UltimateOscillator>, {U(3), U(2), U(1)}}, kCandles)[3],
+  EXPECT_EQ(candle_values({"UltimateOscillator", &build<UltimateOscillator>, {U(3), U(2), U(1)}}, kCandles)[3],
             std::optional<double>(r4));
 }
 
 TEST(UltimateOscillator, NoRangeGivesFifty) {
   const Candles flat(6, core::Candle{0, 10, 10, 10, 10, 1});
-  EXPECT_EQ(values_for({"UltimateOscillator", &build<UltimateOscillator>, {U(2), U(1), U(3)}}, flat),
+  EXPECT_EQ(candle_values({"UltimateOscillator", &build<UltimateOscillator>, {U(2), U(1), U(3)}}, flat),
             (Values{std::nullopt, std::nullopt, std::nullopt, 50.0, 50.0, 50.0}));
 }
 
@@ -66,7 +59,7 @@ TEST(UltimateOscillator, RecoversOnceAnOverflowingPairHasLeft) {
                       {0, 0, 1e308, -1e308, 1e308, 1},
                       {0, 1e308, 1e308, 1e308, 1e308, 1},
                       {0, 1e308, 1e308, 9e307, 1e308, 1}};
-  const Values v = values_for({"", &build<UltimateOscillator>, {U(1), U(1), U(1)}}, cs);
+  const Values v = candle_values({"", &build<UltimateOscillator>, {U(1), U(1), U(1)}}, cs);
   ASSERT_EQ(v.size(), 4u);
   EXPECT_TRUE(v[1] && std::isnan(*v[1]));
   EXPECT_EQ(v[2], std::optional<double>(50.0));
