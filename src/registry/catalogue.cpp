@@ -3,22 +3,31 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/adaptive_cci.hpp"
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/aroon.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/atr_trailing_stops.hpp"
+#include "indicators/averages.hpp"
+#include "indicators/awesome_oscillator.hpp"
+#include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
+#include "indicators/candle_body_momentum.hpp"
+#include "indicators/cci.hpp"
+#include "indicators/directional_movement.hpp"
+#include "indicators/adaptive_laguerre_filter.hpp"
+#include "indicators/autocorrelation_periodogram.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
 #include "indicators/cmo.hpp"
 #include "indicators/connors_rsi.hpp"
 #include "indicators/directional_movement.hpp"
-#include "indicators/adaptive_laguerre_filter.hpp"
-#include "indicators/autocorrelation_periodogram.hpp"
 #include "indicators/disparity_index.hpp"
 #include "indicators/dpo.hpp"
 #include "indicators/drawdown_ratios.hpp"
+#include "indicators/ease_of_movement.hpp"
 #include "indicators/ehlers_filters.hpp"
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
@@ -27,15 +36,18 @@
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
 #include "indicators/instantaneous_trendline.hpp"
+#include "indicators/intraday_momentum_index.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/reflex.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/mfi.hpp"
 #include "indicators/mid_price.hpp"
 #include "indicators/moment_statistics.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/multi_stage_averages.hpp"
 #include "indicators/order_statistics.hpp"
+#include "indicators/pgo.hpp"
 #include "indicators/pivots.hpp"
 #include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/projection_bands.hpp"
@@ -43,9 +55,13 @@
 #include "indicators/range_channels.hpp"
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/rvi.hpp"
 #include "indicators/sma.hpp"
+#include "indicators/smi.hpp"
 #include "indicators/stochastic.hpp"
 #include "indicators/tii.hpp"
+#include "indicators/tsv.hpp"
+#include "indicators/ultimate_oscillator.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/vwma.hpp"
@@ -68,10 +84,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  nullptr},
-    {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, nullptr},
+    {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, nullptr},
+    {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AdaptiveCycle>},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
@@ -93,16 +109,16 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
-    {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
-    {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, nullptr},
+    {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  &ind::builder<ind::AtrRatchet>},
+    {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::AtrTrailingStop>},
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, &ind::builder<ind::Autocorrelation>},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, &ind::builder<ind::AutocorrelationPeriodogram>},
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, nullptr},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::AverageDrawdown>},
     {"AvgPrice",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, nullptr},
-    {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, nullptr},
+    {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, &ind::builder<ind::AwesomeOscillator>},
+    {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, &ind::builder<ind::AwesomeOscillatorHistogram>},
     {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -125,11 +141,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
     {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
-    {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, nullptr},
+    {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, &ind::builder<ind::Cci>},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, &ind::builder<ind::CenterOfGravity>},
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::CentralPivotRange>},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, &ind::builder<ind::Cfo>},
-    {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
+    {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, &ind::builder<ind::ChaikinMoneyFlow>},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
     {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, nullptr},
     {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
@@ -177,7 +193,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, nullptr},
     {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Dx>},
     {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, nullptr},
-    {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, nullptr},
+    {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, &ind::builder<ind::EaseOfMovement>},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
     {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
@@ -236,7 +252,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
     {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -262,7 +278,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},
     {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, nullptr},
+    {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::IntradayMomentumIndex>},
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::InverseFisherTransform>},
     {"InvertedHammer",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, &ind::builder<ind::JarqueBera>},
@@ -316,7 +332,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  nullptr},
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, nullptr},
+    {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
@@ -359,7 +375,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, nullptr},
+    {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, nullptr},
     {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, nullptr},
@@ -376,7 +392,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
-    {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
+    {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
@@ -407,7 +423,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, &ind::builder<ind::RoofingFilter>},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
-    {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, nullptr},
+    {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, &ind::builder<ind::Rvi>},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, &ind::builder<ind::SampleEntropy>},
@@ -428,7 +444,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
     {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, &ind::builder<ind::Skewness>},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
-    {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, nullptr},
+    {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, &ind::builder<ind::Smi>},
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
     {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, &ind::builder<ind::SortinoRatio>},
@@ -448,9 +464,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
     {"Stochastic",                 "",               "UU",       Candle,        Own,     "Stochastic",                true,  &ind::builder<ind::Stochastic>},
-    {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
+    {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, &ind::builder<ind::StochasticCci>},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::SuperSmoother>},
-    {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
+    {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::SuperTrend>},
     {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, &ind::builder<ind::T3>},
     {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, &ind::builder<ind::TailRatio>},
     {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
@@ -507,7 +523,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tsf",                        "",               "U",        Close,         Own,     "Tsf",                       false, &ind::builder<ind::Tsf>},
     {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, &ind::builder<ind::TsfOscillator>},
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
-    {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, nullptr},
+    {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, &ind::builder<ind::Tsv>},
     {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  nullptr},
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
@@ -516,7 +532,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TwoCrows",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TypicalPrice",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UlcerIndex",                 "",               "U",        Close,         Own,     "UlcerIndex",                false, &ind::builder<ind::UlcerIndex>},
-    {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, nullptr},
+    {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, &ind::builder<ind::UltimateOscillator>},
     {"UniqueThreeRiver",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UniversalOscillator",        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::UniversalOscillator>},
     {"UpDownVolumeRatio",          "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -532,7 +548,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, &ind::builder<ind::VolatilityOfVolatility>},
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, nullptr},
+    {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, nullptr},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
@@ -556,7 +572,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::WoodiePivots>},
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
-    {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
+    {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::YoyoExit>},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
     {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
