@@ -1,0 +1,196 @@
+#pragma once
+// Patterns judged on the current candle's shape alone, and the two line
+// patterns that compare its range with the five ranges before it. Every
+// shape rule first needs a positive range.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+
+#include "core/indicator.hpp"
+#include "core/records.hpp"
+#include "indicators/candle_pattern.hpp"
+
+namespace velmor::indicators {
+
+namespace single_candle {
+
+inline constexpr double kDojiBody = 0.1;
+inline constexpr double kSpinningTopBody = 0.3;
+inline constexpr double kShadowTolerance = 0.05;
+
+// Small body, shadows of at least the given fractions of the range.
+inline bool doji_with_shadows(const Bar& x, double lower_min, double upper_min) {
+  const double r = x.range();
+  return x.body_size() <= kDojiBody * r && x.lower() >= r * lower_min && x.upper() >= r * upper_min;
+}
+
+// Non-zero body, the long shadow at least twice the body, the other at most
+// the body.
+inline bool long_shadow(double body_size, double long_side, double short_side) {
+  return body_size != 0.0 && twice(body_size) <= long_side && short_side <= body_size;
+}
+
+// A long body (at least `body_min` of the range) opening at its extreme:
+// bullish when the open is within 0.05 of the range of the low, bearish
+// when within that of the high.
+inline double opening_belt(const Bar& x, double body_min) {
+  const double r = x.range();
+  if (!(x.body_size() >= body_min * r)) return kAbsent;
+  if (x.c > x.o && x.o - x.l <= r * kShadowTolerance) return kBullish;
+  if (x.c < x.o && x.h - x.o <= r * kShadowTolerance) return kBearish;
+  return kAbsent;
+}
+
+}  // namespace single_candle
+
+// Shape rules over one candle: Shape::test(x) is called only when the range
+// is positive.
+template <class Shape>
+struct PositiveRangeRule {
+  static constexpr std::size_t candles = 1;
+  static double judge(const Bar& x) { return x.range() > 0.0 ? Shape::test(x) : kAbsent; }
+};
+
+namespace single_candle {
+
+struct DojiShape {
+  static double test(const Bar& x) { return x.body_size() <= kDojiBody * x.range() ? kPresent : kAbsent; }
+};
+struct LongLeggedDojiShape {
+  static double test(const Bar& x) { return doji_with_shadows(x, 0.3, 0.3) ? kPresent : kAbsent; }
+};
+struct HighWaveShape {
+  static double test(const Bar& x) {
+    const double r = x.range();
+    return x.lower() >= r * 0.4 && x.upper() >= r * 0.4 ? kPresent : kAbsent;
+  }
+};
+struct RickshawManShape {
+  static double test(const Bar& x) {
+    if (!doji_with_shadows(x, 0.3, 0.3)) return kAbsent;
+    const double p = (core::overflow_safe_midpoint(x.o, x.c) - x.l) / x.range();
+    return p >= 0.4 && p <= 0.6 ? kPresent : kAbsent;
+  }
+};
+struct DragonflyDojiShape {
+  static double test(const Bar& x) {
+    const double r = x.range();
+    return x.body_size() <= 0.1 * r && x.lower() >= r * 0.5 && x.upper() <= 0.1 * r ? kBullish : kAbsent;
+  }
+};
+struct GravestoneDojiShape {
+  static double test(const Bar& x) {
+    const double r = x.range();
+    return x.body_size() <= 0.1 * r && x.upper() >= r * 0.5 && x.lower() <= 0.1 * r ? kBearish : kAbsent;
+  }
+};
+struct TakuriShape {
+  static double test(const Bar& x) {
+    const double r = x.range();
+    return x.body_size() <= 0.1 * r && x.lower() >= r * 0.7 && x.upper() <= 0.05 * r ? kBullish : kAbsent;
+  }
+};
+// Hammer and HangingMan are one shape reported with opposite signs; so are
+// InvertedHammer and ShootingStar.
+template <double Sign>
+struct LowerShadowShape {
+  static double test(const Bar& x) { return long_shadow(x.body_size(), x.lower(), x.upper()) ? Sign : kAbsent; }
+};
+template <double Sign>
+struct UpperShadowShape {
+  static double test(const Bar& x) { return long_shadow(x.body_size(), x.upper(), x.lower()) ? Sign : kAbsent; }
+};
+struct SpinningTopShape {
+  static double test(const Bar& x) {
+    const double s = x.body_size();
+    const bool ok = s != 0.0 && s <= x.range() * kSpinningTopBody && x.upper() >= twice(s) && x.lower() >= twice(s);
+    return ok ? colour_sign(x) : kAbsent;
+  }
+};
+struct MarubozuShape {
+  static double test(const Bar& x) {
+    const double r = x.range();
+    const bool ok = x.body() != 0.0 && x.upper() <= r * kShadowTolerance && x.lower() <= r * kShadowTolerance;
+    return ok ? colour_sign(x) : kAbsent;
+  }
+};
+struct OpeningMarubozuShape {
+  static double test(const Bar& x) { return opening_belt(x, 0.7); }
+};
+struct ClosingMarubozuShape {
+  static double test(const Bar& x) {
+    const double r = x.range();
+    if (!(x.body_size() >= 0.7 * r)) return kAbsent;
+    if (x.h - x.c <= r * kShadowTolerance && x.c > x.o) return kBullish;
+    if (x.c < x.o && x.c - x.l <= r * kShadowTolerance) return kBearish;
+    return kAbsent;
+  }
+};
+struct BeltHoldShape {
+  static double test(const Bar& x) { return opening_belt(x, 0.5); }
+};
+
+}  // namespace single_candle
+
+using Doji = CandlePattern<PositiveRangeRule<single_candle::DojiShape>>;
+using LongLeggedDoji = CandlePattern<PositiveRangeRule<single_candle::LongLeggedDojiShape>>;
+using HighWave = CandlePattern<PositiveRangeRule<single_candle::HighWaveShape>>;
+using RickshawMan = CandlePattern<PositiveRangeRule<single_candle::RickshawManShape>>;
+using DragonflyDoji = CandlePattern<PositiveRangeRule<single_candle::DragonflyDojiShape>>;
+using GravestoneDoji = CandlePattern<PositiveRangeRule<single_candle::GravestoneDojiShape>>;
+using Takuri = CandlePattern<PositiveRangeRule<single_candle::TakuriShape>>;
+using Hammer = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<kBullish>>>;
+using HangingMan = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<kBearish>>>;
+using InvertedHammer = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<kBullish>>>;
+using ShootingStar = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<kBearish>>>;
+using SpinningTop = CandlePattern<PositiveRangeRule<single_candle::SpinningTopShape>>;
+using Marubozu = CandlePattern<PositiveRangeRule<single_candle::MarubozuShape>>;
+using OpeningMarubozu = CandlePattern<PositiveRangeRule<single_candle::OpeningMarubozuShape>>;
+using ClosingMarubozu = CandlePattern<PositiveRangeRule<single_candle::ClosingMarubozuShape>>;
+using BeltHold = CandlePattern<PositiveRangeRule<single_candle::BeltHoldShape>>;
+
+// ShortLine and LongLine: a candle whose range is below (ShortLine) or above
+// (LongLine) the mean range of the five candles before it, with a body of at
+// least half its range; +1.0 when bullish, -1.0 otherwise.
+template <bool Long>
+class RangeLine {
+ public:
+  static constexpr std::size_t kPeriod = 5;
+
+  static std::expected<RangeLine, core::IndicatorError> create() { return RangeLine{}; }
+
+  // None for the first five candles (they only fill the window), then a
+  // value on every candle.
+  std::optional<double> update(const core::Candle& c) {
+    const Bar x = Bar::of(c);
+    const double r = x.range();
+    if (count_ < kPeriod) {
+      ranges_[count_++] = r;
+      return std::nullopt;
+    }
+    // Oldest first; the current range is not part of the mean.
+    double sum = ranges_[next_];
+    for (std::size_t i = 1; i < kPeriod; ++i) sum += ranges_[(next_ + i) % kPeriod];
+    const double average = sum / static_cast<double>(kPeriod);
+    ranges_[next_] = r;
+    next_ = (next_ + 1) % kPeriod;
+    const bool sized = Long ? r > average : average > r;
+    return sized && x.body_size() >= 0.5 * r ? colour_sign(x) : kAbsent;
+  }
+
+  // The window length, 5, though the first value comes with the sixth
+  // candle: the registry's declared figure.
+  std::uint64_t warm_up() const noexcept { return kPeriod; }
+
+ private:
+  std::array<double, kPeriod> ranges_{};
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;  // the oldest range once the window is full
+};
+
+using ShortLine = RangeLine<false>;
+using LongLine = RangeLine<true>;
+
+}  // namespace velmor::indicators

@@ -1,0 +1,198 @@
+#pragma once
+// Patterns over the previous valid candle p and the current candle x.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "core/numeric.hpp"
+#include "indicators/candle_pattern.hpp"
+
+namespace velmor::indicators {
+
+namespace two_candle {
+
+inline constexpr double kCloseTolerance = 0.05;
+
+struct Engulfing {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!(p.body() != 0.0 && p.body_size() < x.body_size())) return kAbsent;
+    if (x.c >= p.o && p.c >= x.o && x.c > x.o && p.o > p.c) return kBullish;
+    if (p.o < p.c && x.c < x.o && p.c <= x.o && x.c <= p.o) return kBearish;
+    return kAbsent;
+  }
+};
+
+struct Harami {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!(x.body() != 0.0 && p.body() != 0.0 && x.body_size() < p.body_size())) return kAbsent;
+    if (p.o >= x.c && x.o >= p.c && x.c > x.o && p.o > p.c) return kBullish;
+    if (p.o < p.c && x.c < x.o && x.o <= p.c && p.o <= x.c) return kBearish;
+    return kAbsent;
+  }
+};
+
+// A doji inside the body of a candle that is not one; the direction is c1's.
+struct HaramiCross {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    const bool p_not_doji = p.range() <= 0.0 || p.body_size() > 0.1 * p.range();
+    const bool inside = p.bottom() <= x.c && p.bottom() <= x.o && x.o <= p.top() && x.c <= p.top();
+    if (!(p_not_doji && x.doji(0.1) && inside)) return kAbsent;
+    return p.o > p.c ? kBullish : kBearish;
+  }
+};
+
+// Matching lows, else matching highs; no colour or size condition.
+struct Tweezer {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (prices_match(x.l, p.l)) return kBullish;
+    if (prices_match(x.h, p.h)) return kBearish;
+    return kAbsent;
+  }
+};
+
+// Both candles near-marubozu: bodies of at least 0.95 of positive ranges.
+inline bool both_marubozu(const Bar& p, const Bar& x) {
+  return p.range() > 0.0 && p.body_size() >= p.range() * 0.95 && x.range() > 0.0 &&
+         x.body_size() >= x.range() * 0.95;
+}
+
+struct Kicking {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!both_marubozu(p, x)) return kAbsent;
+    if (p.o > p.c && x.c > x.o && x.l > p.h) return kBullish;
+    if (p.c > p.o && x.o > x.c && p.l > x.h) return kBearish;
+    return kAbsent;
+  }
+};
+
+// The kick in either direction, reported as the longer body's colour (c1's
+// on a tie).
+struct KickingByLength {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!both_marubozu(p, x)) return kAbsent;
+    const bool current_longer = p.body_size() < x.body_size();
+    if (x.body() > 0.0 && p.body() < 0.0 && x.l > p.h) return current_longer ? kBullish : kBearish;
+    if (p.body() > 0.0 && x.body() < 0.0 && p.l > x.h) return current_longer ? kBearish : kBullish;
+    return kAbsent;
+  }
+};
+
+// Opposite long bodies closing within 0.05 of the mean range of each other.
+struct Counterattack {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!(x.body_size() >= x.range() * 0.5 && p.body_size() >= p.range() * 0.5 &&
+          std::fabs(x.c - p.c) <= (x.range() + p.range()) * (0.5 * kCloseTolerance)))
+      return kAbsent;
+    if (x.body() > 0.0 && p.body() < 0.0) return kBullish;
+    if (p.body() > 0.0 && x.body() < 0.0) return kBearish;
+    return kAbsent;
+  }
+};
+
+struct SeparatingLines {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    const double r = x.range();
+    if (!(r > 0.0 && p.range() > 0.0 && std::fabs(x.o - p.o) <= p.range() * 0.05 && x.body_size() >= 0.5 * r))
+      return kAbsent;
+    if (x.body() > 0.0 && x.o - x.l <= r * 0.05 && p.o > p.c) return kBullish;
+    if (p.o < p.c && x.body() < 0.0 && x.h - x.o <= r * 0.05) return kBearish;
+    return kAbsent;
+  }
+};
+
+struct PiercingDarkCloud {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    const double mid = core::overflow_safe_midpoint(p.o, p.c);
+    if (p.l > x.o && x.c > x.o && p.o > p.c && p.o > x.c && x.c > mid) return kBullish;
+    if (x.o > p.h && x.o > x.c && p.c > p.o && x.c > p.o && x.c < mid) return kBearish;
+    return kAbsent;
+  }
+};
+
+// Thrusting, InNeck and OnNeck: a long bearish c1 and a bullish candle
+// opening below its low; they differ in where the close lands.
+inline bool neck_setup(const Bar& p, const Bar& x) {
+  return p.range() > 0.0 && p.o > p.c && p.o - p.c >= p.range() * 0.5 && x.c > x.o && p.l > x.o;
+}
+
+struct Thrusting {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!neck_setup(p, x)) return kAbsent;
+    const bool into_body = x.c > p.c + (p.o - p.c) * 0.1 && x.c < core::overflow_safe_midpoint(p.o, p.c);
+    return into_body ? kBearish : kAbsent;
+  }
+};
+
+struct InNeck {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!neck_setup(p, x)) return kAbsent;
+    return x.c >= p.c && x.c <= p.c + (p.o - p.c) * 0.1 ? kBearish : kAbsent;
+  }
+};
+
+struct OnNeck {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!neck_setup(p, x)) return kAbsent;
+    return std::fabs(x.c - p.l) <= p.range() * 0.05 ? kBearish : kAbsent;
+  }
+};
+
+struct MatchingLow {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!(p.o > p.c && x.o > x.c)) return kAbsent;
+    return std::fabs(x.c - p.c) <= core::overflow_safe_midpoint(x.range(), p.range()) * 0.05 ? kBullish : kAbsent;
+  }
+};
+
+struct HomingPigeon {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    const bool ok = p.o > p.c && x.c >= p.c && x.o > x.c && p.o >= x.o && p.o - p.c > x.o - x.c;
+    return ok ? kBullish : kAbsent;
+  }
+};
+
+struct DojiStar {
+  static constexpr std::size_t candles = 2;
+  static double judge(const Bar& p, const Bar& x) {
+    if (!(x.range() > 0.0 && p.range() > 0.0 && p.body_size() >= p.range() * 0.5 &&
+          x.body_size() <= x.range() * 0.1))
+      return kAbsent;
+    if (x.top() < p.c && p.body() < 0.0) return kBullish;
+    if (p.body() > 0.0 && x.bottom() > p.c) return kBearish;
+    return kAbsent;
+  }
+};
+
+}  // namespace two_candle
+
+using Engulfing = CandlePattern<two_candle::Engulfing>;
+using Harami = CandlePattern<two_candle::Harami>;
+using HaramiCross = CandlePattern<two_candle::HaramiCross>;
+using Tweezer = CandlePattern<two_candle::Tweezer>;
+using Kicking = CandlePattern<two_candle::Kicking>;
+using KickingByLength = CandlePattern<two_candle::KickingByLength>;
+using Counterattack = CandlePattern<two_candle::Counterattack>;
+using SeparatingLines = CandlePattern<two_candle::SeparatingLines>;
+using PiercingDarkCloud = CandlePattern<two_candle::PiercingDarkCloud>;
+using Thrusting = CandlePattern<two_candle::Thrusting>;
+using InNeck = CandlePattern<two_candle::InNeck>;
+using OnNeck = CandlePattern<two_candle::OnNeck>;
+using MatchingLow = CandlePattern<two_candle::MatchingLow>;
+using HomingPigeon = CandlePattern<two_candle::HomingPigeon>;
+using DojiStar = CandlePattern<two_candle::DojiStar>;
+
+}  // namespace velmor::indicators
