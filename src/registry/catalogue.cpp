@@ -13,6 +13,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/three_candle_patterns.hpp"
 #include "indicators/two_candle_patterns.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/vwma.hpp"
@@ -29,7 +30,7 @@ namespace ind = indicators;
 // Columns: name, alias target, signature, input, route, constructor,
 // several outputs, builder (null: not available yet).
 constexpr std::array<CatalogueEntry, 497> kRows{{
-    {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  nullptr},
@@ -41,7 +42,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, nullptr},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  nullptr},
@@ -155,7 +156,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Equivolume",                 "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
     {"EstimatedLeverageRatio",     "",               "",         Pair,          Factory, "",                          false, nullptr},
     {"EvenBetterSinewave",         "",               "UU",       Close,         Own,     "EvenBetterSinewave",        false, nullptr},
-    {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::EveningDojiStar>},
     {"Evwma",                      "",               "U",        Candle,        Own,     "Evwma",                     false, nullptr},
     {"EwmaVolatility",             "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, nullptr},
@@ -220,7 +221,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, nullptr},
     {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  nullptr},
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, nullptr},
-    {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::IdenticalThreeCrows>},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InNeck>},
     {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, nullptr},
     {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, nullptr},
@@ -289,8 +290,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDm>},
     {"ModifiedMaStop",             "",               "U",        Candle,        Own,     "ModifiedMaStop",            true,  nullptr},
     {"Mom",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Mom>},
-    {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MorningDojiStar>},
+    {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MorningEveningStar>},
     {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  nullptr},
     {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
@@ -402,7 +403,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SpreadAr1Coefficient",       "",               "U",        Pair,          Own,     "SpreadAr1Coefficient",      false, nullptr},
     {"SpreadBollingerBands",       "",               "UF",       Pair,          Own,     "SpreadBollingerBands",      true,  nullptr},
     {"SpreadHurst",                "",               "U",        Pair,          Own,     "SpreadHurst",               false, nullptr},
-    {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StalledPattern>},
     {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, nullptr},
     {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  nullptr},
@@ -443,12 +444,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, nullptr},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeInside>},
     {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, nullptr},
     {"ThreeLineStrike",            "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ThreeOutside",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ThreeSoldiersOrCrows",       "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ThreeStarsInSouth",          "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"ThreeOutside",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeOutside>},
+    {"ThreeSoldiersOrCrows",       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeSoldiersOrCrows>},
+    {"ThreeStarsInSouth",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeStarsInSouth>},
     {"Thrusting",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Thrusting>},
     {"TickIndex",                  "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"Tii",                        "",               "UU",       Close,         Own,     "Tii",                       false, &ind::builder<ind::Tii>},
@@ -466,7 +467,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
     {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tristar>},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
     {"TrueRange",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tsf",                        "",               "U",        Close,         Own,     "Tsf",                       false, nullptr},

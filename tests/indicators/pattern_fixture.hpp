@@ -35,6 +35,7 @@ struct PatternCase {
 inline void expect_pattern(const PatternCase& p) {
   auto a = make(p.built);
   ASSERT_TRUE(a) << p.built.name;
+  for (const auto& c : p.candles) ASSERT_TRUE(core::validate(c)) << p.built.name << " (" << p.what << "): bad fixture";
   const std::uint64_t w = (*a)->warm_up();
   const Values v = values_of(run(**a, p.candles));
   ASSERT_FALSE(v.empty());
