@@ -13,6 +13,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/multi_candle_patterns.hpp"
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/two_candle_patterns.hpp"
@@ -84,7 +85,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, nullptr},
     {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  nullptr},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
-    {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
     {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"BurkeRatio",                 "",               "U",        Close,         Own,     "BurkeRatio",                false, nullptr},
     {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -110,7 +111,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
     {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, nullptr},
     {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  nullptr},
-    {"ConcealingBabySwallow",      "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"ConcealingBabySwallow",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ConcealingBabySwallow>},
     {"ConditionalValueAtRisk",     "",               "UF",       Close,         Own,     "ConditionalValueAtRisk",    false, nullptr},
     {"ConnorsRsi",                 "",               "UUU",      Close,         Own,     "ConnorsRsi",                false, &ind::builder<ind::ConnorsRsi>},
     {"Coppock",                    "",               "UUU",      Close,         Own,     "Coppock",                   false, &ind::builder<ind::Coppock>},
@@ -161,7 +162,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Evwma",                      "",               "U",        Candle,        Own,     "Evwma",                     false, nullptr},
     {"EwmaVolatility",             "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, nullptr},
-    {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FallingThreeMethods>},
     {"Fama",                       "",               "FF",       Close,         Own,     "Fama",                      false, nullptr},
     {"FibArcs",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"FibChannel",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
@@ -211,7 +212,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HighWave",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighWave>},
     {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"Hikkake",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Hikkake>},
-    {"HikkakeModified",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"HikkakeModified",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HikkakeModified>},
     {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, nullptr},
     {"HistoricalVolatility",       "",               "UU",       Close,         Own,     "HistoricalVolatility",      false, nullptr},
     {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, nullptr},
@@ -249,7 +250,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, nullptr},
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, nullptr},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
-    {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LadderBottom>},
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  nullptr},
     {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, nullptr},
@@ -273,7 +274,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, nullptr},
     {"Marubozu",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Marubozu>},
     {"MassIndex",                  "",               "UU",       Candle,        Own,     "MassIndex",                 false, nullptr},
-    {"MatHold",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"MatHold",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MatHold>},
     {"MatchingLow",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MatchingLow>},
     {"MaxDrawdown",                "",               "U",        Close,         Own,     "MaxDrawdown",               false, nullptr},
     {"McClellanOscillator",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -356,7 +357,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
     {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"RickshawMan",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RickshawMan>},
-    {"RisingThreeMethods",         "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"RisingThreeMethods",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RisingThreeMethods>},
     {"Rmi",                        "",               "UU",       Close,         Own,     "Rmi",                       false, nullptr},
     {"Roc",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Roc>},
     {"Rocp",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocp>},
@@ -447,7 +448,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeInside>},
     {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, nullptr},
-    {"ThreeLineStrike",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"ThreeLineStrike",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeLineStrike>},
     {"ThreeOutside",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeOutside>},
     {"ThreeSoldiersOrCrows",       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeSoldiersOrCrows>},
     {"ThreeStarsInSouth",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeStarsInSouth>},
