@@ -110,14 +110,8 @@ TEST(MultiCandlePatterns, WarmUpAndBadCandles) {
   };
   for (const auto& [b, k] : {Case{kThreeLineStrike, 4}, Case{kConcealingBabySwallow, 4}, Case{kHikkakeModified, 4},
                              Case{kRisingThreeMethods, 5}, Case{kFallingThreeMethods, 5}, Case{kMatHold, 5},
-                             Case{kLadderBottom, 5}, Case{kBreakaway, 5}}) {
-    auto a = make(b);
-    ASSERT_TRUE(a);
-    EXPECT_EQ((*a)->warm_up(), k) << b.name;
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
-    expect_pattern({b, Candles(k, flat(10)), 0.0, "zero ranges"});
-  }
+                             Case{kLadderBottom, 5}, Case{kBreakaway, 5}})
+    expect_pattern_contract(b, k);
 }
 
 }  // namespace

@@ -88,13 +88,8 @@ TEST(SingleCandlePatterns, BullishBearishAndAbsentShapes) {
 // fails the range test that comes first, so even the doji shapes read 0.0.
 TEST(SingleCandlePatterns, ZeroRangeIsNeverAPattern) {
   for (const auto& b : kShapes) {
-    expect_pattern({b, {flat(10)}, 0.0, "high = low"});
     expect_pattern({b, {flat(0)}, 0.0, "all zero"});
-    auto a = make(b);
-    ASSERT_TRUE(a);
-    EXPECT_EQ((*a)->warm_up(), 1u) << b.name;
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
+    expect_pattern_contract(b, 1);
   }
 }
 

@@ -77,14 +77,8 @@ TEST(ThreeCandleGapPatterns, BullishBearishAndAbsent) {
 TEST(ThreeCandleGapPatterns, WarmUpAndBadCandles) {
   for (const auto& b : {kUpsideGapTwoCrows, kTwoCrows, kUpsideGapThreeMethods, kDownsideGapThreeMethods,
                         kTasukiGap, kGapSideBySideWhite, kUniqueThreeRiver, kStickSandwich, kTowerTopBottom,
-                        kHikkake}) {
-    auto a = make(b);
-    ASSERT_TRUE(a);
-    EXPECT_EQ((*a)->warm_up(), 3u) << b.name;
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
-    expect_pattern({b, {flat(10), flat(10), flat(10)}, 0.0, "zero ranges"});
-  }
+                        kHikkake})
+    expect_pattern_contract(b, 3);
 }
 
 }  // namespace

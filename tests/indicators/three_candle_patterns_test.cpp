@@ -91,14 +91,8 @@ TEST(ThreeCandlePatterns, WarmUpAndBadCandles) {
   for (const auto& b : {kMorningEveningStar, kMorningDojiStar, kEveningDojiStar, kAbandonedBaby, kTristar,
                         kThreeInside, kThreeOutside, kThreeSoldiersOrCrows, kAdvanceBlock, kStalledPattern,
                         kIdenticalThreeCrows, kThreeStarsInSouth}) {
-    auto a = make(b);
-    ASSERT_TRUE(a);
-    EXPECT_EQ((*a)->warm_up(), 3u) << b.name;
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
-    // Three flat candles: no body, no range, no gap. (AbandonedBaby's star
-    // is a doji by price, but the gaps fail.)
-    expect_pattern({b, {flat(10), flat(10), flat(10)}, 0.0, "zero ranges"});
+    // AbandonedBaby's flat star is a doji by price, but its gaps fail.
+    expect_pattern_contract(b, 3);
   }
 }
 

@@ -92,14 +92,9 @@ TEST(TwoCandlePatterns, WarmUpAndBadCandles) {
   for (const auto& b : {kEngulfing, kHarami, kHaramiCross, kTweezer, kKicking, kKickingByLength, kCounterattack,
                         kSeparatingLines, kPiercingDarkCloud, kThrusting, kInNeck, kOnNeck, kMatchingLow,
                         kHomingPigeon, kDojiStar}) {
-    auto a = make(b);
-    ASSERT_TRUE(a);
-    EXPECT_EQ((*a)->warm_up(), 2u) << b.name;
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
-    // Two flat candles: no body, no range, no gap; only Tweezer, which has
-    // no size condition, sees equal lows.
-    expect_pattern({b, {flat(10), flat(10)}, b.name == "Tweezer" ? 1.0 : 0.0, "zero ranges"});
+    // Only Tweezer, which has no size condition, sees matching lows in two
+    // flat candles.
+    expect_pattern_contract(b, 2, b.name == "Tweezer" ? 1.0 : 0.0);
   }
 }
 
