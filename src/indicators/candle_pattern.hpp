@@ -10,6 +10,7 @@
 // the constants, so a pattern never fails once its history is full.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,14 +24,25 @@
 
 namespace velmor::indicators {
 
-inline constexpr double kBullish = 1.0;
-inline constexpr double kBearish = -1.0;
 inline constexpr double kAbsent = 0.0;
-// Shape-only patterns (no direction) report presence with this.
-inline constexpr double kPresent = 1.0;
 
 // Relative tolerance of "two prices match".
 inline constexpr double kPriceTolerance = 0.001;
+
+// Whether every condition holds, each one evaluated: on real prices a
+// pattern's conditions are coin tosses, and a mispredicted branch per
+// condition costs more than the comparisons themselves.
+template <class... B>
+constexpr bool all(B... conditions) {
+  return (static_cast<bool>(conditions) & ...);
+}
+
+// The value of a rule whose bullish case is tried first: +1.0 when it holds,
+// else -1.0 when the bearish case holds, else 0.0 (never -0.0). Shape-only
+// patterns report presence as the "bullish" 1.0.
+inline double signal(bool bullish, bool bearish) {
+  return static_cast<double>(bullish) - static_cast<double>(bearish & !bullish);
+}
 
 // One candle's prices as the rules read them. The candle passed the candle
 // check, so every price is finite and the ordinary max and min serve.
@@ -52,7 +64,7 @@ struct Bar {
   bool bullish() const { return c > o; }
   bool bearish() const { return c < o; }
   // Body size at most `ratio` of a positive range.
-  bool doji(double ratio) const { return range() > 0.0 && body_size() <= range() * ratio; }
+  bool doji(double ratio) const { return all(range() > 0.0, body_size() <= range() * ratio); }
 };
 
 // Twice a body size, written as a sum.
@@ -62,9 +74,6 @@ inline double twice(double x) { return x + x; }
 inline bool prices_match(double a, double b, double tolerance = kPriceTolerance) {
   return std::fabs(a - b) <= tolerance * std::max(std::fabs(a), std::fabs(b));
 }
-
-// +1.0 for a bullish candle, -1.0 otherwise (a zero body reads as bearish).
-inline double colour_sign(const Bar& b) { return b.c > b.o ? kBullish : kBearish; }
 
 // The candle reflected through zero: a bullish rule judged on mirrored
 // candles is its bearish twin. Negation is exact, and every difference,
@@ -89,9 +98,10 @@ class CandlePattern {
     } else {
       std::optional<double> out;
       if (held_count_ == kHeld) out = judge(Bar::of(c), std::make_index_sequence<kHeld>{});
-      // The history moves on with every candle, full or not.
-      for (std::size_t i = kHeld - 1; i > 0; --i) held_[i] = held_[i - 1];
-      held_[0] = c;
+      // The history moves on with every candle, full or not: the current
+      // candle takes the oldest slot.
+      newest_ = (newest_ + 1) & kMask;
+      held_[newest_] = c;
       if (held_count_ < kHeld) ++held_count_;
       return out;
     }
@@ -101,15 +111,23 @@ class CandlePattern {
 
  private:
   static constexpr std::size_t kHeld = kCandles - 1;
+  // A ring of a power-of-two size, so that moving on is an index step and
+  // not a copy of every held candle.
+  static constexpr std::size_t kSlots = std::bit_ceil(kHeld == 0 ? std::size_t{1} : kHeld);
+  static constexpr std::size_t kMask = kSlots - 1;
 
-  // held_[kHeld - 1] is the oldest candle: the rule reads oldest first.
+  // The candle `age` valid candles back (1: the previous one).
+  const core::Candle& held(std::size_t age) const { return held_[(newest_ + kSlots + 1 - age) & kMask]; }
+
+  // The rule reads the oldest candle first.
   template <std::size_t... I>
   double judge(const Bar& current, std::index_sequence<I...>) const {
-    return Rule::judge(Bar::of(held_[kHeld - 1 - I])..., current);
+    return Rule::judge(Bar::of(held(kHeld - I))..., current);
   }
 
-  // held_[0] is c1, the previous valid candle; all six fields are kept.
-  std::array<core::Candle, kHeld> held_{};
+  // All six fields of each held candle are kept.
+  std::array<core::Candle, kSlots> held_{};
+  std::size_t newest_ = 0;
   std::size_t held_count_ = 0;
 };
 

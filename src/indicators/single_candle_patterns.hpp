@@ -23,13 +23,13 @@ inline constexpr double kShadowTolerance = 0.05;
 // Small body, shadows of at least the given fractions of the range.
 inline bool doji_with_shadows(const Bar& x, double lower_min, double upper_min) {
   const double r = x.range();
-  return x.body_size() <= kDojiBody * r && x.lower() >= r * lower_min && x.upper() >= r * upper_min;
+  return all(x.body_size() <= kDojiBody * r, x.lower() >= r * lower_min, x.upper() >= r * upper_min);
 }
 
 // Non-zero body, the long shadow at least twice the body, the other at most
 // the body.
 inline bool long_shadow(double body_size, double long_side, double short_side) {
-  return body_size != 0.0 && twice(body_size) <= long_side && short_side <= body_size;
+  return all(body_size != 0.0, twice(body_size) <= long_side, short_side <= body_size);
 }
 
 // A long body (at least `body_min` of the range) opening at its extreme:
@@ -37,10 +37,9 @@ inline bool long_shadow(double body_size, double long_side, double short_side) {
 // when within that of the high.
 inline double opening_belt(const Bar& x, double body_min) {
   const double r = x.range();
-  if (!(x.body_size() >= body_min * r)) return kAbsent;
-  if (x.c > x.o && x.o - x.l <= r * kShadowTolerance) return kBullish;
-  if (x.c < x.o && x.h - x.o <= r * kShadowTolerance) return kBearish;
-  return kAbsent;
+  const bool lead = x.body_size() >= body_min * r;
+  return signal(all(lead, x.c > x.o, x.o - x.l <= r * kShadowTolerance),
+                all(lead, x.c < x.o, x.h - x.o <= r * kShadowTolerance));
 }
 
 }  // namespace single_candle
@@ -56,64 +55,70 @@ struct PositiveRangeRule {
 namespace single_candle {
 
 struct DojiShape {
-  static double test(const Bar& x) { return x.body_size() <= kDojiBody * x.range() ? kPresent : kAbsent; }
+  static double test(const Bar& x) { return signal(x.body_size() <= kDojiBody * x.range(), false); }
 };
 struct LongLeggedDojiShape {
-  static double test(const Bar& x) { return doji_with_shadows(x, 0.3, 0.3) ? kPresent : kAbsent; }
+  static double test(const Bar& x) { return signal(doji_with_shadows(x, 0.3, 0.3), false); }
 };
 struct HighWaveShape {
   static double test(const Bar& x) {
     const double r = x.range();
-    return x.lower() >= r * 0.4 && x.upper() >= r * 0.4 ? kPresent : kAbsent;
+    return signal(all(x.lower() >= r * 0.4, x.upper() >= r * 0.4), false);
   }
 };
 struct RickshawManShape {
   static double test(const Bar& x) {
     if (!doji_with_shadows(x, 0.3, 0.3)) return kAbsent;
     const double p = (core::overflow_safe_midpoint(x.o, x.c) - x.l) / x.range();
-    return p >= 0.4 && p <= 0.6 ? kPresent : kAbsent;
+    return signal(all(p >= 0.4, p <= 0.6), false);
   }
 };
 struct DragonflyDojiShape {
   static double test(const Bar& x) {
     const double r = x.range();
-    return x.body_size() <= 0.1 * r && x.lower() >= r * 0.5 && x.upper() <= 0.1 * r ? kBullish : kAbsent;
+    return signal(all(x.body_size() <= 0.1 * r, x.lower() >= r * 0.5, x.upper() <= 0.1 * r), false);
   }
 };
 struct GravestoneDojiShape {
   static double test(const Bar& x) {
     const double r = x.range();
-    return x.body_size() <= 0.1 * r && x.upper() >= r * 0.5 && x.lower() <= 0.1 * r ? kBearish : kAbsent;
+    return signal(false, all(x.body_size() <= 0.1 * r, x.upper() >= r * 0.5, x.lower() <= 0.1 * r));
   }
 };
 struct TakuriShape {
   static double test(const Bar& x) {
     const double r = x.range();
-    return x.body_size() <= 0.1 * r && x.lower() >= r * 0.7 && x.upper() <= 0.05 * r ? kBullish : kAbsent;
+    return signal(all(x.body_size() <= 0.1 * r, x.lower() >= r * 0.7, x.upper() <= 0.05 * r), false);
   }
 };
 // Hammer and HangingMan are one shape reported with opposite signs; so are
 // InvertedHammer and ShootingStar.
-template <double Sign>
+template <bool Bullish>
 struct LowerShadowShape {
-  static double test(const Bar& x) { return long_shadow(x.body_size(), x.lower(), x.upper()) ? Sign : kAbsent; }
+  static double test(const Bar& x) {
+    const bool ok = long_shadow(x.body_size(), x.lower(), x.upper());
+    return signal(Bullish & ok, ok);
+  }
 };
-template <double Sign>
+template <bool Bullish>
 struct UpperShadowShape {
-  static double test(const Bar& x) { return long_shadow(x.body_size(), x.upper(), x.lower()) ? Sign : kAbsent; }
+  static double test(const Bar& x) {
+    const bool ok = long_shadow(x.body_size(), x.upper(), x.lower());
+    return signal(Bullish & ok, ok);
+  }
 };
 struct SpinningTopShape {
   static double test(const Bar& x) {
     const double s = x.body_size();
-    const bool ok = s != 0.0 && s <= x.range() * kSpinningTopBody && x.upper() >= twice(s) && x.lower() >= twice(s);
-    return ok ? colour_sign(x) : kAbsent;
+    const bool ok = all(s != 0.0, s <= x.range() * kSpinningTopBody, x.upper() >= twice(s), x.lower() >= twice(s));
+    return signal(all(ok, x.c > x.o), ok);
   }
 };
 struct MarubozuShape {
   static double test(const Bar& x) {
     const double r = x.range();
-    const bool ok = x.body() != 0.0 && x.upper() <= r * kShadowTolerance && x.lower() <= r * kShadowTolerance;
-    return ok ? colour_sign(x) : kAbsent;
+    const bool ok = all(x.body() != 0.0, x.upper() <= r * kShadowTolerance, x.lower() <= r * kShadowTolerance);
+    return signal(all(ok, x.c > x.o), ok);
   }
 };
 struct OpeningMarubozuShape {
@@ -122,10 +127,9 @@ struct OpeningMarubozuShape {
 struct ClosingMarubozuShape {
   static double test(const Bar& x) {
     const double r = x.range();
-    if (!(x.body_size() >= 0.7 * r)) return kAbsent;
-    if (x.h - x.c <= r * kShadowTolerance && x.c > x.o) return kBullish;
-    if (x.c < x.o && x.c - x.l <= r * kShadowTolerance) return kBearish;
-    return kAbsent;
+    const bool lead = x.body_size() >= 0.7 * r;
+    return signal(all(lead, x.h - x.c <= r * kShadowTolerance, x.c > x.o),
+                  all(lead, x.c < x.o, x.c - x.l <= r * kShadowTolerance));
   }
 };
 struct BeltHoldShape {
@@ -141,10 +145,10 @@ using RickshawMan = CandlePattern<PositiveRangeRule<single_candle::RickshawManSh
 using DragonflyDoji = CandlePattern<PositiveRangeRule<single_candle::DragonflyDojiShape>>;
 using GravestoneDoji = CandlePattern<PositiveRangeRule<single_candle::GravestoneDojiShape>>;
 using Takuri = CandlePattern<PositiveRangeRule<single_candle::TakuriShape>>;
-using Hammer = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<kBullish>>>;
-using HangingMan = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<kBearish>>>;
-using InvertedHammer = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<kBullish>>>;
-using ShootingStar = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<kBearish>>>;
+using Hammer = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<true>>>;
+using HangingMan = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<false>>>;
+using InvertedHammer = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<true>>>;
+using ShootingStar = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<false>>>;
 using SpinningTop = CandlePattern<PositiveRangeRule<single_candle::SpinningTopShape>>;
 using Marubozu = CandlePattern<PositiveRangeRule<single_candle::MarubozuShape>>;
 using OpeningMarubozu = CandlePattern<PositiveRangeRule<single_candle::OpeningMarubozuShape>>;
@@ -170,14 +174,15 @@ class RangeLine {
       ranges_[count_++] = r;
       return std::nullopt;
     }
-    // Oldest first; the current range is not part of the mean.
-    double sum = ranges_[next_];
-    for (std::size_t i = 1; i < kPeriod; ++i) sum += ranges_[(next_ + i) % kPeriod];
+    // Oldest first; the current range is not part of the mean. Five values
+    // move by copying, which is cheaper than a ring's index arithmetic.
+    double sum = ranges_[0];
+    for (std::size_t i = 1; i < kPeriod; ++i) sum += ranges_[i];
     const double average = sum / static_cast<double>(kPeriod);
-    ranges_[next_] = r;
-    next_ = (next_ + 1) % kPeriod;
-    const bool sized = Long ? r > average : average > r;
-    return sized && x.body_size() >= 0.5 * r ? colour_sign(x) : kAbsent;
+    for (std::size_t i = 1; i < kPeriod; ++i) ranges_[i - 1] = ranges_[i];
+    ranges_[kPeriod - 1] = r;
+    const bool ok = all(Long ? r > average : average > r, x.body_size() >= 0.5 * r);
+    return signal(all(ok, x.c > x.o), ok);
   }
 
   // The window length, 5, though the first value comes with the sixth
@@ -185,9 +190,8 @@ class RangeLine {
   std::uint64_t warm_up() const noexcept { return kPeriod; }
 
  private:
-  std::array<double, kPeriod> ranges_{};
+  std::array<double, kPeriod> ranges_{};  // oldest first
   std::size_t count_ = 0;
-  std::size_t next_ = 0;  // the oldest range once the window is full
 };
 
 using ShortLine = RangeLine<false>;

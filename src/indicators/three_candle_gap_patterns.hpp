@@ -14,48 +14,42 @@ namespace three_candle {
 struct UpsideGapTwoCrows {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    const bool ok = c2.c > c2.o && c1.o > c1.c && c1.c > c2.c && x.o > x.c && x.o > c1.o && x.c < c1.c && x.c > c2.c;
-    return ok ? kBearish : kAbsent;
+    return signal(false, all(c2.c > c2.o, c1.o > c1.c, c1.c > c2.c, x.o > x.c, x.o > c1.o, x.c < c1.c, x.c > c2.c));
   }
 };
 
 struct TwoCrows {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    const bool ok = c2.c > c2.o && c1.o > c1.c && c1.c > c2.c && x.o > x.c && c1.o > x.o && x.o > c1.c &&
-                    c2.c > x.c && x.c > c2.o;
-    return ok ? kBearish : kAbsent;
+    return signal(false, all(c2.c > c2.o, c1.o > c1.c, c1.c > c2.c, x.o > x.c, c1.o > x.o, x.o > c1.c, c2.c > x.c,
+                             x.c > c2.o));
   }
 };
 
 struct UpsideGapThreeMethods {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    const bool ok = c2.c > c2.o && c1.c > c1.o && c2.c < c1.o && x.c < x.o && x.o > c1.o && x.o < c1.c &&
-                    x.c < c2.c && x.c > c2.o;
-    return ok ? kBullish : kAbsent;
+    return signal(all(c2.c > c2.o, c1.c > c1.o, c2.c < c1.o, x.c < x.o, x.o > c1.o, x.o < c1.c, x.c < c2.c,
+                      x.c > c2.o),
+                  false);
   }
 };
 
 struct DownsideGapThreeMethods {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    const bool ok = c2.o > c2.c && c1.o > c1.c && c1.o < c2.c && x.o < x.c && x.o < c1.o && x.o > c1.c &&
-                    x.c < c2.o && x.c > c2.c;
-    return ok ? kBearish : kAbsent;
+    return signal(false, all(c2.o > c2.c, c1.o > c1.c, c1.o < c2.c, x.o < x.c, x.o < c1.o, x.o > c1.c, x.c < c2.o,
+                             x.c > c2.c));
   }
 };
 
 struct TasukiGap {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    if (c2.c > c2.o && c1.c > c1.o && c2.c < c1.o && x.c < x.o && c1.o < x.o && x.o < c1.c && c2.c < x.c &&
-        x.c < c1.o)
-      return kBullish;
-    if (c2.o > c2.c && c1.o > c1.c && c1.o < c2.c && x.o < x.c && c1.c < x.o && x.o < c1.o && c1.o < x.c &&
-        x.c < c2.c)
-      return kBearish;
-    return kAbsent;
+    return signal(all(c2.c > c2.o, c1.c > c1.o, c2.c < c1.o, x.c < x.o, c1.o < x.o, x.o < c1.c, c2.c < x.c,
+                      x.c < c1.o),
+                  all(c2.o > c2.c, c1.o > c1.c, c1.o < c2.c, x.o < x.c, c1.c < x.o, x.o < c1.o, c1.o < x.c,
+                      x.c < c2.c));
   }
 };
 
@@ -64,30 +58,26 @@ struct TasukiGap {
 struct GapSideBySideWhite {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    if (!(c1.range() > 0.0 && c1.c > c1.o && x.c > x.o && std::fabs(x.o - c1.o) <= c1.range() * 0.1 &&
-          c1.c - c1.o <= twice(x.c - x.o) && x.c - x.o <= twice(c1.c - c1.o)))
-      return kAbsent;
-    if (c1.bottom() > c2.top()) return kBullish;
-    if (c2.bottom() > c1.top()) return kBearish;
-    return kAbsent;
+    const bool lead = all(c1.range() > 0.0, c1.c > c1.o, x.c > x.o, std::fabs(x.o - c1.o) <= c1.range() * 0.1,
+                          c1.c - c1.o <= twice(x.c - x.o), x.c - x.o <= twice(c1.c - c1.o));
+    return signal(all(lead, c1.bottom() > c2.top()), all(lead, c2.bottom() > c1.top()));
   }
 };
 
 struct UniqueThreeRiver {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    const bool ok = c2.o > c2.c && c2.range() * 0.5 <= c2.o - c2.c && c1.o > c1.c && c1.o <= c2.o &&
-                    c2.c <= c1.c && c1.l < c2.l && x.c > x.o && x.c - x.o <= x.range() * 0.3 && x.h <= c1.c;
-    return ok ? kBullish : kAbsent;
+    return signal(all(c2.o > c2.c, c2.range() * 0.5 <= c2.o - c2.c, c1.o > c1.c, c1.o <= c2.o, c2.c <= c1.c,
+                      c1.l < c2.l, x.c > x.o, x.c - x.o <= x.range() * 0.3, x.h <= c1.c),
+                  false);
   }
 };
 
 struct StickSandwich {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    const bool ok = c2.o > c2.c && c1.c > c1.o && x.o > x.c && c2.c < c1.l &&
-                    std::fabs(x.c - c2.c) <= c2.range() * 0.1;
-    return ok ? kBullish : kAbsent;
+    return signal(
+        all(c2.o > c2.c, c1.c > c1.o, x.o > x.c, c2.c < c1.l, std::fabs(x.c - c2.c) <= c2.range() * 0.1), false);
   }
 };
 
@@ -97,11 +87,10 @@ struct TowerTopBottom {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
     if (!(x.range() > 0.0 && c2.range() > 0.0)) return kAbsent;
-    if (!(x.body_size() / x.range() >= 0.5 && c2.body_size() / c2.range() >= 0.5)) return kAbsent;
-    if (!(c1.range() <= 0.0 || c1.body_size() / c1.range() <= 0.3)) return kAbsent;
-    if (c2.c > c2.o && x.c <= x.o) return kBearish;
-    if (c2.c <= c2.o && x.c > x.o) return kBullish;
-    return kAbsent;
+    const bool small_middle = c1.range() <= 0.0 || c1.body_size() / c1.range() <= 0.3;
+    const bool lead =
+        all(x.body_size() / x.range() >= 0.5, c2.body_size() / c2.range() >= 0.5, small_middle);
+    return signal(all(lead, c2.c <= c2.o, x.c > x.o), all(lead, c2.c > c2.o, x.c <= x.o));
   }
 };
 
@@ -109,10 +98,8 @@ struct TowerTopBottom {
 struct Hikkake {
   static constexpr std::size_t candles = 3;
   static double judge(const Bar& c2, const Bar& c1, const Bar& x) {
-    if (!(c2.h > c1.h && c1.l > c2.l)) return kAbsent;
-    if (x.h < c1.h && x.l < c1.l) return kBullish;
-    if (x.h > c1.h && x.l > c1.l) return kBearish;
-    return kAbsent;
+    const bool lead = all(c2.h > c1.h, c1.l > c2.l);
+    return signal(all(lead, x.h < c1.h, x.l < c1.l), all(lead, x.h > c1.h, x.l > c1.l));
   }
 };
 

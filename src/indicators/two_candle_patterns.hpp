@@ -16,20 +16,18 @@ inline constexpr double kCloseTolerance = 0.05;
 struct Engulfing {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!(p.body() != 0.0 && p.body_size() < x.body_size())) return kAbsent;
-    if (x.c >= p.o && p.c >= x.o && x.c > x.o && p.o > p.c) return kBullish;
-    if (p.o < p.c && x.c < x.o && p.c <= x.o && x.c <= p.o) return kBearish;
-    return kAbsent;
+    const bool lead = all(p.body() != 0.0, p.body_size() < x.body_size());
+    return signal(all(lead, x.c >= p.o, p.c >= x.o, x.c > x.o, p.o > p.c),
+                  all(lead, p.o < p.c, x.c < x.o, p.c <= x.o, x.c <= p.o));
   }
 };
 
 struct Harami {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!(x.body() != 0.0 && p.body() != 0.0 && x.body_size() < p.body_size())) return kAbsent;
-    if (p.o >= x.c && x.o >= p.c && x.c > x.o && p.o > p.c) return kBullish;
-    if (p.o < p.c && x.c < x.o && x.o <= p.c && p.o <= x.c) return kBearish;
-    return kAbsent;
+    const bool lead = all(x.body() != 0.0, p.body() != 0.0, x.body_size() < p.body_size());
+    return signal(all(lead, p.o >= x.c, x.o >= p.c, x.c > x.o, p.o > p.c),
+                  all(lead, p.o < p.c, x.c < x.o, x.o <= p.c, p.o <= x.c));
   }
 };
 
@@ -38,35 +36,28 @@ struct HaramiCross {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
     const bool p_not_doji = p.range() <= 0.0 || p.body_size() > 0.1 * p.range();
-    const bool inside = p.bottom() <= x.c && p.bottom() <= x.o && x.o <= p.top() && x.c <= p.top();
-    if (!(p_not_doji && x.doji(0.1) && inside)) return kAbsent;
-    return p.o > p.c ? kBullish : kBearish;
+    const bool lead =
+        all(p_not_doji, x.doji(0.1), p.bottom() <= x.c, p.bottom() <= x.o, x.o <= p.top(), x.c <= p.top());
+    return signal(all(lead, p.o > p.c), lead);
   }
 };
 
 // Matching lows, else matching highs; no colour or size condition.
 struct Tweezer {
   static constexpr std::size_t candles = 2;
-  static double judge(const Bar& p, const Bar& x) {
-    if (prices_match(x.l, p.l)) return kBullish;
-    if (prices_match(x.h, p.h)) return kBearish;
-    return kAbsent;
-  }
+  static double judge(const Bar& p, const Bar& x) { return signal(prices_match(x.l, p.l), prices_match(x.h, p.h)); }
 };
 
 // Both candles near-marubozu: bodies of at least 0.95 of positive ranges.
 inline bool both_marubozu(const Bar& p, const Bar& x) {
-  return p.range() > 0.0 && p.body_size() >= p.range() * 0.95 && x.range() > 0.0 &&
-         x.body_size() >= x.range() * 0.95;
+  return all(p.range() > 0.0, p.body_size() >= p.range() * 0.95, x.range() > 0.0, x.body_size() >= x.range() * 0.95);
 }
 
 struct Kicking {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!both_marubozu(p, x)) return kAbsent;
-    if (p.o > p.c && x.c > x.o && x.l > p.h) return kBullish;
-    if (p.c > p.o && x.o > x.c && p.l > x.h) return kBearish;
-    return kAbsent;
+    const bool lead = both_marubozu(p, x);
+    return signal(all(lead, p.o > p.c, x.c > x.o, x.l > p.h), all(lead, p.c > p.o, x.o > x.c, p.l > x.h));
   }
 };
 
@@ -75,11 +66,12 @@ struct Kicking {
 struct KickingByLength {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!both_marubozu(p, x)) return kAbsent;
+    const bool lead = both_marubozu(p, x);
     const bool current_longer = p.body_size() < x.body_size();
-    if (x.body() > 0.0 && p.body() < 0.0 && x.l > p.h) return current_longer ? kBullish : kBearish;
-    if (p.body() > 0.0 && x.body() < 0.0 && p.l > x.h) return current_longer ? kBearish : kBullish;
-    return kAbsent;
+    const bool up = all(lead, x.body() > 0.0, p.body() < 0.0, x.l > p.h);
+    const bool down = all(lead, !up, p.body() > 0.0, x.body() < 0.0, p.l > x.h);
+    // Up and longer, or down and not longer: bullish.
+    return signal(all(up, current_longer) | all(down, !current_longer), up | down);
   }
 };
 
@@ -87,12 +79,9 @@ struct KickingByLength {
 struct Counterattack {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!(x.body_size() >= x.range() * 0.5 && p.body_size() >= p.range() * 0.5 &&
-          std::fabs(x.c - p.c) <= (x.range() + p.range()) * (0.5 * kCloseTolerance)))
-      return kAbsent;
-    if (x.body() > 0.0 && p.body() < 0.0) return kBullish;
-    if (p.body() > 0.0 && x.body() < 0.0) return kBearish;
-    return kAbsent;
+    const bool lead = all(x.body_size() >= x.range() * 0.5, p.body_size() >= p.range() * 0.5,
+                          std::fabs(x.c - p.c) <= (x.range() + p.range()) * (0.5 * kCloseTolerance));
+    return signal(all(lead, x.body() > 0.0, p.body() < 0.0), all(lead, p.body() > 0.0, x.body() < 0.0));
   }
 };
 
@@ -100,11 +89,9 @@ struct SeparatingLines {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
     const double r = x.range();
-    if (!(r > 0.0 && p.range() > 0.0 && std::fabs(x.o - p.o) <= p.range() * 0.05 && x.body_size() >= 0.5 * r))
-      return kAbsent;
-    if (x.body() > 0.0 && x.o - x.l <= r * 0.05 && p.o > p.c) return kBullish;
-    if (p.o < p.c && x.body() < 0.0 && x.h - x.o <= r * 0.05) return kBearish;
-    return kAbsent;
+    const bool lead = all(r > 0.0, p.range() > 0.0, std::fabs(x.o - p.o) <= p.range() * 0.05, x.body_size() >= 0.5 * r);
+    return signal(all(lead, x.body() > 0.0, x.o - x.l <= r * 0.05, p.o > p.c),
+                  all(lead, p.o < p.c, x.body() < 0.0, x.h - x.o <= r * 0.05));
   }
 };
 
@@ -112,68 +99,61 @@ struct PiercingDarkCloud {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
     const double mid = core::overflow_safe_midpoint(p.o, p.c);
-    if (p.l > x.o && x.c > x.o && p.o > p.c && p.o > x.c && x.c > mid) return kBullish;
-    if (x.o > p.h && x.o > x.c && p.c > p.o && x.c > p.o && x.c < mid) return kBearish;
-    return kAbsent;
+    return signal(all(p.l > x.o, x.c > x.o, p.o > p.c, p.o > x.c, x.c > mid),
+                  all(x.o > p.h, x.o > x.c, p.c > p.o, x.c > p.o, x.c < mid));
   }
 };
 
 // Thrusting, InNeck and OnNeck: a long bearish c1 and a bullish candle
 // opening below its low; they differ in where the close lands.
 inline bool neck_setup(const Bar& p, const Bar& x) {
-  return p.range() > 0.0 && p.o > p.c && p.o - p.c >= p.range() * 0.5 && x.c > x.o && p.l > x.o;
+  return all(p.range() > 0.0, p.o > p.c, p.o - p.c >= p.range() * 0.5, x.c > x.o, p.l > x.o);
 }
 
 struct Thrusting {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!neck_setup(p, x)) return kAbsent;
-    const bool into_body = x.c > p.c + (p.o - p.c) * 0.1 && x.c < core::overflow_safe_midpoint(p.o, p.c);
-    return into_body ? kBearish : kAbsent;
+    return signal(false, all(neck_setup(p, x), x.c > p.c + (p.o - p.c) * 0.1,
+                             x.c < core::overflow_safe_midpoint(p.o, p.c)));
   }
 };
 
 struct InNeck {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!neck_setup(p, x)) return kAbsent;
-    return x.c >= p.c && x.c <= p.c + (p.o - p.c) * 0.1 ? kBearish : kAbsent;
+    return signal(false, all(neck_setup(p, x), x.c >= p.c, x.c <= p.c + (p.o - p.c) * 0.1));
   }
 };
 
 struct OnNeck {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!neck_setup(p, x)) return kAbsent;
-    return std::fabs(x.c - p.l) <= p.range() * 0.05 ? kBearish : kAbsent;
+    return signal(false, all(neck_setup(p, x), std::fabs(x.c - p.l) <= p.range() * 0.05));
   }
 };
 
 struct MatchingLow {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!(p.o > p.c && x.o > x.c)) return kAbsent;
-    return std::fabs(x.c - p.c) <= core::overflow_safe_midpoint(x.range(), p.range()) * 0.05 ? kBullish : kAbsent;
+    return signal(all(p.o > p.c, x.o > x.c,
+                      std::fabs(x.c - p.c) <= core::overflow_safe_midpoint(x.range(), p.range()) * 0.05),
+                  false);
   }
 };
 
 struct HomingPigeon {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    const bool ok = p.o > p.c && x.c >= p.c && x.o > x.c && p.o >= x.o && p.o - p.c > x.o - x.c;
-    return ok ? kBullish : kAbsent;
+    return signal(all(p.o > p.c, x.c >= p.c, x.o > x.c, p.o >= x.o, p.o - p.c > x.o - x.c), false);
   }
 };
 
 struct DojiStar {
   static constexpr std::size_t candles = 2;
   static double judge(const Bar& p, const Bar& x) {
-    if (!(x.range() > 0.0 && p.range() > 0.0 && p.body_size() >= p.range() * 0.5 &&
-          x.body_size() <= x.range() * 0.1))
-      return kAbsent;
-    if (x.top() < p.c && p.body() < 0.0) return kBullish;
-    if (p.body() > 0.0 && x.bottom() > p.c) return kBearish;
-    return kAbsent;
+    const bool lead = all(x.range() > 0.0, p.range() > 0.0, p.body_size() >= p.range() * 0.5,
+                          x.body_size() <= x.range() * 0.1);
+    return signal(all(lead, x.top() < p.c, p.body() < 0.0), all(lead, p.body() > 0.0, x.bottom() > p.c));
   }
 };
 

@@ -23,25 +23,35 @@ struct Probe {
   }
 };
 
+// Nine candles, so that the history wraps round several times.
 TEST(CandlePattern, JudgesTheLastKValidCandlesOldestFirst) {
-  const Candles cs = {K(1, 1, 1, 1), K(2, 2, 2, 2), K(3, 3, 3, 3), K(4, 4, 4, 4), K(5, 5, 5, 5)};
+  Candles cs;
+  for (int i = 1; i <= 9; ++i) cs.push_back(flat(i));
   struct Case {
     Built built;
     std::uint64_t k;
-    Values want;
   };
   const std::vector<Case> cases = {
-      {{"one", &build<CandlePattern<Probe<1>>>, {}}, 1, {1.0, 2.0, 3.0, 4.0, 5.0}},
-      {{"two", &build<CandlePattern<Probe<2>>>, {}}, 2, {std::nullopt, 12.0, 23.0, 34.0, 45.0}},
-      {{"three", &build<CandlePattern<Probe<3>>>, {}}, 3, {std::nullopt, std::nullopt, 123.0, 234.0, 345.0}},
-      {{"five", &build<CandlePattern<Probe<5>>>, {}}, 5,
-       {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 12345.0}},
+      {{"one", &build<CandlePattern<Probe<1>>>, {}}, 1},   {{"two", &build<CandlePattern<Probe<2>>>, {}}, 2},
+      {{"three", &build<CandlePattern<Probe<3>>>, {}}, 3}, {{"four", &build<CandlePattern<Probe<4>>>, {}}, 4},
+      {{"five", &build<CandlePattern<Probe<5>>>, {}}, 5},
   };
   for (const auto& c : cases) {
     auto a = make(c.built);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), c.k) << c.built.name;
-    EXPECT_EQ(values_of(run(**a, cs)), c.want) << c.built.name;
+    // The closes of the last k candles as digits: 123, 234, ... for k = 3.
+    Values want;
+    for (std::uint64_t n = 1; n <= 9; ++n) {
+      if (n < c.k) {
+        want.push_back(std::nullopt);
+        continue;
+      }
+      double v = 0.0;
+      for (std::uint64_t d = n + 1 - c.k; d <= n; ++d) v = v * 10.0 + static_cast<double>(d);
+      want.push_back(v);
+    }
+    EXPECT_EQ(values_of(run(**a, cs)), want) << c.built.name;
     EXPECT_TRUE((*a)->outputs().empty());
   }
 }
