@@ -24,6 +24,9 @@
 
 namespace velmor::indicators {
 
+// The vocabulary the rules are written in.
+namespace pattern {
+
 inline constexpr double kAbsent = 0.0;
 
 // Relative tolerance of "two prices match".
@@ -61,8 +64,6 @@ struct Bar {
   double bottom() const { return std::min(o, c); }
   double upper() const { return h - top(); }
   double lower() const { return bottom() - l; }
-  bool bullish() const { return c > o; }
-  bool bearish() const { return c < o; }
   // Body size at most `ratio` of a positive range.
   bool doji(double ratio) const { return all(range() > 0.0, body_size() <= range() * ratio); }
 };
@@ -81,6 +82,8 @@ inline bool prices_match(double a, double b, double tolerance = kPriceTolerance)
 // mirrored rule gives the same bits as the rule written out.
 inline Bar mirror(const Bar& b) { return {-b.o, -b.l, -b.h, -b.c}; }
 
+}  // namespace pattern
+
 template <class Rule>
 class CandlePattern {
  public:
@@ -94,10 +97,10 @@ class CandlePattern {
   // rule's value over the last k valid candles on every candle.
   std::optional<double> update(const core::Candle& c) {
     if constexpr (kCandles == 1) {
-      return Rule::judge(Bar::of(c));
+      return Rule::judge(pattern::Bar::of(c));
     } else {
       std::optional<double> out;
-      if (held_count_ == kHeld) out = judge(Bar::of(c), std::make_index_sequence<kHeld>{});
+      if (held_count_ == kHeld) out = judge(pattern::Bar::of(c), std::make_index_sequence<kHeld>{});
       // The history moves on with every candle, full or not: the current
       // candle takes the oldest slot.
       newest_ = (newest_ + 1) & kMask;
@@ -121,8 +124,8 @@ class CandlePattern {
 
   // The rule reads the oldest candle first.
   template <std::size_t... I>
-  double judge(const Bar& current, std::index_sequence<I...>) const {
-    return Rule::judge(Bar::of(held(kHeld - I))..., current);
+  double judge(const pattern::Bar& current, std::index_sequence<I...>) const {
+    return Rule::judge(pattern::Bar::of(held(kHeld - I))..., current);
   }
 
   // All six fields of each held candle are kept.

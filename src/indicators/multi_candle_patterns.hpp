@@ -8,7 +8,7 @@
 
 namespace velmor::indicators {
 
-namespace multi_candle {
+namespace pattern::multi_candle {
 
 inline constexpr double kSupportFraction = 0.5;
 
@@ -109,15 +109,15 @@ struct Breakaway {
   }
 };
 
-}  // namespace multi_candle
+}  // namespace pattern::multi_candle
 
-using ThreeLineStrike = CandlePattern<multi_candle::ThreeLineStrike>;
-using ConcealingBabySwallow = CandlePattern<multi_candle::ConcealingBabySwallow>;
-using HikkakeModified = CandlePattern<multi_candle::HikkakeModified>;
-using RisingThreeMethods = CandlePattern<multi_candle::RisingThreeMethods>;
-using FallingThreeMethods = CandlePattern<multi_candle::FallingThreeMethods>;
-using MatHold = CandlePattern<multi_candle::MatHold>;
-using LadderBottom = CandlePattern<multi_candle::LadderBottom>;
-using Breakaway = CandlePattern<multi_candle::Breakaway>;
+using ThreeLineStrike = CandlePattern<pattern::multi_candle::ThreeLineStrike>;
+using ConcealingBabySwallow = CandlePattern<pattern::multi_candle::ConcealingBabySwallow>;
+using HikkakeModified = CandlePattern<pattern::multi_candle::HikkakeModified>;
+using RisingThreeMethods = CandlePattern<pattern::multi_candle::RisingThreeMethods>;
+using FallingThreeMethods = CandlePattern<pattern::multi_candle::FallingThreeMethods>;
+using MatHold = CandlePattern<pattern::multi_candle::MatHold>;
+using LadderBottom = CandlePattern<pattern::multi_candle::LadderBottom>;
+using Breakaway = CandlePattern<pattern::multi_candle::Breakaway>;
 
 }  // namespace velmor::indicators

@@ -14,7 +14,7 @@
 
 namespace velmor::indicators {
 
-namespace single_candle {
+namespace pattern::single_candle {
 
 inline constexpr double kDojiBody = 0.1;
 inline constexpr double kSpinningTopBody = 0.3;
@@ -42,50 +42,46 @@ inline double opening_belt(const Bar& x, double body_min) {
                 all(lead, x.c < x.o, x.h - x.o <= r * kShadowTolerance));
 }
 
-}  // namespace single_candle
-
-// Shape rules over one candle: Shape::test(x) is called only when the range
-// is positive.
+// A shape rule over one candle: Shape::test(x) runs only on a positive
+// range.
 template <class Shape>
-struct PositiveRangeRule {
+struct PositiveRange {
   static constexpr std::size_t candles = 1;
   static double judge(const Bar& x) { return x.range() > 0.0 ? Shape::test(x) : kAbsent; }
 };
 
-namespace single_candle {
-
-struct DojiShape {
+struct DojiShape : PositiveRange<DojiShape> {
   static double test(const Bar& x) { return signal(x.body_size() <= kDojiBody * x.range(), false); }
 };
-struct LongLeggedDojiShape {
+struct LongLeggedDojiShape : PositiveRange<LongLeggedDojiShape> {
   static double test(const Bar& x) { return signal(doji_with_shadows(x, 0.3, 0.3), false); }
 };
-struct HighWaveShape {
+struct HighWaveShape : PositiveRange<HighWaveShape> {
   static double test(const Bar& x) {
     const double r = x.range();
     return signal(all(x.lower() >= r * 0.4, x.upper() >= r * 0.4), false);
   }
 };
-struct RickshawManShape {
+struct RickshawManShape : PositiveRange<RickshawManShape> {
   static double test(const Bar& x) {
     if (!doji_with_shadows(x, 0.3, 0.3)) return kAbsent;
     const double p = (core::overflow_safe_midpoint(x.o, x.c) - x.l) / x.range();
     return signal(all(p >= 0.4, p <= 0.6), false);
   }
 };
-struct DragonflyDojiShape {
+struct DragonflyDojiShape : PositiveRange<DragonflyDojiShape> {
   static double test(const Bar& x) {
     const double r = x.range();
     return signal(all(x.body_size() <= 0.1 * r, x.lower() >= r * 0.5, x.upper() <= 0.1 * r), false);
   }
 };
-struct GravestoneDojiShape {
+struct GravestoneDojiShape : PositiveRange<GravestoneDojiShape> {
   static double test(const Bar& x) {
     const double r = x.range();
     return signal(false, all(x.body_size() <= 0.1 * r, x.upper() >= r * 0.5, x.lower() <= 0.1 * r));
   }
 };
-struct TakuriShape {
+struct TakuriShape : PositiveRange<TakuriShape> {
   static double test(const Bar& x) {
     const double r = x.range();
     return signal(all(x.body_size() <= 0.1 * r, x.lower() >= r * 0.7, x.upper() <= 0.05 * r), false);
@@ -94,37 +90,37 @@ struct TakuriShape {
 // Hammer and HangingMan are one shape reported with opposite signs; so are
 // InvertedHammer and ShootingStar.
 template <bool Bullish>
-struct LowerShadowShape {
+struct LowerShadowShape : PositiveRange<LowerShadowShape<Bullish>> {
   static double test(const Bar& x) {
     const bool ok = long_shadow(x.body_size(), x.lower(), x.upper());
     return signal(Bullish & ok, ok);
   }
 };
 template <bool Bullish>
-struct UpperShadowShape {
+struct UpperShadowShape : PositiveRange<UpperShadowShape<Bullish>> {
   static double test(const Bar& x) {
     const bool ok = long_shadow(x.body_size(), x.upper(), x.lower());
     return signal(Bullish & ok, ok);
   }
 };
-struct SpinningTopShape {
+struct SpinningTopShape : PositiveRange<SpinningTopShape> {
   static double test(const Bar& x) {
     const double s = x.body_size();
     const bool ok = all(s != 0.0, s <= x.range() * kSpinningTopBody, x.upper() >= twice(s), x.lower() >= twice(s));
     return signal(all(ok, x.c > x.o), ok);
   }
 };
-struct MarubozuShape {
+struct MarubozuShape : PositiveRange<MarubozuShape> {
   static double test(const Bar& x) {
     const double r = x.range();
     const bool ok = all(x.body() != 0.0, x.upper() <= r * kShadowTolerance, x.lower() <= r * kShadowTolerance);
     return signal(all(ok, x.c > x.o), ok);
   }
 };
-struct OpeningMarubozuShape {
+struct OpeningMarubozuShape : PositiveRange<OpeningMarubozuShape> {
   static double test(const Bar& x) { return opening_belt(x, 0.7); }
 };
-struct ClosingMarubozuShape {
+struct ClosingMarubozuShape : PositiveRange<ClosingMarubozuShape> {
   static double test(const Bar& x) {
     const double r = x.range();
     const bool lead = x.body_size() >= 0.7 * r;
@@ -132,28 +128,28 @@ struct ClosingMarubozuShape {
                   all(lead, x.c < x.o, x.c - x.l <= r * kShadowTolerance));
   }
 };
-struct BeltHoldShape {
+struct BeltHoldShape : PositiveRange<BeltHoldShape> {
   static double test(const Bar& x) { return opening_belt(x, 0.5); }
 };
 
-}  // namespace single_candle
+}  // namespace pattern::single_candle
 
-using Doji = CandlePattern<PositiveRangeRule<single_candle::DojiShape>>;
-using LongLeggedDoji = CandlePattern<PositiveRangeRule<single_candle::LongLeggedDojiShape>>;
-using HighWave = CandlePattern<PositiveRangeRule<single_candle::HighWaveShape>>;
-using RickshawMan = CandlePattern<PositiveRangeRule<single_candle::RickshawManShape>>;
-using DragonflyDoji = CandlePattern<PositiveRangeRule<single_candle::DragonflyDojiShape>>;
-using GravestoneDoji = CandlePattern<PositiveRangeRule<single_candle::GravestoneDojiShape>>;
-using Takuri = CandlePattern<PositiveRangeRule<single_candle::TakuriShape>>;
-using Hammer = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<true>>>;
-using HangingMan = CandlePattern<PositiveRangeRule<single_candle::LowerShadowShape<false>>>;
-using InvertedHammer = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<true>>>;
-using ShootingStar = CandlePattern<PositiveRangeRule<single_candle::UpperShadowShape<false>>>;
-using SpinningTop = CandlePattern<PositiveRangeRule<single_candle::SpinningTopShape>>;
-using Marubozu = CandlePattern<PositiveRangeRule<single_candle::MarubozuShape>>;
-using OpeningMarubozu = CandlePattern<PositiveRangeRule<single_candle::OpeningMarubozuShape>>;
-using ClosingMarubozu = CandlePattern<PositiveRangeRule<single_candle::ClosingMarubozuShape>>;
-using BeltHold = CandlePattern<PositiveRangeRule<single_candle::BeltHoldShape>>;
+using Doji = CandlePattern<pattern::single_candle::DojiShape>;
+using LongLeggedDoji = CandlePattern<pattern::single_candle::LongLeggedDojiShape>;
+using HighWave = CandlePattern<pattern::single_candle::HighWaveShape>;
+using RickshawMan = CandlePattern<pattern::single_candle::RickshawManShape>;
+using DragonflyDoji = CandlePattern<pattern::single_candle::DragonflyDojiShape>;
+using GravestoneDoji = CandlePattern<pattern::single_candle::GravestoneDojiShape>;
+using Takuri = CandlePattern<pattern::single_candle::TakuriShape>;
+using Hammer = CandlePattern<pattern::single_candle::LowerShadowShape<true>>;
+using HangingMan = CandlePattern<pattern::single_candle::LowerShadowShape<false>>;
+using InvertedHammer = CandlePattern<pattern::single_candle::UpperShadowShape<true>>;
+using ShootingStar = CandlePattern<pattern::single_candle::UpperShadowShape<false>>;
+using SpinningTop = CandlePattern<pattern::single_candle::SpinningTopShape>;
+using Marubozu = CandlePattern<pattern::single_candle::MarubozuShape>;
+using OpeningMarubozu = CandlePattern<pattern::single_candle::OpeningMarubozuShape>;
+using ClosingMarubozu = CandlePattern<pattern::single_candle::ClosingMarubozuShape>;
+using BeltHold = CandlePattern<pattern::single_candle::BeltHoldShape>;
 
 // ShortLine and LongLine: a candle whose range is below (ShortLine) or above
 // (LongLine) the mean range of the five candles before it, with a body of at
@@ -168,7 +164,7 @@ class RangeLine {
   // None for the first five candles (they only fill the window), then a
   // value on every candle.
   std::optional<double> update(const core::Candle& c) {
-    const Bar x = Bar::of(c);
+    const pattern::Bar x = pattern::Bar::of(c);
     const double r = x.range();
     if (count_ < kPeriod) {
       ranges_[count_++] = r;
@@ -181,8 +177,8 @@ class RangeLine {
     const double average = sum / static_cast<double>(kPeriod);
     for (std::size_t i = 1; i < kPeriod; ++i) ranges_[i - 1] = ranges_[i];
     ranges_[kPeriod - 1] = r;
-    const bool ok = all(Long ? r > average : average > r, x.body_size() >= 0.5 * r);
-    return signal(all(ok, x.c > x.o), ok);
+    const bool ok = pattern::all(Long ? r > average : average > r, x.body_size() >= 0.5 * r);
+    return pattern::signal(pattern::all(ok, x.c > x.o), ok);
   }
 
   // The window length, 5, though the first value comes with the sixth

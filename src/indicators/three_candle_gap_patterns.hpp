@@ -9,7 +9,7 @@
 
 namespace velmor::indicators {
 
-namespace three_candle {
+namespace pattern::three_candle {
 
 struct UpsideGapTwoCrows {
   static constexpr std::size_t candles = 3;
@@ -103,17 +103,17 @@ struct Hikkake {
   }
 };
 
-}  // namespace three_candle
+}  // namespace pattern::three_candle
 
-using UpsideGapTwoCrows = CandlePattern<three_candle::UpsideGapTwoCrows>;
-using TwoCrows = CandlePattern<three_candle::TwoCrows>;
-using UpsideGapThreeMethods = CandlePattern<three_candle::UpsideGapThreeMethods>;
-using DownsideGapThreeMethods = CandlePattern<three_candle::DownsideGapThreeMethods>;
-using TasukiGap = CandlePattern<three_candle::TasukiGap>;
-using GapSideBySideWhite = CandlePattern<three_candle::GapSideBySideWhite>;
-using UniqueThreeRiver = CandlePattern<three_candle::UniqueThreeRiver>;
-using StickSandwich = CandlePattern<three_candle::StickSandwich>;
-using TowerTopBottom = CandlePattern<three_candle::TowerTopBottom>;
-using Hikkake = CandlePattern<three_candle::Hikkake>;
+using UpsideGapTwoCrows = CandlePattern<pattern::three_candle::UpsideGapTwoCrows>;
+using TwoCrows = CandlePattern<pattern::three_candle::TwoCrows>;
+using UpsideGapThreeMethods = CandlePattern<pattern::three_candle::UpsideGapThreeMethods>;
+using DownsideGapThreeMethods = CandlePattern<pattern::three_candle::DownsideGapThreeMethods>;
+using TasukiGap = CandlePattern<pattern::three_candle::TasukiGap>;
+using GapSideBySideWhite = CandlePattern<pattern::three_candle::GapSideBySideWhite>;
+using UniqueThreeRiver = CandlePattern<pattern::three_candle::UniqueThreeRiver>;
+using StickSandwich = CandlePattern<pattern::three_candle::StickSandwich>;
+using TowerTopBottom = CandlePattern<pattern::three_candle::TowerTopBottom>;
+using Hikkake = CandlePattern<pattern::three_candle::Hikkake>;
 
 }  // namespace velmor::indicators

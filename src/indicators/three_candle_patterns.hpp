@@ -10,7 +10,7 @@
 
 namespace velmor::indicators {
 
-namespace three_candle {
+namespace pattern::three_candle {
 
 inline constexpr double kPenetration = 0.3;
 
@@ -138,19 +138,19 @@ struct ThreeStarsInSouth {
   }
 };
 
-}  // namespace three_candle
+}  // namespace pattern::three_candle
 
-using MorningEveningStar = CandlePattern<three_candle::MorningEveningStar>;
-using MorningDojiStar = CandlePattern<three_candle::MorningDojiStar>;
-using EveningDojiStar = CandlePattern<three_candle::EveningDojiStar>;
-using AbandonedBaby = CandlePattern<three_candle::AbandonedBaby>;
-using Tristar = CandlePattern<three_candle::Tristar>;
-using ThreeInside = CandlePattern<three_candle::ThreeInside>;
-using ThreeOutside = CandlePattern<three_candle::ThreeOutside>;
-using ThreeSoldiersOrCrows = CandlePattern<three_candle::ThreeSoldiersOrCrows>;
-using AdvanceBlock = CandlePattern<three_candle::AdvanceBlock>;
-using StalledPattern = CandlePattern<three_candle::StalledPattern>;
-using IdenticalThreeCrows = CandlePattern<three_candle::IdenticalThreeCrows>;
-using ThreeStarsInSouth = CandlePattern<three_candle::ThreeStarsInSouth>;
+using MorningEveningStar = CandlePattern<pattern::three_candle::MorningEveningStar>;
+using MorningDojiStar = CandlePattern<pattern::three_candle::MorningDojiStar>;
+using EveningDojiStar = CandlePattern<pattern::three_candle::EveningDojiStar>;
+using AbandonedBaby = CandlePattern<pattern::three_candle::AbandonedBaby>;
+using Tristar = CandlePattern<pattern::three_candle::Tristar>;
+using ThreeInside = CandlePattern<pattern::three_candle::ThreeInside>;
+using ThreeOutside = CandlePattern<pattern::three_candle::ThreeOutside>;
+using ThreeSoldiersOrCrows = CandlePattern<pattern::three_candle::ThreeSoldiersOrCrows>;
+using AdvanceBlock = CandlePattern<pattern::three_candle::AdvanceBlock>;
+using StalledPattern = CandlePattern<pattern::three_candle::StalledPattern>;
+using IdenticalThreeCrows = CandlePattern<pattern::three_candle::IdenticalThreeCrows>;
+using ThreeStarsInSouth = CandlePattern<pattern::three_candle::ThreeStarsInSouth>;
 
 }  // namespace velmor::indicators

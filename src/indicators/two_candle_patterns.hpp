@@ -9,7 +9,7 @@
 
 namespace velmor::indicators {
 
-namespace two_candle {
+namespace pattern::two_candle {
 
 inline constexpr double kCloseTolerance = 0.05;
 
@@ -157,22 +157,22 @@ struct DojiStar {
   }
 };
 
-}  // namespace two_candle
+}  // namespace pattern::two_candle
 
-using Engulfing = CandlePattern<two_candle::Engulfing>;
-using Harami = CandlePattern<two_candle::Harami>;
-using HaramiCross = CandlePattern<two_candle::HaramiCross>;
-using Tweezer = CandlePattern<two_candle::Tweezer>;
-using Kicking = CandlePattern<two_candle::Kicking>;
-using KickingByLength = CandlePattern<two_candle::KickingByLength>;
-using Counterattack = CandlePattern<two_candle::Counterattack>;
-using SeparatingLines = CandlePattern<two_candle::SeparatingLines>;
-using PiercingDarkCloud = CandlePattern<two_candle::PiercingDarkCloud>;
-using Thrusting = CandlePattern<two_candle::Thrusting>;
-using InNeck = CandlePattern<two_candle::InNeck>;
-using OnNeck = CandlePattern<two_candle::OnNeck>;
-using MatchingLow = CandlePattern<two_candle::MatchingLow>;
-using HomingPigeon = CandlePattern<two_candle::HomingPigeon>;
-using DojiStar = CandlePattern<two_candle::DojiStar>;
+using Engulfing = CandlePattern<pattern::two_candle::Engulfing>;
+using Harami = CandlePattern<pattern::two_candle::Harami>;
+using HaramiCross = CandlePattern<pattern::two_candle::HaramiCross>;
+using Tweezer = CandlePattern<pattern::two_candle::Tweezer>;
+using Kicking = CandlePattern<pattern::two_candle::Kicking>;
+using KickingByLength = CandlePattern<pattern::two_candle::KickingByLength>;
+using Counterattack = CandlePattern<pattern::two_candle::Counterattack>;
+using SeparatingLines = CandlePattern<pattern::two_candle::SeparatingLines>;
+using PiercingDarkCloud = CandlePattern<pattern::two_candle::PiercingDarkCloud>;
+using Thrusting = CandlePattern<pattern::two_candle::Thrusting>;
+using InNeck = CandlePattern<pattern::two_candle::InNeck>;
+using OnNeck = CandlePattern<pattern::two_candle::OnNeck>;
+using MatchingLow = CandlePattern<pattern::two_candle::MatchingLow>;
+using HomingPigeon = CandlePattern<pattern::two_candle::HomingPigeon>;
+using DojiStar = CandlePattern<pattern::two_candle::DojiStar>;
 
 }  // namespace velmor::indicators

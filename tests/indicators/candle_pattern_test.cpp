@@ -10,6 +10,7 @@ namespace velmor::indicators {
 namespace {
 
 using namespace testing;
+using namespace pattern;
 
 // Reports which candles it was shown: the closes, oldest first, as digits.
 template <std::size_t K>
@@ -77,8 +78,6 @@ TEST(CandlePattern, MeasuresAndPriceMatch) {
   EXPECT_EQ(b.body_size(), 1.0);
   EXPECT_EQ(b.upper(), 3.0);
   EXPECT_EQ(b.lower(), 3.0);
-  EXPECT_TRUE(b.bullish());
-  EXPECT_FALSE(b.bearish());
   EXPECT_FALSE(Bar::of(flat(3)).doji(0.1));  // no positive range
   // Relative to the larger price, with no floor: two zeros match, a zero
   // and the smallest subnormal do not.

@@ -11,14 +11,14 @@ namespace {
 
 using namespace testing;
 
-const Built kThreeLineStrike = pattern<ThreeLineStrike>("ThreeLineStrike");
-const Built kConcealingBabySwallow = pattern<ConcealingBabySwallow>("ConcealingBabySwallow");
-const Built kHikkakeModified = pattern<HikkakeModified>("HikkakeModified");
-const Built kRisingThreeMethods = pattern<RisingThreeMethods>("RisingThreeMethods");
-const Built kFallingThreeMethods = pattern<FallingThreeMethods>("FallingThreeMethods");
-const Built kMatHold = pattern<MatHold>("MatHold");
-const Built kLadderBottom = pattern<LadderBottom>("LadderBottom");
-const Built kBreakaway = pattern<Breakaway>("Breakaway");
+const Built kThreeLineStrike = parameterless<ThreeLineStrike>("ThreeLineStrike");
+const Built kConcealingBabySwallow = parameterless<ConcealingBabySwallow>("ConcealingBabySwallow");
+const Built kHikkakeModified = parameterless<HikkakeModified>("HikkakeModified");
+const Built kRisingThreeMethods = parameterless<RisingThreeMethods>("RisingThreeMethods");
+const Built kFallingThreeMethods = parameterless<FallingThreeMethods>("FallingThreeMethods");
+const Built kMatHold = parameterless<MatHold>("MatHold");
+const Built kLadderBottom = parameterless<LadderBottom>("LadderBottom");
+const Built kBreakaway = parameterless<Breakaway>("Breakaway");
 
 // Three rising and three falling candles, each opening within the previous
 // body.

@@ -19,7 +19,7 @@ inline core::Candle flat(double p) { return K(p, p, p, p); }
 
 // Parameterless patterns are built with an empty list.
 template <class T>
-Built pattern(const char* name) {
+Built parameterless(const char* name) {
   return {name, &build<T>, {}};
 }
 

@@ -11,22 +11,22 @@ namespace {
 
 using namespace testing;
 
-const Built kDoji = pattern<Doji>("Doji");
-const Built kLongLeggedDoji = pattern<LongLeggedDoji>("LongLeggedDoji");
-const Built kHighWave = pattern<HighWave>("HighWave");
-const Built kRickshawMan = pattern<RickshawMan>("RickshawMan");
-const Built kDragonflyDoji = pattern<DragonflyDoji>("DragonflyDoji");
-const Built kGravestoneDoji = pattern<GravestoneDoji>("GravestoneDoji");
-const Built kTakuri = pattern<Takuri>("Takuri");
-const Built kHammer = pattern<Hammer>("Hammer");
-const Built kHangingMan = pattern<HangingMan>("HangingMan");
-const Built kInvertedHammer = pattern<InvertedHammer>("InvertedHammer");
-const Built kShootingStar = pattern<ShootingStar>("ShootingStar");
-const Built kSpinningTop = pattern<SpinningTop>("SpinningTop");
-const Built kMarubozu = pattern<Marubozu>("Marubozu");
-const Built kOpeningMarubozu = pattern<OpeningMarubozu>("OpeningMarubozu");
-const Built kClosingMarubozu = pattern<ClosingMarubozu>("ClosingMarubozu");
-const Built kBeltHold = pattern<BeltHold>("BeltHold");
+const Built kDoji = parameterless<Doji>("Doji");
+const Built kLongLeggedDoji = parameterless<LongLeggedDoji>("LongLeggedDoji");
+const Built kHighWave = parameterless<HighWave>("HighWave");
+const Built kRickshawMan = parameterless<RickshawMan>("RickshawMan");
+const Built kDragonflyDoji = parameterless<DragonflyDoji>("DragonflyDoji");
+const Built kGravestoneDoji = parameterless<GravestoneDoji>("GravestoneDoji");
+const Built kTakuri = parameterless<Takuri>("Takuri");
+const Built kHammer = parameterless<Hammer>("Hammer");
+const Built kHangingMan = parameterless<HangingMan>("HangingMan");
+const Built kInvertedHammer = parameterless<InvertedHammer>("InvertedHammer");
+const Built kShootingStar = parameterless<ShootingStar>("ShootingStar");
+const Built kSpinningTop = parameterless<SpinningTop>("SpinningTop");
+const Built kMarubozu = parameterless<Marubozu>("Marubozu");
+const Built kOpeningMarubozu = parameterless<OpeningMarubozu>("OpeningMarubozu");
+const Built kClosingMarubozu = parameterless<ClosingMarubozu>("ClosingMarubozu");
+const Built kBeltHold = parameterless<BeltHold>("BeltHold");
 
 const std::vector<Built> kShapes = {kDoji,           kLongLeggedDoji, kHighWave,       kRickshawMan,
                                     kDragonflyDoji,  kGravestoneDoji, kTakuri,         kHammer,
@@ -93,8 +93,8 @@ TEST(SingleCandlePatterns, ZeroRangeIsNeverAPattern) {
   }
 }
 
-const Built kShortLine = pattern<ShortLine>("ShortLine");
-const Built kLongLine = pattern<LongLine>("LongLine");
+const Built kShortLine = parameterless<ShortLine>("ShortLine");
+const Built kLongLine = parameterless<LongLine>("LongLine");
 
 // Five candles of range 2 fill the window; the sixth is judged against their
 // mean.

@@ -11,16 +11,16 @@ namespace {
 
 using namespace testing;
 
-const Built kUpsideGapTwoCrows = pattern<UpsideGapTwoCrows>("UpsideGapTwoCrows");
-const Built kTwoCrows = pattern<TwoCrows>("TwoCrows");
-const Built kUpsideGapThreeMethods = pattern<UpsideGapThreeMethods>("UpsideGapThreeMethods");
-const Built kDownsideGapThreeMethods = pattern<DownsideGapThreeMethods>("DownsideGapThreeMethods");
-const Built kTasukiGap = pattern<TasukiGap>("TasukiGap");
-const Built kGapSideBySideWhite = pattern<GapSideBySideWhite>("GapSideBySideWhite");
-const Built kUniqueThreeRiver = pattern<UniqueThreeRiver>("UniqueThreeRiver");
-const Built kStickSandwich = pattern<StickSandwich>("StickSandwich");
-const Built kTowerTopBottom = pattern<TowerTopBottom>("TowerTopBottom");
-const Built kHikkake = pattern<Hikkake>("Hikkake");
+const Built kUpsideGapTwoCrows = parameterless<UpsideGapTwoCrows>("UpsideGapTwoCrows");
+const Built kTwoCrows = parameterless<TwoCrows>("TwoCrows");
+const Built kUpsideGapThreeMethods = parameterless<UpsideGapThreeMethods>("UpsideGapThreeMethods");
+const Built kDownsideGapThreeMethods = parameterless<DownsideGapThreeMethods>("DownsideGapThreeMethods");
+const Built kTasukiGap = parameterless<TasukiGap>("TasukiGap");
+const Built kGapSideBySideWhite = parameterless<GapSideBySideWhite>("GapSideBySideWhite");
+const Built kUniqueThreeRiver = parameterless<UniqueThreeRiver>("UniqueThreeRiver");
+const Built kStickSandwich = parameterless<StickSandwich>("StickSandwich");
+const Built kTowerTopBottom = parameterless<TowerTopBottom>("TowerTopBottom");
+const Built kHikkake = parameterless<Hikkake>("Hikkake");
 
 const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
 const core::Candle kUp = K(10, 12.2, 9.9, 12);

@@ -11,18 +11,18 @@ namespace {
 
 using namespace testing;
 
-const Built kMorningEveningStar = pattern<MorningEveningStar>("MorningEveningStar");
-const Built kMorningDojiStar = pattern<MorningDojiStar>("MorningDojiStar");
-const Built kEveningDojiStar = pattern<EveningDojiStar>("EveningDojiStar");
-const Built kAbandonedBaby = pattern<AbandonedBaby>("AbandonedBaby");
-const Built kTristar = pattern<Tristar>("Tristar");
-const Built kThreeInside = pattern<ThreeInside>("ThreeInside");
-const Built kThreeOutside = pattern<ThreeOutside>("ThreeOutside");
-const Built kThreeSoldiersOrCrows = pattern<ThreeSoldiersOrCrows>("ThreeSoldiersOrCrows");
-const Built kAdvanceBlock = pattern<AdvanceBlock>("AdvanceBlock");
-const Built kStalledPattern = pattern<StalledPattern>("StalledPattern");
-const Built kIdenticalThreeCrows = pattern<IdenticalThreeCrows>("IdenticalThreeCrows");
-const Built kThreeStarsInSouth = pattern<ThreeStarsInSouth>("ThreeStarsInSouth");
+const Built kMorningEveningStar = parameterless<MorningEveningStar>("MorningEveningStar");
+const Built kMorningDojiStar = parameterless<MorningDojiStar>("MorningDojiStar");
+const Built kEveningDojiStar = parameterless<EveningDojiStar>("EveningDojiStar");
+const Built kAbandonedBaby = parameterless<AbandonedBaby>("AbandonedBaby");
+const Built kTristar = parameterless<Tristar>("Tristar");
+const Built kThreeInside = parameterless<ThreeInside>("ThreeInside");
+const Built kThreeOutside = parameterless<ThreeOutside>("ThreeOutside");
+const Built kThreeSoldiersOrCrows = parameterless<ThreeSoldiersOrCrows>("ThreeSoldiersOrCrows");
+const Built kAdvanceBlock = parameterless<AdvanceBlock>("AdvanceBlock");
+const Built kStalledPattern = parameterless<StalledPattern>("StalledPattern");
+const Built kIdenticalThreeCrows = parameterless<IdenticalThreeCrows>("IdenticalThreeCrows");
+const Built kThreeStarsInSouth = parameterless<ThreeStarsInSouth>("ThreeStarsInSouth");
 
 // Long bodies of 2 in a range of 2.4.
 const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
