@@ -102,7 +102,7 @@ class CandlePattern {
       std::optional<double> out;
       if (held_count_ == kHeld) out = judge(pattern::Bar::of(c), std::make_index_sequence<kHeld>{});
       // The history moves on with every candle, full or not: the current
-      // candle takes the oldest slot.
+      // candle takes the slot after the newest.
       newest_ = (newest_ + 1) & kMask;
       held_[newest_] = c;
       if (held_count_ < kHeld) ++held_count_;
