@@ -14,7 +14,7 @@
 #include "backtest/request.hpp"
 #include "core/indicator.hpp"
 #include "registry/registry.hpp"
-#include "trade_times.hpp"
+#include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
 namespace {
