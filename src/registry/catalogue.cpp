@@ -13,6 +13,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/volume_oscillators.hpp"
 #include "indicators/vwma.hpp"
 
 namespace velmor::registry {
@@ -93,7 +94,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, nullptr},
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
-    {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
+    {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, &ind::builder<ind::ChaikinOscillator>},
     {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, nullptr},
     {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
     {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  nullptr},
@@ -171,7 +172,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, nullptr},
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::ForceIndex>},
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  nullptr},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
     {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
@@ -475,7 +476,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::TwiggsMoneyFlow>},
     {"TwoCrows",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TypicalPrice",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UlcerIndex",                 "",               "U",        Close,         Own,     "UlcerIndex",                false, nullptr},
@@ -496,10 +497,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, nullptr},
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, nullptr},
-    {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, nullptr},
+    {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, &ind::builder<ind::VolumeOscillator>},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
-    {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolumeRsi>},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
@@ -507,7 +508,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::builder<ind::Vwma>},
-    {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Vzo>},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, nullptr},
     {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
