@@ -8,7 +8,9 @@
 #include "indicators/atr.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
+#include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/kvo.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/momentum.hpp"
@@ -122,7 +124,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, nullptr},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, nullptr},
-    {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
+    {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, &ind::builder<ind::DemandIndex>},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
@@ -244,7 +246,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
     {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, nullptr},
-    {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, nullptr},
+    {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, &ind::builder<ind::Kvo>},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, nullptr},
