@@ -10,6 +10,7 @@
 #include "indicators/bollinger_bands.hpp"
 #include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/garman_klass.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
@@ -17,6 +18,7 @@
 #include "indicators/rsi_family.hpp"
 #include "indicators/volume_oscillators.hpp"
 #include "indicators/vwma.hpp"
+#include "indicators/yang_zhang.hpp"
 
 namespace velmor::registry {
 
@@ -187,7 +189,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GainToPainRatio",            "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
     {"GapSideBySideWhite",         "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, nullptr},
-    {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
+    {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::GarmanKlassVolatility>},
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, nullptr},
@@ -319,7 +321,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, nullptr},
     {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, nullptr},
-    {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
+    {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, nullptr},
@@ -361,7 +363,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rocp",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocp>},
     {"Rocr",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr>},
     {"Rocr100",                    "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr100>},
-    {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
+    {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::RogersSatchellVolatility>},
     {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, nullptr},
     {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, nullptr},
     {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, nullptr},
@@ -521,7 +523,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"WinRate",                    "",               "U",        Close,         Own,     "WinRate",                   false, nullptr},
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
+    {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, &ind::builder<ind::YangZhangVolatility>},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},

@@ -32,6 +32,7 @@ constexpr Sample kSamples[] = {
     {"Ema", {N}},
     {"FisherRsi", {N}},
     {"ForceIndex", {N}},
+    {"GarmanKlassVolatility", {N, v(252.0)}},
     {"Kvo", {H, N}},
     {"LogReturn", {N}},
     {"MacdFix", {N}},
@@ -42,6 +43,7 @@ constexpr Sample kSamples[] = {
     {"MinusDm", {N}},
     {"Mom", {N}},
     {"Natr", {N}},
+    {"ParkinsonVolatility", {N, v(252.0)}},
     {"PlusDi", {N}},
     {"PlusDm", {N}},
     {"Pmo", {N, N}},
@@ -52,6 +54,7 @@ constexpr Sample kSamples[] = {
     {"Rocp", {N}},
     {"Rocr", {N}},
     {"Rocr100", {N}},
+    {"RogersSatchellVolatility", {N, v(252.0)}},
     {"Rsi", {N}},
     {"Sma", {N}},
     {"Smma", {N}},
@@ -69,6 +72,7 @@ constexpr Sample kSamples[] = {
     {"Vwma", {N}},
     {"Vzo", {N}},
     {"Wma", {N}},
+    {"YangZhangVolatility", {N, v(252.0)}},
     {"ZeroLagMacd", {H, N, H}},
 };
 
