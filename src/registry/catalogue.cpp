@@ -6,14 +6,17 @@
 #include "indicators/adxr.hpp"
 #include "indicators/build.hpp"
 #include "indicators/atr.hpp"
+#include "indicators/average_daily_range.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
+#include "indicators/choppiness_index.hpp"
 #include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/mass_index.hpp"
 #include "indicators/momentum.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/volume_oscillators.hpp"
@@ -66,7 +69,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, nullptr},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, nullptr},
-    {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, nullptr},
+    {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, &ind::builder<ind::AverageDailyRange>},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"AvgPrice",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, nullptr},
@@ -99,10 +102,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, nullptr},
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, &ind::builder<ind::ChaikinOscillator>},
-    {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, nullptr},
+    {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, &ind::builder<ind::ChaikinVolatility>},
     {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
     {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  nullptr},
-    {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, nullptr},
+    {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, &ind::builder<ind::ChoppinessIndex>},
     {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -273,7 +276,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, nullptr},
     {"Marubozu",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"MassIndex",                  "",               "UU",       Candle,        Own,     "MassIndex",                 false, nullptr},
+    {"MassIndex",                  "",               "UU",       Candle,        Own,     "MassIndex",                 false, &ind::builder<ind::MassIndex>},
     {"MatHold",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MatchingLow",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MaxDrawdown",                "",               "U",        Close,         Own,     "MaxDrawdown",               false, nullptr},
@@ -499,7 +502,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, nullptr},
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, nullptr},
-    {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolatilityRatio>},
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, &ind::builder<ind::VolumeOscillator>},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},

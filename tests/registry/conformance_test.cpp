@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/indicator.hpp"
@@ -166,8 +167,15 @@ TEST(Conformance, EveryBuiltRowHasSampleParameters) {
   }
 }
 
+// Types whose first value depends on the data rather than on the warm-up.
+bool first_value_data_dependent(std::string_view name) {
+  // Answers from the first candle of the second local day; declares n.
+  return name == "AverageDailyRange";
+}
+
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
   for (const auto* e : built_rows()) {
+    if (first_value_data_dependent(e->name)) continue;
     auto a = build(*e);
     if (!a) continue;
     const std::uint64_t w = a->warm_up();
