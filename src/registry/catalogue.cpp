@@ -9,6 +9,7 @@
 #include "indicators/average_daily_range.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger_bands.hpp"
+#include "indicators/chandelier_exit.hpp"
 #include "indicators/choppiness_index.hpp"
 #include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
@@ -103,8 +104,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, &ind::builder<ind::ChaikinOscillator>},
     {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, &ind::builder<ind::ChaikinVolatility>},
-    {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
-    {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  nullptr},
+    {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  &ind::builder<ind::ChandeKrollStop>},
+    {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  &ind::builder<ind::ChandelierExit>},
     {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, &ind::builder<ind::ChoppinessIndex>},
     {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},

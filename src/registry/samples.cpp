@@ -21,6 +21,8 @@ constexpr Sample kSamples[] = {
     {"BollingerBands", {N, v(2.0)}},
     {"ChaikinOscillator", {H, N}},
     {"ChaikinVolatility", {H, N}},
+    {"ChandeKrollStop", {N, v(1.0), H}},
+    {"ChandelierExit", {N, v(3.0)}},
     {"ChoppinessIndex", {N}},
     {"Cmo", {N}},
     {"ConnorsRsi", {N, N, N}},
