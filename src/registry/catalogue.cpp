@@ -19,6 +19,7 @@
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mass_index.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/psar.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/volume_oscillators.hpp"
 #include "indicators/vwma.hpp"
@@ -345,7 +346,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  nullptr},
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, nullptr},
-    {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
+    {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, &ind::builder<ind::Psar>},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
@@ -383,7 +384,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, nullptr},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, nullptr},
-    {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, nullptr},
+    {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, &ind::builder<ind::SarExt>},
     {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"SeparatingLines",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"SessionHighLow",             "",               "I",        Candle,        Factory, "",                          true,  nullptr},
