@@ -13,6 +13,7 @@
 #include "indicators/choppiness_index.hpp"
 #include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/envelopes.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/macd.hpp"
@@ -40,7 +41,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  nullptr},
+    {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, nullptr},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -65,7 +66,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  nullptr},
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, nullptr},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
-    {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
+    {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::AtrBands>},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
@@ -247,7 +248,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  nullptr},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
-    {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  nullptr},
+    {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  &ind::builder<ind::Keltner>},
     {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -269,7 +270,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"LongLine",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"LongShortRatio",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"M2Measure",                  "",               "UFF",      Close,         Own,     "M2Measure",                 false, nullptr},
-    {"MaEnvelope",                 "",               "UF",       Close,         Own,     "MaEnvelope",                true,  nullptr},
+    {"MaEnvelope",                 "",               "UF",       Close,         Own,     "MaEnvelope",                true,  &ind::builder<ind::MaEnvelope>},
     {"Macd",                       "MacdIndicator",  "",         None,          Alias,   "",                          false, nullptr},
     {"MacdFix",                    "",               "U",        Close,         Factory, "",                          true,  &ind::builder<ind::MacdIndicator, &ind::MacdIndicator::create_fix>},
     {"MacdHistogram",              "",               "UUU",      Close,         Own,     "MacdHistogram",             false, &ind::builder<ind::MacdHistogram>},
@@ -413,7 +414,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, nullptr},
     {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
-    {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  nullptr},
+    {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  &ind::builder<ind::StarcBands>},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
     {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, nullptr},
     {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, nullptr},

@@ -14,9 +14,11 @@ constexpr SampleArg v(double x) { return {Fixed, x}; }
 
 // N: the period; H: half of it; v(x): x at every period. Ordered by name.
 constexpr Sample kSamples[] = {
+    {"AccelerationBands", {N, v(2.0)}},
     {"Adxr", {N}},
     {"Apo", {H, N}},
     {"Atr", {N}},
+    {"AtrBands", {N, v(2.0)}},
     {"AverageDailyRange", {N, v(0.0)}},
     {"BollingerBands", {N, v(2.0)}},
     {"ChaikinOscillator", {H, N}},
@@ -38,8 +40,10 @@ constexpr Sample kSamples[] = {
     {"FisherRsi", {N}},
     {"ForceIndex", {N}},
     {"GarmanKlassVolatility", {N, v(252.0)}},
+    {"Keltner", {N, H, v(2.0)}},
     {"Kvo", {H, N}},
     {"LogReturn", {N}},
+    {"MaEnvelope", {N, v(0.025)}},
     {"MacdFix", {N}},
     {"MacdHistogram", {H, N, H}},
     {"MacdIndicator", {H, N, H}},
@@ -66,6 +70,7 @@ constexpr Sample kSamples[] = {
     {"SarExt", {v(0.0), v(0.0), v(0.02), v(0.02), v(0.2), v(0.02), v(0.02), v(0.2)}},
     {"Sma", {N}},
     {"Smma", {N}},
+    {"StarcBands", {N, H, v(2.0)}},
     {"Stc", {H, N, H, v(0.5)}},
     {"StochRsi", {N, N}},
     {"Tii", {N, N}},
