@@ -15,6 +15,7 @@ using Error = core::IndicatorError;
 
 core::Candle bar(double o, double h, double l, double c) { return {0, o, h, l, c, 1.0}; }
 
+// "GarmanKlassVolatility", "ParkinsonVolatility", "RogersSatchellVolatility".
 const std::vector<Builder> kBuilders = {&build<GarmanKlassVolatility>, &build<ParkinsonVolatility>,
                                         &build<RogersSatchellVolatility>};
 
