@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -15,22 +14,12 @@
 #include "backtest/request.hpp"
 #include "core/indicator.hpp"
 #include "registry/registry.hpp"
+#include "trade_times.hpp"
 
 namespace velmor::backtest {
 namespace {
 
-struct TradeTimes {
-  std::int64_t entry;
-  std::int64_t exit;
-  friend bool operator==(const TradeTimes&, const TradeTimes&) = default;
-};
-
-template <class T>
-std::string text_of(T v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+using namespace testing;
 
 // Swinging closes with ranges of their own, each bar opening at the last close.
 std::vector<core::Candle> candles(std::size_t len) {
@@ -45,39 +34,6 @@ std::vector<core::Candle> candles(std::size_t len) {
     prev = c;
   }
   return cs;
-}
-
-std::string candles_json(const std::vector<core::Candle>& cs) {
-  std::string s = "[";
-  for (const auto& c : cs) {
-    if (s.size() > 1) s += ',';
-    s += '[' + text_of(c.time);
-    for (double v : {c.open, c.high, c.low, c.close, c.volume}) s += ',' + text_of(v);
-    s += ']';
-  }
-  return s + "]";
-}
-
-std::optional<double> output(const core::IndicatorAdapter& a, std::string_view name) {
-  for (const auto& [n, v] : a.outputs())
-    if (n == name) return v;
-  return std::nullopt;
-}
-
-std::vector<TradeTimes> trades_in(const std::string& out) {
-  std::vector<TradeTimes> ts;
-  std::size_t at = 0;
-  const auto number_after = [&out](std::size_t p) {
-    std::int64_t v = 0;
-    std::from_chars(out.data() + p, out.data() + out.size(), v);
-    return v;
-  };
-  while ((at = out.find("\"entry_time\":", at)) != std::string::npos) {
-    const std::size_t e = out.find("\"exit_time\":", at);
-    ts.push_back({number_after(at + 13), number_after(e + 12)});
-    at = e;
-  }
-  return ts;
 }
 
 TEST(BarIndicatorsStrategy, TradesWhereStopChannelAndChoppinessSay) {
