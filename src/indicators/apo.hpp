@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/ema.hpp"
 
 namespace velmor::indicators {
@@ -31,10 +32,10 @@ class Apo {
 };
 
 inline std::expected<Apo, core::IndicatorError> Apo::create(std::uint64_t fast, std::uint64_t slow) {
-  if (fast == 0 || slow == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({fast, slow}); !ok) return std::unexpected(ok.error());
   if (fast >= slow)
     return std::unexpected(core::IndicatorError::invalid_period("APO fast period must be strictly less than slow"));
-  if (fast > core::MAX_PERIOD || slow > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_max({fast, slow}); !ok) return std::unexpected(ok.error());
   return Apo(fast, slow);
 }
 

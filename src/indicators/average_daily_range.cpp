@@ -1,5 +1,7 @@
 #include "indicators/average_daily_range.hpp"
 
+#include <cmath>
+
 #include "indicators/local_time.hpp"
 
 namespace velmor::indicators {
@@ -17,13 +19,26 @@ std::optional<double> AverageDailyRange::update(const core::Candle& c) {
     if (c.high > high_) high_ = c.high;
     if (c.low < low_) low_ = c.low;
   } else {
-    if (day_) ranges_.push_then_evict(high_ - low_);
+    if (day_) complete_day(high_ - low_);
     day_ = day;
     high_ = c.high;
     low_ = c.low;
   }
-  if (ranges_.size() == 0) return std::nullopt;
-  return ranges_.sum() / static_cast<double>(ranges_.size());
+  if (ranges_.empty()) return std::nullopt;
+  return sum_ / static_cast<double>(ranges_.size());
+}
+
+void AverageDailyRange::complete_day(double range) {
+  const auto old = ranges_.push(range);
+  sum_ = range + sum_;
+  if (old) sum_ = sum_ - *old;
+  // One overflowing day would leave the sum infinite or NaN for good; it is
+  // recounted until that day has left the list.
+  if (!std::isfinite(sum_)) {
+    double s = -0.0;
+    ranges_.for_each([&s](double v) { s += v; });
+    sum_ = s;
+  }
 }
 
 }  // namespace velmor::indicators

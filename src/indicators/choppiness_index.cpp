@@ -19,7 +19,7 @@ std::expected<ChoppinessIndex, core::IndicatorError> ChoppinessIndex::create(std
 std::optional<double> ChoppinessIndex::update(const core::Candle& c) {
   const double tr = prev_close_ ? true_range(c, *prev_close_) : c.high - c.low;
   prev_close_ = c.close;
-  true_ranges_.push(tr);
+  true_ranges_.push_recovering(tr);
   highs_.push(c.high);
   lows_.push(c.low);
   if (!true_ranges_.full()) return std::nullopt;

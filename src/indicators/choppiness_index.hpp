@@ -25,7 +25,7 @@ class ChoppinessIndex {
   explicit ChoppinessIndex(std::uint64_t n);
 
   std::optional<double> prev_close_;
-  SumWindow true_ranges_;
+  ValueSumWindow<> true_ranges_;
   WindowExtremes highs_;
   WindowExtremes lows_;
   std::uint64_t n_;

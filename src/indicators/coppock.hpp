@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/roc.hpp"
 #include "indicators/wma.hpp"
 
@@ -37,7 +38,7 @@ class Coppock {
 
 inline std::expected<Coppock, core::IndicatorError> Coppock::create(std::uint64_t p0, std::uint64_t p1,
                                                                     std::uint64_t p2) {
-  if (p0 == 0 || p1 == 0 || p2 == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({p0, p1, p2}); !ok) return std::unexpected(ok.error());
   auto first = LookBack::create(p0);
   if (!first) return std::unexpected(first.error());
   auto second = LookBack::create(p1);

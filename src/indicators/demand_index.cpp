@@ -29,11 +29,11 @@ std::expected<DemandIndex, core::IndicatorError> DemandIndex::create(std::uint64
 }
 
 std::optional<double> DemandIndex::update(const core::Candle& c) {
-  volumes_.push(c.volume);
+  volumes_.push_recovering(c.volume);
   const auto prev = prev_;
   prev_ = Prev{c.high, c.low, c.close};
   if (!prev) return std::nullopt;
-  ranges_.push(std::max(c.high, prev->high) - std::min(c.low, prev->low));
+  ranges_.push_recovering(std::max(c.high, prev->high) - std::min(c.low, prev->low));
   if (!ranges_.full()) return std::nullopt;
   const double mean_volume = volumes_.sum() / divisor_;
   const double mean_range = ranges_.sum() / divisor_;

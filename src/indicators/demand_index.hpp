@@ -31,8 +31,8 @@ class DemandIndex {
   };
 
   std::optional<Prev> prev_;
-  SumWindow volumes_;
-  SumWindow ranges_;
+  ValueSumWindow<> volumes_;
+  ValueSumWindow<> ranges_;
   SeededEma buying_;
   SeededEma selling_;
   std::uint64_t n_;

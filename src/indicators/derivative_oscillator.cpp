@@ -8,11 +8,10 @@ std::expected<DerivativeOscillator, core::IndicatorError> DerivativeOscillator::
                                                                                        std::uint64_t p1,
                                                                                        std::uint64_t p2,
                                                                                        std::uint64_t p3) {
-  if (p0 == 0 || p1 == 0 || p2 == 0 || p3 == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({p0, p1, p2, p3}); !ok) return std::unexpected(ok.error());
   auto rsi = Rsi::create(p0);
   if (!rsi) return std::unexpected(rsi.error());
-  if (p1 > core::MAX_PERIOD || p2 > core::MAX_PERIOD || p3 > core::MAX_PERIOD)
-    return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_max({p1, p2, p3}); !ok) return std::unexpected(ok.error());
   auto signal = Sma::create(p3);
   if (!signal) return std::unexpected(signal.error());
   // Every period is at most MAX_PERIOD here, so the sum cannot wrap.

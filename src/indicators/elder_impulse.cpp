@@ -7,8 +7,7 @@ namespace velmor::indicators {
 
 std::expected<ElderImpulse, core::IndicatorError> ElderImpulse::create(std::uint64_t trend, std::uint64_t fast,
                                                                        std::uint64_t slow, std::uint64_t signal) {
-  if (trend == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (trend > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(trend); !ok) return std::unexpected(ok.error());
   auto histogram = MacdHistogram::create(fast, slow, signal);
   if (!histogram) return std::unexpected(histogram.error());
   return ElderImpulse(trend, std::move(*histogram));

@@ -11,7 +11,7 @@
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/ring_window.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -37,33 +37,26 @@ class LogRangeVolatility {
  public:
   // n or P zero, then n above MAX_PERIOD; P is a scalar and has no bound.
   static std::expected<LogRangeVolatility, core::IndicatorError> create(std::uint64_t n, std::uint64_t p) {
-    if (n == 0 || p == 0) return std::unexpected(core::IndicatorError::period_zero());
-    if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+    if (auto ok = check_nonzero({n, p}); !ok) return std::unexpected(ok.error());
+    if (auto ok = check_max({n}); !ok) return std::unexpected(ok.error());
     return LogRangeVolatility(n, p);
   }
 
   std::optional<double> update(const core::Candle& c) {
-    const double term = bar_term(c);
-    if (auto old = window_.push(term)) sum_ = sum_ - *old;
-    sum_ = term + sum_;
-    if (++since_resum_ == n_) {
-      double s = -0.0;
-      window_.for_each([&s](double v) { s += v; });
-      sum_ = s;
-      since_resum_ = 0;
-    }
+    window_.push(bar_term(c));
     if (!window_.full()) return std::nullopt;
+    const double sum = window_.sum();
     double variance = 0.0;
-    if constexpr (K == LogRange::Parkinson) variance = non_negative((sum_ * 0.3606737602222412) / divisor_);
-    else variance = non_negative(sum_ / divisor_);
+    if constexpr (K == LogRange::Parkinson) variance = non_negative((sum * 0.3606737602222412) / divisor_);
+    else variance = non_negative(sum / divisor_);
     return annualised_percent(periods_, variance);
   }
 
-  std::uint64_t warm_up() const noexcept { return n_; }
+  std::uint64_t warm_up() const noexcept { return window_.capacity(); }
 
  private:
   LogRangeVolatility(std::uint64_t n, std::uint64_t p)
-      : window_(n), n_(n), divisor_(static_cast<double>(n)), periods_(static_cast<double>(p)) {}
+      : window_(n, n), divisor_(static_cast<double>(n)), periods_(static_cast<double>(p)) {}
 
   static double bar_term(const core::Candle& c) {
     if constexpr (K == LogRange::RogersSatchell) {
@@ -80,12 +73,9 @@ class LogRangeVolatility {
     }
   }
 
-  RingWindow window_;
-  std::uint64_t n_;
+  ValueSumWindow<> window_;  // re-summed every n appends
   double divisor_;
   double periods_;
-  double sum_ = 0.0;
-  std::uint64_t since_resum_ = 0;
 };
 
 using GarmanKlassVolatility = LogRangeVolatility<LogRange::GarmanKlass>;

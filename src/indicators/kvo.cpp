@@ -7,9 +7,9 @@
 namespace velmor::indicators {
 
 std::expected<Kvo, core::IndicatorError> Kvo::create(std::uint64_t fast, std::uint64_t slow) {
-  if (fast == 0 || slow == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({fast, slow}); !ok) return std::unexpected(ok.error());
   if (fast >= slow) return std::unexpected(core::IndicatorError::invalid_period("KVO needs fast < slow"));
-  if (slow > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_max({slow}); !ok) return std::unexpected(ok.error());
   return Kvo(fast, slow);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {

@@ -20,8 +20,8 @@ std::optional<double> range_average(SeededEma& ema, const core::Candle& c) {
 }  // namespace
 
 std::expected<MassIndex, core::IndicatorError> MassIndex::create(std::uint64_t a, std::uint64_t b) {
-  if (a == 0 || b == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (a > core::MAX_PERIOD || b > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_nonzero({a, b}); !ok) return std::unexpected(ok.error());
+  if (auto ok = check_max({a, b}); !ok) return std::unexpected(ok.error());
   return MassIndex(a, b);
 }
 
@@ -30,7 +30,7 @@ std::optional<double> MassIndex::update(const core::Candle& c) {
   if (!first) return std::nullopt;
   const auto second = double_.update(*first);
   if (!second) return std::nullopt;
-  ratios_.push(*second == 0.0 ? 1.0 : *first / *second);
+  ratios_.push_recovering(*second == 0.0 ? 1.0 : *first / *second);
   if (!ratios_.full()) return std::nullopt;
   return ratios_.sum();
 }

@@ -28,7 +28,7 @@ class MassIndex {
 
   SeededEma single_;
   SeededEma double_;
-  SumWindow ratios_;
+  ValueSumWindow<> ratios_;
   std::uint64_t b_;
 };
 

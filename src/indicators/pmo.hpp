@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 
@@ -65,7 +66,7 @@ class Pmo {
 };
 
 inline std::expected<Pmo, core::IndicatorError> Pmo::create(std::uint64_t p0, std::uint64_t p1) {
-  if (p0 == 0 || p1 == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({p0, p1}); !ok) return std::unexpected(ok.error());
   if (p0 < 2 || p1 < 2)
     return std::unexpected(core::IndicatorError::invalid_period("PMO smoothing periods must be >= 2"));
   return Pmo(p0, p1);

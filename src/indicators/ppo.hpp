@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/ema.hpp"
 
 namespace velmor::indicators {
@@ -57,7 +58,7 @@ class PpoHistogram {
 };
 
 inline std::expected<Ppo, core::IndicatorError> Ppo::create(std::uint64_t fast, std::uint64_t slow) {
-  if (fast == 0 || slow == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({fast, slow}); !ok) return std::unexpected(ok.error());
   if (fast >= slow)
     return std::unexpected(core::IndicatorError::invalid_period("PPO fast period must be < slow period"));
   if (slow > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
@@ -66,8 +67,7 @@ inline std::expected<Ppo, core::IndicatorError> Ppo::create(std::uint64_t fast, 
 
 inline std::expected<PpoHistogram, core::IndicatorError> PpoHistogram::create(std::uint64_t fast, std::uint64_t slow,
                                                                        std::uint64_t signal) {
-  if (signal == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (signal > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(signal); !ok) return std::unexpected(ok.error());
   auto ppo = Ppo::create(fast, slow);
   if (!ppo) return std::unexpected(ppo.error());
   return PpoHistogram(*ppo, signal);

@@ -24,12 +24,12 @@ double smooth(std::optional<double>& d, double k, double factor) {
 
 std::expected<Stc, core::IndicatorError> Stc::create(std::uint64_t fast, std::uint64_t slow, std::uint64_t cycle,
                                                      double factor) {
-  if (fast == 0 || slow == 0 || cycle == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({fast, slow, cycle}); !ok) return std::unexpected(ok.error());
   if (fast >= slow)
     return std::unexpected(core::IndicatorError::invalid_period("STC fast period must be strictly less than slow"));
   if (!(factor > 0.0 && factor <= 1.0))
     return std::unexpected(core::IndicatorError::invalid_period("STC factor must be a finite value in (0, 1]"));
-  if (fast > core::MAX_PERIOD || slow > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_max({fast, slow}); !ok) return std::unexpected(ok.error());
   return Stc(fast, slow, cycle, factor);
 }
 

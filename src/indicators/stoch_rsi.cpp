@@ -5,7 +5,7 @@
 namespace velmor::indicators {
 
 std::expected<StochRsi, core::IndicatorError> StochRsi::create(std::uint64_t p0, std::uint64_t p1) {
-  if (p0 == 0 || p1 == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({p0, p1}); !ok) return std::unexpected(ok.error());
   auto rsi = Rsi::create(p0);
   if (!rsi) return std::unexpected(rsi.error());
   return StochRsi(*rsi, p0, p1);

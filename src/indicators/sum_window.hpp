@@ -1,53 +1,73 @@
 #pragma once
-// A window of the last `capacity` values with a running sum that is only
-// ever added to and subtracted from. One overflowing term would leave such a
-// sum infinite or NaN for good, so while it is not finite it is recomputed
-// from the window (oldest first, from -0.0) on every push: values recover
-// once the term has left the window, and stay bit for bit the running sum's
-// while it is finite.
+// A window of the last n records with running sums of per-record terms:
+// a leaving record's terms come off before the new one's go on, each sum as
+// (sum - old) + new. Every `resum_every` pushes (0: never) the sums are
+// recomputed from the window, oldest first from -0.0, so they cannot drift.
+// Storage grows as records arrive.
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {
 
+template <class Rec, std::size_t K, auto Terms>
 class SumWindow {
  public:
-  explicit SumWindow(std::uint64_t capacity) : ring_(capacity) {}
+  explicit SumWindow(std::uint64_t n, std::uint64_t resum_every = 0) : ring_(n), every_(resum_every) {}
 
-  // The oldest value leaves first (subtracted), then x enters:
-  // sum = x + (sum - oldest).
-  void push(double x) {
-    if (auto old = ring_.push(x)) sum_ = sum_ - *old;
-    sum_ = x + sum_;
-    if (!std::isfinite(sum_)) resum();
+  void push(const Rec& r) {
+    const std::array<double, K> t = Terms(r);
+    if (const auto old = ring_.push(r)) {
+      const std::array<double, K> o = Terms(*old);
+      for (std::size_t k = 0; k < K; ++k) sums_[k] = (sums_[k] - o[k]) + t[k];
+    } else {
+      for (std::size_t k = 0; k < K; ++k) sums_[k] = sums_[k] + t[k];
+    }
+    if (every_ != 0 && ++since_resum_ == every_) resum();
   }
 
-  // x enters first, then the oldest leaves: sum = (x + sum) - oldest.
-  void push_then_evict(double x) {
-    const bool evicts = ring_.full();
-    const double old = evicts ? ring_.oldest() : 0.0;
-    ring_.push(x);
-    sum_ = x + sum_;
-    if (evicts) sum_ = sum_ - old;
-    if (!std::isfinite(sum_)) resum();
+  // push, then a full recount while any sum is not finite: a sum that is
+  // only ever added to and subtracted from stays infinite or NaN for good
+  // after one overflowing term; this way it recovers once the term has left.
+  void push_recovering(const Rec& r) {
+    push(r);
+    for (std::size_t k = 0; k < K; ++k) {
+      if (!std::isfinite(sums_[k])) {
+        resum();
+        return;
+      }
+    }
   }
 
-  double sum() const noexcept { return sum_; }
-  std::uint64_t size() const noexcept { return ring_.size(); }
+  double sum(std::size_t k = 0) const noexcept { return sums_[k]; }
   bool full() const noexcept { return ring_.full(); }
-  const RingWindow& values() const noexcept { return ring_; }
+  std::uint64_t size() const noexcept { return ring_.size(); }
+  std::uint64_t capacity() const noexcept { return ring_.capacity(); }
+  const BasicRing<Rec>& ring() const noexcept { return ring_; }
+  std::size_t allocated() const noexcept { return ring_.allocated(); }
 
  private:
-  void resum() {
-    double s = -0.0;
-    ring_.for_each([&s](double v) { s += v; });
-    sum_ = s;
+  [[gnu::noinline]] void resum() {
+    for (std::size_t k = 0; k < K; ++k) {
+      double s = -0.0;
+      ring_.for_each([&](const Rec& r) { s += Terms(r)[k]; });
+      sums_[k] = s;
+    }
+    since_resum_ = 0;
   }
 
-  RingWindow ring_;
-  double sum_ = 0.0;
+  BasicRing<Rec> ring_;
+  std::array<double, K> sums_{};
+  std::uint64_t every_;
+  std::uint64_t since_resum_ = 0;
 };
+
+// The plain running sum of a window of numbers.
+inline constexpr auto kValueTerm = [](double x) { return std::array<double, 1>{x}; };
+template <auto Terms = kValueTerm>
+using ValueSumWindow = SumWindow<double, 1, Terms>;
 
 }  // namespace velmor::indicators

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "indicators/adapter.hpp"
 #include "indicators/ema.hpp"
 
 namespace velmor::indicators {

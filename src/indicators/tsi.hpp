@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "indicators/adapter.hpp"
 #include "indicators/ema.hpp"
 
 namespace velmor::indicators {
@@ -15,8 +16,8 @@ class Tsi {
   Tsi(std::uint64_t p0, std::uint64_t p1) : mom_(p0), mom2_(p1), abs_(p0), abs2_(p1) {}
   // Either period 0 first, then either above MAX_PERIOD.
   static std::expected<Tsi, core::IndicatorError> create(std::uint64_t p0, std::uint64_t p1) {
-    if (p0 == 0 || p1 == 0) return std::unexpected(core::IndicatorError::period_zero());
-    if (p0 > core::MAX_PERIOD || p1 > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+    if (auto ok = check_nonzero({p0, p1}); !ok) return std::unexpected(ok.error());
+    if (auto ok = check_max({p0, p1}); !ok) return std::unexpected(ok.error());
     return Tsi(p0, p1);
   }
 

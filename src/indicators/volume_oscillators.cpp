@@ -10,11 +10,12 @@ namespace {
 
 using Error = core::IndicatorError;
 
-// A period 0, then fast >= slow with the type's text; the bounds come after.
+// A period 0, then fast >= slow with the type's text, then a period above
+// MAX_PERIOD.
 Check check_ordered(std::uint64_t fast, std::uint64_t slow, std::string_view text) {
-  if (fast == 0 || slow == 0) return std::unexpected(Error::period_zero());
+  if (auto ok = check_nonzero({fast, slow}); !ok) return ok;
   if (fast >= slow) return std::unexpected(Error::invalid_period(text));
-  return {};
+  return check_max({fast, slow});
 }
 
 }  // namespace
@@ -58,7 +59,6 @@ std::uint64_t Vzo::warm_up() const noexcept { return core::sat_add(volume_.perio
 std::expected<ChaikinOscillator, Error> ChaikinOscillator::create(std::uint64_t fast, std::uint64_t slow) {
   if (auto ok = check_ordered(fast, slow, "Chaikin Oscillator needs fast < slow"); !ok)
     return std::unexpected(ok.error());
-  if (fast > core::MAX_PERIOD || slow > core::MAX_PERIOD) return std::unexpected(Error::max_period());
   return ChaikinOscillator(fast, slow);
 }
 
@@ -78,7 +78,6 @@ std::optional<double> ChaikinOscillator::update(const core::Candle& c) {
 std::expected<VolumeOscillator, Error> VolumeOscillator::create(std::uint64_t fast, std::uint64_t slow) {
   if (auto ok = check_ordered(fast, slow, "VolumeOscillator needs fast < slow"); !ok)
     return std::unexpected(ok.error());
-  if (fast > core::MAX_PERIOD || slow > core::MAX_PERIOD) return std::unexpected(Error::max_period());
   return VolumeOscillator(fast, slow);
 }
 

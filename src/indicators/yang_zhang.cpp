@@ -53,9 +53,9 @@ YangZhangVolatility::YangZhangVolatility(std::uint64_t n, std::uint64_t p)
 
 std::expected<YangZhangVolatility, core::IndicatorError> YangZhangVolatility::create(std::uint64_t n,
                                                                                      std::uint64_t p) {
-  if (n == 0 || p == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({n, p}); !ok) return std::unexpected(ok.error());
   if (n < 2) return std::unexpected(core::IndicatorError::invalid_period("Yang-Zhang period must be >= 2"));
-  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_max({n}); !ok) return std::unexpected(ok.error());
   return YangZhangVolatility(n, p);
 }
 
@@ -72,7 +72,7 @@ std::optional<double> YangZhangVolatility::update(const core::Candle& c) {
   }
   // Nothing ever re-adds this sum on a schedule; the window recomputes it
   // while it is not finite, so a zero price does not poison the run.
-  rogers_satchell_.push(rogers_satchell_term(c));
+  rogers_satchell_.push_recovering(rogers_satchell_term(c));
   if (!overnight_.ring.full()) return std::nullopt;
   const double on = overnight_.variance(n_f_, n_minus_1_);
   const double oc = open_close_.variance(n_f_, n_minus_1_);

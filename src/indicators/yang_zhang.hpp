@@ -44,7 +44,7 @@ class YangZhangVolatility {
   std::optional<double> prev_close_;
   Moments overnight_;
   Moments open_close_;
-  SumWindow rogers_satchell_;
+  ValueSumWindow<> rogers_satchell_;
   std::uint64_t n_;
   double n_f_;
   double n_minus_1_;

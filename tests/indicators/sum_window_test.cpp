@@ -8,40 +8,34 @@
 namespace velmor::indicators {
 namespace {
 
-TEST(SumWindow, KeepsTheRunningSumInEitherOrder) {
-  SumWindow a(2);
-  SumWindow b(2);
-  for (double x : {0.1, 0.2, 0.3}) {
-    a.push(x);
-    b.push_then_evict(x);
-  }
-  EXPECT_EQ(a.sum(), 0.3 + ((0.2 + (0.1 + 0.0)) - 0.1));
-  EXPECT_EQ(b.sum(), (0.3 + (0.2 + (0.1 + 0.0))) - 0.1);
-  EXPECT_EQ(a.size(), 2U);
-  EXPECT_TRUE(b.full());
-}
-
-// One overflowing term no longer poisons the sum once it has left.
-TEST(SumWindow, RecoversOnceANonFiniteTermHasLeft) {
+// One overflowing term no longer poisons the sum once it has left; while
+// the sum is finite it is the running sum, bit for bit.
+TEST(SumWindow, PushRecoveringRecountsOnlyWhileTheSumIsNotFinite) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (bool evict_first : {true, false}) {
-    SumWindow w(2);
-    const auto push = [&](double x) { evict_first ? w.push(x) : w.push_then_evict(x); };
-    push(1.0);
-    push(inf);
-    EXPECT_EQ(w.sum(), inf);
-    push(2.0);
-    EXPECT_EQ(w.sum(), inf);
-    push(3.0);
-    EXPECT_EQ(w.sum(), 5.0);  // -0.0 + 2 + 3, recomputed
-    push(4.0);
-    EXPECT_EQ(w.sum(), evict_first ? 4.0 + (5.0 - 2.0) : (4.0 + 5.0) - 2.0);
-    // An overflow of finite terms recovers the same way.
-    push(1e308);
-    push(1e308);
-    push(-1e308);
-    EXPECT_TRUE(std::isfinite(w.sum()));
-  }
+  ValueSumWindow<> w(2);
+  w.push_recovering(0.1);
+  w.push_recovering(0.2);
+  w.push_recovering(0.3);
+  EXPECT_EQ(w.sum(), ((0.0 + 0.1) + 0.2 - 0.1) + 0.3);
+  w.push_recovering(inf);
+  EXPECT_EQ(w.sum(), inf);
+  w.push_recovering(2.0);
+  EXPECT_EQ(w.sum(), inf);
+  w.push_recovering(3.0);
+  EXPECT_EQ(w.sum(), 5.0);  // -0.0 + 2 + 3, recounted
+  w.push_recovering(4.0);
+  EXPECT_EQ(w.sum(), (5.0 - 2.0) + 4.0);
+  // An overflow of finite terms recovers the same way.
+  w.push_recovering(1e308);
+  w.push_recovering(1e308);
+  EXPECT_EQ(w.sum(), inf);
+  w.push_recovering(-1e308);
+  EXPECT_EQ(w.sum(), 0.0);
+  // Plain push keeps the poisoned sum.
+  ValueSumWindow<> p(1);
+  p.push(inf);
+  p.push(1.0);
+  EXPECT_TRUE(std::isnan(p.sum()));
 }
 
 }  // namespace
