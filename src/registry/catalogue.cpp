@@ -559,7 +559,11 @@ constexpr bool rows_match_builders() {
   }
   return true;
 }
+// With null-pointer sanitizing GCC will not compare an object's address
+// with null in a constant expression; the unsanitized builds check.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(rows_match_builders());
+#endif
 
 }  // namespace
 
