@@ -5,6 +5,7 @@
 // recomputed from the window, oldest first from -0.0, so they cannot drift.
 // Storage grows as records arrive.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,19 @@ class SumWindow {
       for (std::size_t k = 0; k < K; ++k) sums_[k] = sums_[k] + t[k];
     }
     if (every_ != 0 && ++since_resum_ == every_) resum();
+  }
+
+  // push, then a full recount while any sum is not finite: a sum that is
+  // only ever added to and subtracted from stays infinite or NaN for good
+  // after one overflowing term; this way it recovers once the term has left.
+  void push_recovering(const Rec& r) {
+    push(r);
+    for (std::size_t k = 0; k < K; ++k) {
+      if (!std::isfinite(sums_[k])) {
+        resum();
+        return;
+      }
+    }
   }
 
   double sum(std::size_t k = 0) const noexcept { return sums_[k]; }

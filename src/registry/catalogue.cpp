@@ -8,19 +8,23 @@
 #include "indicators/adxr.hpp"
 #include "indicators/aroon.hpp"
 #include "indicators/directional_movement.hpp"
+#include "indicators/average_daily_range.hpp"
+#include "indicators/averages.hpp"
+#include "indicators/bollinger.hpp"
+#include "indicators/build.hpp"
+#include "indicators/chandelier_exit.hpp"
+#include "indicators/choppiness_index.hpp"
+#include "indicators/demand_index.hpp"
+#include "indicators/directional_movement.hpp"
+#include "indicators/adaptive_laguerre_filter.hpp"
 #include "indicators/atr_trailing_stops.hpp"
+#include "indicators/autocorrelation_periodogram.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/awesome_oscillator.hpp"
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
 #include "indicators/candle_body_momentum.hpp"
 #include "indicators/cci.hpp"
-#include "indicators/directional_movement.hpp"
-#include "indicators/adaptive_laguerre_filter.hpp"
-#include "indicators/autocorrelation_periodogram.hpp"
-#include "indicators/averages.hpp"
-#include "indicators/bollinger.hpp"
-#include "indicators/build.hpp"
 #include "indicators/cmo.hpp"
 #include "indicators/connors_rsi.hpp"
 #include "indicators/directional_movement.hpp"
@@ -31,16 +35,20 @@
 #include "indicators/ehlers_filters.hpp"
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
+#include "indicators/envelopes.hpp"
 #include "indicators/fama.hpp"
+#include "indicators/garman_klass.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
+#include "indicators/kvo.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/reflex.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/mass_index.hpp"
 #include "indicators/mfi.hpp"
 #include "indicators/mid_price.hpp"
 #include "indicators/moment_statistics.hpp"
@@ -51,6 +59,7 @@
 #include "indicators/pivots.hpp"
 #include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/projection_bands.hpp"
+#include "indicators/psar.hpp"
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
 #include "indicators/return_ratios.hpp"
@@ -69,8 +78,10 @@
 #include "indicators/ultimate_oscillator.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
+#include "indicators/volume_oscillators.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wilder.hpp"
+#include "indicators/yang_zhang.hpp"
 #include "indicators/zlema.hpp"
 
 namespace velmor::registry {
@@ -88,7 +99,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  nullptr},
+    {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -113,13 +124,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  &ind::builder<ind::AroonIndicator>},
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
     {"Atr",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Atr>},
-    {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
+    {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::AtrBands>},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  &ind::builder<ind::AtrRatchet>},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::AtrTrailingStop>},
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, &ind::builder<ind::Autocorrelation>},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, &ind::builder<ind::AutocorrelationPeriodogram>},
-    {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, nullptr},
+    {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, &ind::builder<ind::AverageDailyRange>},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::AverageDrawdown>},
     {"AvgPrice",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, &ind::builder<ind::AwesomeOscillator>},
@@ -151,11 +162,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::CentralPivotRange>},
     {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, &ind::builder<ind::Cfo>},
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, &ind::builder<ind::ChaikinMoneyFlow>},
-    {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
-    {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, nullptr},
-    {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  nullptr},
-    {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  nullptr},
-    {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, nullptr},
+    {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, &ind::builder<ind::ChaikinOscillator>},
+    {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, &ind::builder<ind::ChaikinVolatility>},
+    {"ChandeKrollStop",            "",               "UFU",      Candle,        Own,     "ChandeKrollStop",           true,  &ind::builder<ind::ChandeKrollStop>},
+    {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  &ind::builder<ind::ChandelierExit>},
+    {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, &ind::builder<ind::ChoppinessIndex>},
     {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::ClassicPivots>},
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ClosingMarubozu>},
@@ -179,7 +190,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Decycler>},
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, &ind::builder<ind::DecyclerOscillator>},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
-    {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
+    {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, &ind::builder<ind::DemandIndex>},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::DemarkPivots>},
     {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
@@ -229,7 +240,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::ForceIndex>},
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  nullptr},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
     {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
@@ -242,7 +253,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GainToPainRatio",            "",               "U",        Close,         Shared,  "GainToPainRatio",           false, &ind::builder<ind::GainToPainRatio>},
     {"GapSideBySideWhite",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GapSideBySideWhite>},
     {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, &ind::builder<ind::Garch11>},
-    {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
+    {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::GarmanKlassVolatility>},
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
@@ -295,13 +306,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::KellyCriterion>},
-    {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  nullptr},
+    {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  &ind::builder<ind::Keltner>},
     {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Kicking>},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::KickingByLength>},
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
     {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, &ind::builder<ind::Kurtosis>},
-    {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, nullptr},
+    {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, &ind::builder<ind::Kvo>},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LadderBottom>},
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
@@ -317,7 +328,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"LongLine",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LongLine>},
     {"LongShortRatio",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"M2Measure",                  "",               "UFF",      Close,         Own,     "M2Measure",                 false, &ind::builder<ind::M2Measure>},
-    {"MaEnvelope",                 "",               "UF",       Close,         Own,     "MaEnvelope",                true,  nullptr},
+    {"MaEnvelope",                 "",               "UF",       Close,         Own,     "MaEnvelope",                true,  &ind::builder<ind::MaEnvelope>},
     {"Macd",                       "MacdIndicator",  "",         None,          Alias,   "",                          false, nullptr},
     {"MacdFix",                    "",               "U",        Close,         Factory, "",                          true,  &ind::builder<ind::MacdIndicator, &ind::MacdIndicator::create_fix>},
     {"MacdHistogram",              "",               "UUU",      Close,         Own,     "MacdHistogram",             false, &ind::builder<ind::MacdHistogram>},
@@ -326,7 +337,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, &ind::builder<ind::MartinRatio>},
     {"Marubozu",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Marubozu>},
-    {"MassIndex",                  "",               "UU",       Candle,        Own,     "MassIndex",                 false, nullptr},
+    {"MassIndex",                  "",               "UU",       Candle,        Own,     "MassIndex",                 false, &ind::builder<ind::MassIndex>},
     {"MatHold",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MatHold>},
     {"MatchingLow",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MatchingLow>},
     {"MaxDrawdown",                "",               "U",        Close,         Own,     "MaxDrawdown",               false, &ind::builder<ind::MaxDrawdown>},
@@ -374,7 +385,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::PainIndex>},
     {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, nullptr},
     {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, nullptr},
-    {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
+    {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
@@ -394,7 +405,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::ProfitFactor>},
     {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  &ind::builder<ind::ProjectionBandsIndicator>},
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
-    {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, nullptr},
+    {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, &ind::builder<ind::Psar>},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
@@ -416,7 +427,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rocp",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocp>},
     {"Rocr",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr>},
     {"Rocr100",                    "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr100>},
-    {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
+    {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::RogersSatchellVolatility>},
     {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, nullptr},
     {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, nullptr},
     {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, nullptr},
@@ -432,7 +443,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, &ind::builder<ind::SampleEntropy>},
-    {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, nullptr},
+    {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, &ind::builder<ind::SarExt>},
     {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"SeparatingLines",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SeparatingLines>},
     {"SessionHighLow",             "",               "I",        Candle,        Factory, "",                          true,  nullptr},
@@ -461,7 +472,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StalledPattern>},
     {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, &ind::builder<ind::StandardError>},
     {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
-    {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  nullptr},
+    {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  &ind::builder<ind::StarcBands>},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
     {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
     {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, nullptr},
@@ -533,7 +544,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tweezer>},
-    {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::TwiggsMoneyFlow>},
     {"TwoCrows",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TwoCrows>},
     {"TypicalPrice",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"UlcerIndex",                 "",               "U",        Close,         Own,     "UlcerIndex",                false, &ind::builder<ind::UlcerIndex>},
@@ -552,12 +563,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, nullptr},
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, &ind::builder<ind::VolatilityOfVolatility>},
-    {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolatilityRatio>},
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
-    {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, nullptr},
+    {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, &ind::builder<ind::VolumeOscillator>},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
-    {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolumeRsi>},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
@@ -565,7 +576,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::builder<ind::Vwma>},
-    {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Vzo>},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
     {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
@@ -576,7 +587,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"WinRate",                    "",               "U",        Close,         Own,     "WinRate",                   false, &ind::builder<ind::WinRate>},
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::WoodiePivots>},
-    {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
+    {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, &ind::builder<ind::YangZhangVolatility>},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::YoyoExit>},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
@@ -606,7 +617,11 @@ constexpr bool rows_match_builders() {
   }
   return true;
 }
+// With null-pointer sanitizing GCC will not compare an object's address
+// with null in a constant expression; the unsanitized builds check.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(rows_match_builders());
+#endif
 
 }  // namespace
 

@@ -195,8 +195,15 @@ TEST(Conformance, EveryBuiltRowHasSampleParameters) {
 // sixth candle, whose range they compare with the five before it.
 bool first_value_after_warm_up(std::string_view name) { return name == "LongLine" || name == "ShortLine"; }
 
+// Types whose first value depends on the data rather than on the warm-up.
+bool first_value_data_dependent(std::string_view name) {
+  // Answers from the first candle of the second local day; declares n.
+  return name == "AverageDailyRange";
+}
+
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
   for (const auto* e : built_rows()) {
+    if (first_value_data_dependent(e->name)) continue;
     for (std::uint64_t period : kPeriods) {
       auto a = build(*e, period);
       if (!a) continue;

@@ -1,0 +1,42 @@
+#pragma once
+// The local civil date and hour of a candle: its Unix-millisecond time moved
+// by a fixed offset from UTC in minutes (no time-zone rules), placed on the
+// proleptic Gregorian calendar. Session and calendar types group candles
+// by these days and hours. All arithmetic is in 64-bit integers with floor
+// division, so times before 1970 fall on the right day.
+#include <compare>
+#include <cstdint>
+
+namespace velmor::indicators {
+
+struct CivilDate {
+  std::int64_t year;
+  std::uint8_t month;  // 1..=12
+  std::uint8_t day;    // 1..=31
+  friend auto operator<=>(const CivilDate&, const CivilDate&) = default;
+};
+
+struct LocalTime {
+  std::int64_t day_number;  // days since 1970-01-01, local
+  CivilDate date;
+  std::uint8_t hour;  // 0..=23
+};
+
+// floor(time_ms / 1000) + offset_minutes * 60.
+std::int64_t local_seconds(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept;
+
+// The local day of a candle time, as days since 1970-01-01 (negative
+// before). Two candles share a local day exactly when these are equal.
+std::int64_t local_day_number(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept;
+
+// The date that lies day_number days after 1970-01-01.
+CivilDate civil_from_days(std::int64_t day_number) noexcept;
+
+// Day number, date and hour together.
+LocalTime local_time(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept;
+
+bool is_leap_year(std::int64_t year) noexcept;
+// 28 to 31; month must be 1..=12.
+std::uint8_t days_in_month(std::int64_t year, std::uint8_t month) noexcept;
+
+}  // namespace velmor::indicators
