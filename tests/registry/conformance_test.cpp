@@ -180,6 +180,15 @@ bool same_outputs(const std::vector<core::Output>& a, const std::vector<core::Ou
   return true;
 }
 
+// The build checks this too; sanitized builds cannot, so it runs here as well.
+TEST(Conformance, RowsAgreeWithTheirBuilders) {
+  for (const auto* e : built_rows()) {
+    EXPECT_EQ(e->signature, e->build->signature) << e->name;
+    EXPECT_EQ(e->input, e->build->input) << e->name;
+    EXPECT_EQ(e->multi_output, e->build->outputs > 0) << e->name;
+  }
+}
+
 TEST(Conformance, EveryBuiltRowHasSampleParameters) {
   for (const auto* e : built_rows()) EXPECT_TRUE(sample_params(e->name, kPeriod).has_value()) << e->name;
   for (const auto& s : samples()) {
