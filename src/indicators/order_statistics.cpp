@@ -6,7 +6,6 @@
 
 #include "core/numeric.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/sorted_deviation.hpp"
 
 namespace velmor::indicators {
 
@@ -23,11 +22,6 @@ bool push_and_copy(RingWindow& w, std::vector<double>& out, double x) {
 }
 
 }  // namespace
-
-double MadRule::value(const SortedWindow& w) {
-  sorted_abs_deviations(w.sorted(), w.median(), deviations);
-  return window_median(deviations);
-}
 
 std::expected<MedianAbsoluteDeviation, core::IndicatorError> MedianAbsoluteDeviation::create(std::uint64_t n) {
   auto w = SortedWindow::create(n);

@@ -18,30 +18,9 @@
 
 namespace velmor::indicators {
 
-// A type that reads its sorted window once it is full. Rule gives
-// `double value(const SortedWindow&)` (may keep scratch space).
-template <class Rule>
-class SortedScan {
- public:
-  explicit SortedScan(SortedWindow w, Rule r = {}) : window_(std::move(w)), rule_(std::move(r)) {}
-
-  std::optional<double> update(double x) {
-    if (!std::isfinite(x)) return std::nullopt;
-    if (!window_.push(x)) return std::nullopt;
-    return rule_.value(window_);
-  }
-  std::uint64_t warm_up() const noexcept { return window_.period(); }
-  const SortedWindow& window() const noexcept { return window_; }
-
- protected:
-  SortedWindow window_;
-  Rule rule_;
-};
-
 // The median of the absolute deviations from the median (no scale factor).
 struct MadRule {
-  double value(const SortedWindow& w);
-  std::vector<double> deviations;  // reused
+  double value(const SortedWindow& w) const { return median_abs_deviation(w.sorted(), w.median()); }
 };
 class MedianAbsoluteDeviation : public SortedScan<MadRule> {
  public:
