@@ -4,6 +4,7 @@
 // their disorder (sample and Shannon entropy, the rescaled-range Hurst
 // exponent).
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -90,8 +91,14 @@ class SampleEntropy {
  private:
   SampleEntropy(std::uint64_t n, std::uint64_t m, double r) : window_(n), m_(m), r_factor_(r) {}
 
+  struct Start {
+    double first;     // the template's first value
+    std::size_t at;   // its start in the window
+  };
+
   RingWindow window_;  // grows as closes arrive: a huge period costs nothing
   std::vector<double> scratch_;
+  std::vector<Start> by_first_;  // the starts ordered by first value
   std::uint64_t m_;
   double r_factor_;
 };
