@@ -6,7 +6,6 @@
 
 #include "core/numeric.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/sorted_deviation.hpp"
 
 namespace velmor::indicators {
 
@@ -23,11 +22,6 @@ bool push_and_copy(RingWindow& w, std::vector<double>& out, double x) {
 }
 
 }  // namespace
-
-double MadRule::value(const SortedWindow& w) {
-  sorted_abs_deviations(w.sorted(), w.median(), deviations);
-  return window_median(deviations);
-}
 
 std::expected<MedianAbsoluteDeviation, core::IndicatorError> MedianAbsoluteDeviation::create(std::uint64_t n) {
   auto w = SortedWindow::create(n);
@@ -92,13 +86,23 @@ std::optional<double> SampleEntropy::update(double x) {
   if (var == 0.0) return 0.0;
   const double tol = std::sqrt(var) * r_factor_;
 
+  // Pairs are visited by the first value of their templates in ascending
+  // order: |a - b| rounds monotonically in b, so the partners of a start
+  // within the tolerance follow it in one run, and the counts are those of
+  // the comparison of every pair.
   const std::size_t m = m_;
   const std::size_t starts = len - m;  // the same starts for both lengths
-  std::uint64_t longer = 0;             // A
-  std::uint64_t matches = 0;            // B
-  for (std::size_t i = 0; i < starts; ++i) {
-    for (std::size_t j = i + 1; j < starts; ++j) {
-      std::size_t k = 0;
+  by_first_.clear();
+  for (std::size_t i = 0; i < starts; ++i) by_first_.push_back({v[i], i});
+  std::sort(by_first_.begin(), by_first_.end(),
+            [](const Start& a, const Start& b) { return a.first < b.first; });
+  std::uint64_t longer = 0;   // A
+  std::uint64_t matches = 0;  // B
+  for (std::size_t p = 0; p < starts; ++p) {
+    const std::size_t i = by_first_[p].at;
+    for (std::size_t q = p + 1; q < starts && !(by_first_[q].first - by_first_[p].first > tol); ++q) {
+      const std::size_t j = by_first_[q].at;
+      std::size_t k = 1;
       while (k < m && std::fabs(v[i + k] - v[j + k]) <= tol) ++k;
       if (k < m) continue;
       ++matches;

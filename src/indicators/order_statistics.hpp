@@ -4,6 +4,7 @@
 // their disorder (sample and Shannon entropy, the rescaled-range Hurst
 // exponent).
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -18,30 +19,9 @@
 
 namespace velmor::indicators {
 
-// A type that reads its sorted window once it is full. Rule gives
-// `double value(const SortedWindow&)` (may keep scratch space).
-template <class Rule>
-class SortedScan {
- public:
-  explicit SortedScan(SortedWindow w, Rule r = {}) : window_(std::move(w)), rule_(std::move(r)) {}
-
-  std::optional<double> update(double x) {
-    if (!std::isfinite(x)) return std::nullopt;
-    if (!window_.push(x)) return std::nullopt;
-    return rule_.value(window_);
-  }
-  std::uint64_t warm_up() const noexcept { return window_.period(); }
-  const SortedWindow& window() const noexcept { return window_; }
-
- protected:
-  SortedWindow window_;
-  Rule rule_;
-};
-
 // The median of the absolute deviations from the median (no scale factor).
 struct MadRule {
-  double value(const SortedWindow& w);
-  std::vector<double> deviations;  // reused
+  double value(const SortedWindow& w) const { return median_abs_deviation(w.sorted(), w.median()); }
 };
 class MedianAbsoluteDeviation : public SortedScan<MadRule> {
  public:
@@ -111,8 +91,14 @@ class SampleEntropy {
  private:
   SampleEntropy(std::uint64_t n, std::uint64_t m, double r) : window_(n), m_(m), r_factor_(r) {}
 
+  struct Start {
+    double first;     // the template's first value
+    std::size_t at;   // its start in the window
+  };
+
   RingWindow window_;  // grows as closes arrive: a huge period costs nothing
   std::vector<double> scratch_;
+  std::vector<Start> by_first_;  // the starts ordered by first value
   std::uint64_t m_;
   double r_factor_;
 };

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "core/indicator.hpp"
-#include "indicators/order_statistics.hpp"
 #include "indicators/sorted_window.hpp"
 
 namespace velmor::indicators {

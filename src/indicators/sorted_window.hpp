@@ -3,9 +3,13 @@
 // total order, with the interpolated quantile and the median of the sorted
 // values. Equal keys mean identical bits, so the sorted list is exactly a
 // stable sort of the window by the total-order key; -0.0 sorts before +0.0.
+#include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <expected>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/indicator.hpp"
@@ -18,6 +22,15 @@ namespace velmor::indicators {
 double window_quantile(std::span<const double> s, double q);
 // The middle value, or the overflow-safe midpoint of the two middle values.
 double window_median(std::span<const double> s);
+
+// The k-th smallest (from 0) of |v - centre| over values sorted ascending,
+// k < size: the entry k of the ascending list sorted_abs_deviations builds,
+// found by bisection over the two runs that fan out from the centre instead
+// of merging them. Equal deviations are bit-identical, so it is that entry's
+// exact value.
+double nth_abs_deviation(std::span<const double> s, double centre, std::size_t k);
+// The median of |v - centre| by the median rule above.
+double median_abs_deviation(std::span<const double> s, double centre);
 
 class SortedWindow {
  public:
@@ -51,6 +64,26 @@ class SortedWindow {
  private:
   RingWindow window_;
   std::vector<double> sorted_;  // grows with the window
+};
+
+// A type that reads its sorted window once it is full. Rule gives
+// `double value(const SortedWindow&)` (may keep scratch space).
+template <class Rule>
+class SortedScan {
+ public:
+  explicit SortedScan(SortedWindow w, Rule r = {}) : window_(std::move(w)), rule_(std::move(r)) {}
+
+  std::optional<double> update(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    if (!window_.push(x)) return std::nullopt;
+    return rule_.value(window_);
+  }
+  std::uint64_t warm_up() const noexcept { return window_.period(); }
+  const SortedWindow& window() const noexcept { return window_; }
+
+ protected:
+  SortedWindow window_;
+  Rule rule_;
 };
 
 }  // namespace velmor::indicators

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -168,6 +169,58 @@ TEST(OrderStatistics, EntropyExamples) {
   ASSERT_GT(slope, 0.0);
   ASSERT_LT(slope, 1.0);
   expect_values({hurst(4, 2), {1, 2, 3, 4}, {{}, {}, {}, slope}});
+}
+
+// Every pair of templates compared, as written: the value the type must
+// give for a window.
+double sample_entropy_by_all_pairs(const std::vector<double>& v, std::size_t m, double r) {
+  const double n = static_cast<double>(v.size());
+  double sum = 0.0;
+  for (double e : v) sum = sum + e;
+  const double mean = sum / n;
+  double sq = 0.0;
+  for (double e : v) sq = sq + (e - mean) * (e - mean);
+  double var = sq / n;
+  if (!(var > 0.0)) var = 0.0;
+  if (var == 0.0) return 0.0;
+  const double c = std::sqrt(var) * r;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  for (std::size_t i = 0; i + m < v.size(); ++i) {
+    for (std::size_t j = i + 1; j + m < v.size(); ++j) {
+      bool match = true;
+      for (std::size_t k = 0; k < m && match; ++k) match = std::fabs(v[i + k] - v[j + k]) <= c;
+      if (!match) continue;
+      ++b;
+      if (std::fabs(v[i + m] - v[j + m]) <= c) ++a;
+    }
+  }
+  if (b == 0) return 0.0;
+  if (a > 0) return -std::log(static_cast<double>(a) / static_cast<double>(b));
+  return std::log(static_cast<double>(b));
+}
+
+TEST(OrderStatistics, SampleEntropyCountsEveryPair) {
+  std::uint64_t s = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&s] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return s >> 33;
+  };
+  const std::vector<double> pool = {0.0, -0.0, 1.0, 1.5, 2.0, 2.25, -1.0, 3.0, 1e-3, 0.999};
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::uint64_t n = 3 + next() % 28;
+    const std::uint64_t m = 1 + next() % (n - 2);
+    const double r = 0.05 * static_cast<double>(1 + next() % 20);
+    std::vector<double> xs;
+    for (int i = 0; i < 80; ++i) xs.push_back(trial % 2 ? pool[next() % pool.size()] : static_cast<double>(next() % 1000) * 0.01);
+    auto a = make(sampen(n, m, r));
+    ASSERT_TRUE(a);
+    const Values got = feed(**a, xs);
+    for (std::size_t i = n - 1; i < xs.size(); ++i) {
+      const std::vector<double> w(xs.begin() + static_cast<std::ptrdiff_t>(i + 1 - n), xs.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      ASSERT_TRUE(same(got[i], sample_entropy_by_all_pairs(w, m, r))) << "trial " << trial << " bar " << i;
+    }
+  }
 }
 
 }  // namespace

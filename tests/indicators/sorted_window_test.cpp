@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numeric.hpp"
+#include "indicators/sorted_deviation.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -83,6 +84,32 @@ TEST(SortedWindow, QuantileAndMedian) {
   for (double x : {9.0, 1.0, 5.0, 3.0}) w.push(x);
   EXPECT_EQ(w.median(), 3.0);
   EXPECT_EQ(w.quantile(1.0), 5.0);
+}
+
+// The bisection picks exactly the entries of the merged deviation list, for
+// every rank, centre and run of duplicates.
+TEST(SortedWindow, NthDeviationIsTheMergedListEntry) {
+  std::uint64_t s = 0x2545F4914F6CDD1DULL;
+  const auto next = [&s] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return s >> 33;
+  };
+  std::vector<double> merged;
+  for (int trial = 0; trial < 400; ++trial) {
+    std::vector<double> v(1 + next() % 12);
+    for (double& x : v) x = static_cast<double>(next() % 7) * 0.3 - 0.9;
+    if (trial % 5 == 0) v[0] = -0.0;
+    std::sort(v.begin(), v.end(), core::TotalLess{});
+    for (double centre : {window_median(v), v.front(), v.back(), 0.0, -5.0, 5.0, v[v.size() / 2] + 0.1}) {
+      sorted_abs_deviations(v, centre, merged);
+      for (std::size_t k = 0; k < v.size(); ++k)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(nth_abs_deviation(v, centre, k)),
+                  std::bit_cast<std::uint64_t>(merged[k]))
+            << "trial " << trial << " k " << k;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(median_abs_deviation(v, centre)),
+                std::bit_cast<std::uint64_t>(window_median(merged)));
+    }
+  }
 }
 
 TEST(SortedWindow, ConstructorChecks) {
