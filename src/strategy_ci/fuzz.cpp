@@ -137,7 +137,8 @@ void FuzzFailure::write_json(std::string& out) const {
 
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
-                                                          std::span<const core::Candle> candles, RunBuffers& buffers) {
+                                                          std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                          StopCheck* stop) {
   std::vector<FuzzFailure> failures;
   if (plan.runs == 0) return failures;
   if (plan.perturbation.kind != Perturbation::Kind::Dropout) {
@@ -147,6 +148,7 @@ std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& str
   // A fuzz run only evaluates the checks: they read the engine's text, no
   // result tree is built.
   for (std::uint32_t run = 0; run < plan.runs; ++run) {
+    if (stop_requested(stop)) break;
     perturb(plan.perturbation, candles, rng, buffers.perturbed);
     auto reply = run_backtest_text(strategy, buffers.perturbed, buffers.request);
     if (!reply) return std::unexpected(std::move(reply.error()));

@@ -20,6 +20,7 @@
 #include "strategy_ci/fuzz_spec.hpp"
 #include "strategy_ci/property.hpp"
 #include "strategy_ci/runner.hpp"
+#include "strategy_ci/stop_check.hpp"
 
 namespace velmor::strategy_ci {
 
@@ -64,9 +65,11 @@ struct FuzzFailure {
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
                                                           std::span<const core::Candle> candles);
-// The same with a worker's reused buffers.
+// The same with a worker's reused buffers. The stop check is polled before
+// every run; once it says stop the runs end and the failures are incomplete.
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
-                                                          std::span<const core::Candle> candles, RunBuffers& buffers);
+                                                          std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                          StopCheck* stop = nullptr);
 
 }  // namespace velmor::strategy_ci

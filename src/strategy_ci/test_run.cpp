@@ -77,7 +77,8 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
   return diff;
 }
 
-std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers) {
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
+                                            StopCheck* stop) {
   const auto* candles = data.find(test.dataset_ref);
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
   auto reply = run_backtest_text(test.strategy, *candles, buffers.request);
@@ -97,7 +98,7 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
   }
   *reply = std::string();  // the base run is done with: keep the fuzz runs' working set small
   if (test.fuzz) {
-    auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers);
+    auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers, stop);
     if (!failures) return std::unexpected(std::move(failures.error()));
     out.fuzz_failures = std::move(*failures);
   }
