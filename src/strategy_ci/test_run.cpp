@@ -57,6 +57,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
   flatten_value(expected, "", want);
   flatten_value(actual, "", got);
   std::vector<DiffEntry> diff;
+  const ToleranceIndex index(tolerances);
   // Both maps are in byte order: one merge walks the union of their paths.
   auto w = want.begin();
   auto g = got.begin();
@@ -68,7 +69,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
       diff.push_back({g->first, std::nullopt, round8(g->second), false, DiffKind::Extra});
       ++g;
     } else {
-      if (!compare_metric(w->second, g->second, resolve_tolerance(tolerances, w->first)))
+      if (!compare_metric(w->second, g->second, index.resolve(w->first)))
         diff.push_back({w->first, round8(w->second), round8(g->second), false, DiffKind::Mismatch});
       ++w;
       ++g;
