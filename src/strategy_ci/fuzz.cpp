@@ -130,7 +130,7 @@ void perturb_dropout(std::span<const core::Candle> candles, FuzzRng& rng, double
 void FuzzFailure::write_json(std::string& out) const {
   json::ObjectWriter o(out);
   json::write_u64(o.key("run"), run);
-  property.write_json(o.key("property"));
+  property->write_json(o.key("property"));
   if (detail) json::write_string(o.key("detail"), *detail);
   o.close();
 }
@@ -154,8 +154,10 @@ std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& str
     if (!reply) return std::unexpected(std::move(reply.error()));
     auto results = check_properties_text(checks, *reply);
     if (!results) return std::unexpected(std::move(results.error()));
-    for (PropertyResult& r : *results)
-      if (!r.passed) failures.push_back({run, std::move(r.property), std::move(r.detail)});
+    for (std::size_t i = 0; i < results->size(); ++i) {
+      PropertyResult& r = (*results)[i];
+      if (!r.passed) failures.push_back({run, &checks[i], std::move(r.detail)});
+    }
   }
   return failures;
 }

@@ -50,10 +50,12 @@ void perturb_gap_shock(std::span<const core::Candle> candles, FuzzRng& rng, doub
                        std::vector<core::Candle>& out);
 void perturb_dropout(std::span<const core::Candle> candles, FuzzRng& rng, double p, std::vector<core::Candle>& out);
 
-// One failing property check of one fuzz run.
+// One failing property check of one fuzz run. The check is the test's own
+// (a run may fail the same check thousands of times, and a check may carry a
+// long field): the failure must not outlive the test.
 struct FuzzFailure {
   std::uint32_t run = 0;
-  Property property;
+  const Property* property = nullptr;
   std::optional<std::string> detail;
 
   void write_json(std::string& out) const;  // {"run":0,"property":{...},"detail":"..."}

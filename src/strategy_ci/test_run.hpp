@@ -41,7 +41,7 @@ struct TestResult {
   std::optional<std::string> error;  // set only by a suite, for a test that failed
   std::vector<DiffEntry> diff;       // in byte order of the path
   std::vector<PropertyResult> property_results;
-  std::vector<FuzzFailure> fuzz_failures;
+  std::vector<FuzzFailure> fuzz_failures;  // point at the test's checks: must not outlive the test
 
   // Appends the compact JSON text, keys in declared order.
   void write_json(std::string& out) const;
