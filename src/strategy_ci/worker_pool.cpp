@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <exception>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -41,7 +41,6 @@ struct alignas(64) Lane {
 };
 
 struct Job {
-  std::size_t n = 0;
   const ChunkBody* body = nullptr;
   StopCheck* stop = nullptr;
 };
@@ -61,10 +60,10 @@ constexpr std::size_t START_PROBE = std::size_t{1} << 20;
 struct Pool {
   pid_t owner = 0;  // the process whose threads the workers are
   std::size_t lanes = 1;
-  Lane* lane = nullptr;        // lanes entries; never freed
+  Lane* lane = nullptr;          // lanes entries; never freed
   WorkerStart* start = nullptr;  // lanes entries; never freed
 
-  std::mutex use;  // held by the calling thread for a whole call
+  std::mutex use;           // held by the calling thread for a whole call
   std::size_t started = 0;  // workers running, lanes 1..started; under `use`
 
   std::mutex mutex;  // guards the fields below
@@ -261,7 +260,7 @@ bool for_each_chunk(std::size_t n, const ChunkBody& body, StopCheck* stop) {
   start_workers(*p);
   if (p->started == 0) return run_here(n, body, stop);
 
-  const Job job{n, &body, stop};
+  const Job job{&body, stop};
   // A stopped call may have left items in the lanes: start them all afresh.
   for (std::size_t i = 0; i < p->lanes; ++i) {
     std::lock_guard lock(p->lane[i].mutex);

@@ -170,7 +170,8 @@ class InterruptTest(unittest.TestCase):
             child.stdin.close()
             child.stdin = None  # communicate() below must not touch it
             self.assertEqual(child.stdout.readline(), "ready\n")
-            time.sleep(0.5)  # well into the command
+            # Well into the command: past reading it, which no signal stops.
+            time.sleep(4.0 if SANITIZED else 0.5)
             sent = time.monotonic()
             child.send_signal(signal.SIGINT)
             # The child wrote nothing after "ready" before the signal, so
@@ -198,7 +199,7 @@ class InterruptTest(unittest.TestCase):
         self.interrupt(suite(n=6, runs=4294967295))
 
     def test_run_suite_of_many_short_tests(self):
-        self.interrupt(suite(n=20000, runs=20))
+        self.interrupt(suite(n=3000, runs=200))
 
 
 if __name__ == "__main__":
