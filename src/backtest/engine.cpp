@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "backtest/metrics.hpp"
 #include "backtest/positions.hpp"
 #include "backtest/rule_eval.hpp"
 #include "backtest/validate.hpp"
 #include "core/numeric.hpp"
+#include "core/prefix_hash.hpp"
 #include "registry/registry.hpp"
 
 namespace velmor::backtest {
@@ -75,20 +77,39 @@ std::expected<Engine, BacktestError> Engine::create(const StrategySpec& spec, do
 // that exact name, and each indicator whose name followed by a point starts
 // the text (its output). Slots write in name order, so a later writer wins
 // on a shared key, as it would in a per-bar map.
+//
+// The names are hashed once; one pass over a text hashes every prefix that
+// ends before a point, so each reference costs its length, not the number
+// of indicators.
 void Engine::resolve_refs() {
+  std::unordered_multimap<std::uint64_t, std::uint32_t> by_hash;
+  by_hash.reserve(slots_.size());
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) by_hash.emplace(core::prefix_hash(slots_[i].name), i);
   const auto& refs = spec_->refs;
   for (std::uint32_t id = 0; id < refs.size(); ++id) {
     const std::string_view text = refs[id];
-    for (auto& slot : slots_) {
-      if (text == slot.name) {
-        slot.primary_refs.push_back(id);
-      } else if (text.size() > slot.name.size() && text.starts_with(slot.name) && text[slot.name.size()] == '.') {
-        OutputTarget t;
-        t.ref_id = id;
-        t.output = std::string(text.substr(slot.name.size() + 1));
-        slot.outputs.push_back(std::move(t));
+    // The slot (names are unique) whose name is text's first `len` bytes.
+    auto named = [&](std::uint64_t h, std::size_t len) -> Slot* {
+      const auto [first, last] = by_hash.equal_range(h);
+      for (auto it = first; it != last; ++it) {
+        Slot& slot = slots_[it->second];
+        if (slot.name.size() == len && text.starts_with(slot.name)) return &slot;
       }
+      return nullptr;
+    };
+    std::uint64_t h = core::PREFIX_HASH_START;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text[at] == '.') {
+        if (Slot* slot = named(h, at)) {
+          OutputTarget t;
+          t.ref_id = id;
+          t.output = std::string(text.substr(at + 1));
+          slot->outputs.push_back(std::move(t));
+        }
+      }
+      h = core::prefix_hash_step(h, text[at]);
     }
+    if (Slot* slot = named(h, text.size())) slot->primary_refs.push_back(id);
   }
 }
 

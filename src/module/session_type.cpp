@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,12 +61,26 @@ PyObject* session_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) noex
   return self;
 }
 
+// A pending signal is looked at between tests and between fuzz runs, on
+// this (the calling) thread only: when its handler raises, the command is
+// abandoned and that exception is the call's outcome.
 PyObject* run_dispatch(std::string_view text) {
+  strategy_ci::StopCheck stop([] { return PyErr_CheckSignals() != 0; });
+  strategy_ci::CommandControl control;
+  control.stop = &stop;
   try {
-    const std::string response = strategy_ci::dispatch_command(text);
-    return PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
+    const std::optional<std::string> response = strategy_ci::dispatch_command(text, control);
+    if (!response) return nullptr;  // the signal handler's exception is set
+    return PyUnicode_FromStringAndSize(response->data(), static_cast<Py_ssize_t>(response->size()));
   } catch (const std::bad_alloc&) {
-    return PyErr_NoMemory();
+    // The command's memory is gone by now; the message says what ran out.
+    const std::string_view word = control.word.empty() ? std::string_view("reading the command") : control.word;
+    char message[64];
+    const int n = std::snprintf(message, sizeof message, "out of memory while %s%.*s",
+                                control.word.empty() ? "" : "running ", static_cast<int>(word.size()), word.data());
+    if (n < 0) return PyErr_NoMemory();
+    PyErr_SetString(PyExc_MemoryError, message);
+    return nullptr;
   }
 }
 

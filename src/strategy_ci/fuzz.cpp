@@ -130,14 +130,15 @@ void perturb_dropout(std::span<const core::Candle> candles, FuzzRng& rng, double
 void FuzzFailure::write_json(std::string& out) const {
   json::ObjectWriter o(out);
   json::write_u64(o.key("run"), run);
-  property.write_json(o.key("property"));
+  property->write_json(o.key("property"));
   if (detail) json::write_string(o.key("detail"), *detail);
   o.close();
 }
 
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
-                                                          std::span<const core::Candle> candles, RunBuffers& buffers) {
+                                                          std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                          StopCheck* stop) {
   std::vector<FuzzFailure> failures;
   if (plan.runs == 0) return failures;
   if (plan.perturbation.kind != Perturbation::Kind::Dropout) {
@@ -147,13 +148,16 @@ std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& str
   // A fuzz run only evaluates the checks: they read the engine's text, no
   // result tree is built.
   for (std::uint32_t run = 0; run < plan.runs; ++run) {
+    if (stop_requested(stop)) break;
     perturb(plan.perturbation, candles, rng, buffers.perturbed);
     auto reply = run_backtest_text(strategy, buffers.perturbed, buffers.request);
     if (!reply) return std::unexpected(std::move(reply.error()));
     auto results = check_properties_text(checks, *reply);
     if (!results) return std::unexpected(std::move(results.error()));
-    for (PropertyResult& r : *results)
-      if (!r.passed) failures.push_back({run, std::move(r.property), std::move(r.detail)});
+    for (std::size_t i = 0; i < results->size(); ++i) {
+      PropertyResult& r = (*results)[i];
+      if (!r.passed) failures.push_back({run, &checks[i], std::move(r.detail)});
+    }
   }
   return failures;
 }

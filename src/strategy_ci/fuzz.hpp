@@ -20,6 +20,7 @@
 #include "strategy_ci/fuzz_spec.hpp"
 #include "strategy_ci/property.hpp"
 #include "strategy_ci/runner.hpp"
+#include "strategy_ci/stop_check.hpp"
 
 namespace velmor::strategy_ci {
 
@@ -49,10 +50,12 @@ void perturb_gap_shock(std::span<const core::Candle> candles, FuzzRng& rng, doub
                        std::vector<core::Candle>& out);
 void perturb_dropout(std::span<const core::Candle> candles, FuzzRng& rng, double p, std::vector<core::Candle>& out);
 
-// One failing property check of one fuzz run.
+// One failing property check of one fuzz run. The check is the test's own
+// (a run may fail the same check thousands of times, and a check may carry a
+// long field): the failure must not outlive the test.
 struct FuzzFailure {
   std::uint32_t run = 0;
-  Property property;
+  const Property* property = nullptr;
   std::optional<std::string> detail;
 
   void write_json(std::string& out) const;  // {"run":0,"property":{...},"detail":"..."}
@@ -64,9 +67,11 @@ struct FuzzFailure {
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
                                                           std::span<const core::Candle> candles);
-// The same with a worker's reused buffers.
+// The same with a worker's reused buffers. The stop check is polled before
+// every run; once it says stop the runs end and the failures are incomplete.
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
-                                                          std::span<const core::Candle> candles, RunBuffers& buffers);
+                                                          std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                          StopCheck* stop = nullptr);
 
 }  // namespace velmor::strategy_ci

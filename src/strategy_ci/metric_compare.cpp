@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/prefix_hash.hpp"
 #include "strategy_ci/tolerance.hpp"
 
 namespace velmor::strategy_ci {
@@ -17,28 +18,51 @@ double round8_settled(double x) {
   return x;
 }
 
-Tolerance resolve_tolerance(const ToleranceMap& tolerances, std::string_view path) {
-  const Tolerance* star = nullptr;
-  const Tolerance* best = nullptr;
-  std::size_t best_len = 0;
+ToleranceIndex::ToleranceIndex(const ToleranceMap& tolerances) {
+  exact_.reserve(tolerances.size());
   for (const auto& [key, tolerance] : tolerances) {
-    if (key == path) return tolerance;
+    const std::uint64_t h = core::prefix_hash(key);
+    if (find(exact_, h, key) == nullptr) exact_.emplace(h, Entry{key, &tolerance});
     if (key == "*") {
-      star = &tolerance;
+      if (star_ == nullptr) star_ = &tolerance;
       continue;
     }
     const std::size_t at = key.find("[*]");
     if (at == std::string::npos) continue;
     const std::string_view prefix = std::string_view(key).substr(0, at);
-    const bool applies = path == prefix || (path.starts_with(prefix) && path.size() > at && path[at] == '[');
-    if (applies && (best == nullptr || at > best_len)) {
-      best = &tolerance;
-      best_len = at;
-    }
+    const std::uint64_t ph = core::prefix_hash(prefix);
+    if (find(patterns_, ph, prefix) == nullptr) patterns_.emplace(ph, Entry{prefix, &tolerance});
   }
+}
+
+const Tolerance* ToleranceIndex::find(const std::unordered_multimap<std::uint64_t, Entry>& map, std::uint64_t hash,
+                                      std::string_view text) {
+  const auto [first, last] = map.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (it->second.key == text) return it->second.tolerance;
+  return nullptr;
+}
+
+Tolerance ToleranceIndex::resolve(std::string_view path) const {
+  // A pattern applies to its prefix itself and to paths going on with "[";
+  // later (longer) prefixes win.
+  const Tolerance* best = nullptr;
+  std::uint64_t h = core::PREFIX_HASH_START;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '[' && !patterns_.empty()) {
+      if (const Tolerance* t = find(patterns_, h, path.substr(0, i))) best = t;
+    }
+    h = core::prefix_hash_step(h, path[i]);
+  }
+  if (const Tolerance* t = find(exact_, h, path)) return *t;
+  if (const Tolerance* t = find(patterns_, h, path)) best = t;
   if (best != nullptr) return *best;
-  if (star != nullptr) return *star;
+  if (star_ != nullptr) return *star_;
   return {Tolerance::Kind::Abs, 0.0};
+}
+
+Tolerance resolve_tolerance(const ToleranceMap& tolerances, std::string_view path) {
+  return ToleranceIndex(tolerances).resolve(path);
 }
 
 bool compare_metric(double expected, double actual, const Tolerance& tolerance) {

@@ -3,7 +3,9 @@
 //
 //   const Tolerance& t = resolve_tolerance(test.tolerances, "trades[3].pnl");
 //   compare_metric(expected, actual, t);   // true: within tolerance
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "strategy_ci/tolerance_spec.hpp"
 
@@ -17,6 +19,32 @@ double round8_settled(double x);
 
 // The exact key, else the "[*]" key with the longest matching prefix (first
 // in key order on a tie), else "*", else Abs 0.
+//
+//   ToleranceIndex index(test.tolerances);   // once per comparison
+//   index.resolve("trades[3].pnl");           // costs the path's length
+//
+// The keys are hashed once; a path's candidate prefixes (the path itself and
+// the parts before each "[") are hashed in one pass over it. The map must
+// outlive the index.
+class ToleranceIndex {
+ public:
+  explicit ToleranceIndex(const ToleranceMap& tolerances);
+  Tolerance resolve(std::string_view path) const;
+
+ private:
+  struct Entry {
+    std::string_view key;  // the whole key, or a pattern's prefix
+    const Tolerance* tolerance;
+  };
+  static const Tolerance* find(const std::unordered_multimap<std::uint64_t, Entry>& map, std::uint64_t hash,
+                               std::string_view text);
+
+  std::unordered_multimap<std::uint64_t, Entry> exact_;
+  std::unordered_multimap<std::uint64_t, Entry> patterns_;  // one per prefix, the first in key order
+  const Tolerance* star_ = nullptr;
+};
+
+// One lookup without an index.
 Tolerance resolve_tolerance(const ToleranceMap& tolerances, std::string_view path);
 
 // Pass when the tolerance covers the difference of the rounded values; a

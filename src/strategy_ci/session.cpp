@@ -43,33 +43,40 @@ Response bless_command(json::Value&& command) {
   return blessed->to_json();
 }
 
-Response run_test_command(json::Value&& command) {
+Response run_test_command(json::Value&& command, StopCheck* stop) {
   auto env = TestEnvelope::from_value(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
-  auto result = run_test(env->test, env->data);
+  RunBuffers buffers;
+  auto result = run_test(env->test, env->data, buffers, stop);
   if (!result) return std::unexpected(std::move(result.error()));
   std::string out;
   result->write_json(out);
   return out;
 }
 
-Response run_suite_command(json::Value&& command) {
+Response run_suite_command(json::Value&& command, StopCheck* stop) {
   auto env = SuiteEnvelope::from_value(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
-  return run_suite(env->tests, env->data).to_json();
+  auto suite = run_suite(env->tests, env->data, stop);
+  if (!suite) return std::string();  // stopped: the caller drops the response
+  return suite->to_json();
 }
 
-Response dispatch(std::string_view text) {
+constexpr std::string_view COMMAND_WORDS[] = {"list", "version", "bless", "run_test", "run_suite"};
+
+Response dispatch(std::string_view text, CommandControl& control) {
   auto parsed = json::parse(text);
   if (!parsed) return std::unexpected(CiError::from_json(std::move(parsed.error())));
   const json::Value* cmd = parsed->find("cmd");
   if (cmd == nullptr || !cmd->is_string()) return std::unexpected(CiError::bad_spec("missing cmd"));
   const std::string word = cmd->as_string();
+  for (std::string_view known : COMMAND_WORDS)
+    if (word == known) control.word = known;
   if (word == "list") return list_command(std::move(*parsed));
   if (word == "version") return version_command();
   if (word == "bless") return bless_command(std::move(*parsed));
-  if (word == "run_test") return run_test_command(std::move(*parsed));
-  if (word == "run_suite") return run_suite_command(std::move(*parsed));
+  if (word == "run_test") return run_test_command(std::move(*parsed), control.stop);
+  if (word == "run_suite") return run_suite_command(std::move(*parsed), control.stop);
   return std::unexpected(CiError::bad_spec("unknown cmd: " + word));
 }
 
@@ -90,10 +97,16 @@ std::vector<std::string> collect_test_ids(std::vector<StrategyTest>&& tests) {
   return ids;
 }
 
-std::string dispatch_command(std::string_view text) {
-  auto response = dispatch(text);
+std::optional<std::string> dispatch_command(std::string_view text, CommandControl& control) {
+  auto response = dispatch(text, control);
+  if (control.stop != nullptr && control.stop->stopped()) return std::nullopt;
   if (!response) return error_response(response.error());
   return std::move(*response);
+}
+
+std::string dispatch_command(std::string_view text) {
+  CommandControl control;
+  return *dispatch_command(text, control);
 }
 
 }  // namespace velmor::strategy_ci

@@ -5,11 +5,13 @@
 //   SuiteResult r = run_suite(env.tests, env.data);   // never fails
 //   r.to_json()   // {"results":[...],"passed":1,"failed":1}
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "strategy_ci/dataset.hpp"
+#include "strategy_ci/stop_check.hpp"
 #include "strategy_ci/strategy_test.hpp"
 #include "strategy_ci/test_run.hpp"
 
@@ -27,12 +29,17 @@ struct SuiteResult {
 // fails with an error gets a failed result carrying the error's text.
 void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
                      std::size_t end, std::span<TestResult> slots);
-// The same with the calling worker's reused buffers.
+// The same with the calling worker's reused buffers; a stop check that says
+// stop leaves the remaining slots as they are.
 void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
-                     std::size_t end, std::span<TestResult> slots, RunBuffers& buffers);
+                     std::size_t end, std::span<TestResult> slots, RunBuffers& buffers, StopCheck* stop);
 
 // A std::bad_alloc of any test is raised again on the calling thread once
 // every test is done.
 SuiteResult run_suite(std::span<const StrategyTest> tests, const DatasetMap& data);
+// The same, abandoned (no result) once the stop check says stop; it is
+// polled between tests and between fuzz runs.
+std::optional<SuiteResult> run_suite(std::span<const StrategyTest> tests, const DatasetMap& data,
+                                     StopCheck* stop);
 
 }  // namespace velmor::strategy_ci

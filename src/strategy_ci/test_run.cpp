@@ -57,6 +57,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
   flatten_value(expected, "", want);
   flatten_value(actual, "", got);
   std::vector<DiffEntry> diff;
+  const ToleranceIndex index(tolerances);
   // Both maps are in byte order: one merge walks the union of their paths.
   auto w = want.begin();
   auto g = got.begin();
@@ -68,7 +69,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
       diff.push_back({g->first, std::nullopt, round8(g->second), false, DiffKind::Extra});
       ++g;
     } else {
-      if (!compare_metric(w->second, g->second, resolve_tolerance(tolerances, w->first)))
+      if (!compare_metric(w->second, g->second, index.resolve(w->first)))
         diff.push_back({w->first, round8(w->second), round8(g->second), false, DiffKind::Mismatch});
       ++w;
       ++g;
@@ -77,7 +78,8 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
   return diff;
 }
 
-std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers) {
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
+                                            StopCheck* stop) {
   const auto* candles = data.find(test.dataset_ref);
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
   auto reply = run_backtest_text(test.strategy, *candles, buffers.request);
@@ -97,7 +99,7 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
   }
   *reply = std::string();  // the base run is done with: keep the fuzz runs' working set small
   if (test.fuzz) {
-    auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers);
+    auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers, stop);
     if (!failures) return std::unexpected(std::move(failures.error()));
     out.fuzz_failures = std::move(*failures);
   }

@@ -17,6 +17,7 @@
 #include "strategy_ci/fuzz.hpp"
 #include "strategy_ci/property_check.hpp"
 #include "strategy_ci/runner.hpp"
+#include "strategy_ci/stop_check.hpp"
 #include "strategy_ci/strategy_test.hpp"
 
 namespace velmor::strategy_ci {
@@ -40,7 +41,7 @@ struct TestResult {
   std::optional<std::string> error;  // set only by a suite, for a test that failed
   std::vector<DiffEntry> diff;       // in byte order of the path
   std::vector<PropertyResult> property_results;
-  std::vector<FuzzFailure> fuzz_failures;
+  std::vector<FuzzFailure> fuzz_failures;  // point at the test's checks: must not outlive the test
 
   // Appends the compact JSON text, keys in declared order.
   void write_json(std::string& out) const;
@@ -53,7 +54,9 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
                                     const ToleranceMap& tolerances);
 
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data);
-// The same with a worker's reused buffers.
-std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers);
+// The same with a worker's reused buffers; once the stop check says stop
+// (polled between fuzz runs) the result is incomplete.
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
+                                            StopCheck* stop = nullptr);
 
 }  // namespace velmor::strategy_ci

@@ -128,6 +128,27 @@ TEST(EngineIndicators, SharedKeyKeepsTheLaterIndicatorsValue) {
   EXPECT_EQ(seen(*e, 1, id), 600.0);  // the indicator "a.upper"
 }
 
+TEST(EngineIndicators, DottedNamesMatchAtEveryPoint) {
+  // "b.c.upper" is the output "upper" of "b.c" and the output "c.upper" of
+  // "b" (which has none); "b.c" itself is the indicator "b.c", not b's output.
+  auto s = base_spec();
+  declare(s, "b", "Bands", {0});
+  declare(s, "b.c", "Bands", {0});
+  declare(s, "b.c.d", "Script", {0, 3.0});
+  s.warmup = 0;
+  s.entry = Condition::make_not(Condition::make_list(
+      Condition::Kind::Any, {gt(ref("b.c.upper"), num(0)), gt(ref("b.c"), num(0)), gt(ref("b.c.d"), num(0)),
+                             gt(ref("b.c.d.e"), num(0)), gt(ref("b."), num(0))}));
+  auto e = make_engine(s);
+  ASSERT_TRUE(e) << e.error().display();
+  ASSERT_TRUE(e->step(flat(0, 5.0), {}));
+  EXPECT_EQ(seen(*e, 0, ref_id(s, "b.c.upper")), 6.0);
+  EXPECT_EQ(seen(*e, 0, ref_id(s, "b.c")), 5.0);
+  EXPECT_EQ(seen(*e, 0, ref_id(s, "b.c.d")), 15.0);
+  EXPECT_EQ(seen(*e, 0, ref_id(s, "b.c.d.e")), std::nullopt);
+  EXPECT_EQ(seen(*e, 0, ref_id(s, "b.")), std::nullopt);
+}
+
 TEST(EngineIndicators, RulesWaitForWarmup) {
   // Entry always holds with close timing: it fills on the first evaluated bar.
   for (std::uint32_t w : {0u, 3u}) {

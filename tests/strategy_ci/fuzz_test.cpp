@@ -160,7 +160,7 @@ TEST(RunFuzz, FailuresPerRunInCheckOrder) {
   ASSERT_EQ(failures->size(), 6u);
   for (std::uint32_t i = 0; i < 6; ++i) {
     EXPECT_EQ((*failures)[i].run, i / 2);
-    EXPECT_EQ((*failures)[i].property, checks[i % 2 == 0 ? 0 : 3]);
+    EXPECT_EQ((*failures)[i].property, &checks[i % 2 == 0 ? 0 : 3]);
   }
   // The same plan gives the same failures.
   EXPECT_EQ(*run_fuzz(f.strategy, checks, plan, f.candles), *failures);
@@ -208,8 +208,10 @@ TEST(RunFuzz, EngineErrorsAndRefusedAmounts) {
 
 TEST(FuzzFailure, WriteJson) {
   std::string out;
-  FuzzFailure{7, prop(R"(["pnl_ge", 100])"), std::nullopt}.write_json(out);
-  FuzzFailure{0, prop(R"(["field_in_range", "a\"b", 1, 2])"), "missing: a\"b"}.write_json(out);
+  const Property pnl = prop(R"(["pnl_ge", 100])");
+  const Property field = prop(R"(["field_in_range", "a\"b", 1, 2])");
+  FuzzFailure{7, &pnl, std::nullopt}.write_json(out);
+  FuzzFailure{0, &field, "missing: a\"b"}.write_json(out);
   EXPECT_EQ(out,
             R"({"run":7,"property":{"kind":"pnl_ge","value":100.0}})"
             R"({"run":0,"property":{"kind":"field_in_range","field":"a\"b","min":1.0,"max":2.0},"detail":"missing: a\"b"})");

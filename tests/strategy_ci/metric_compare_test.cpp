@@ -56,6 +56,11 @@ TEST(ResolveTolerance, RulesInOrder) {
       {"a[0]", {Tolerance::Kind::Abs, 7}},
       {"[3]", {Tolerance::Kind::Abs, 8}},
       {"metrics.pnl", {Tolerance::Kind::Abs, 5}},
+      {"a.b[1][2].c", {Tolerance::Kind::Abs, 6}},    // each "[" is a place a prefix may end
+      {"a.b", {Tolerance::Kind::Abs, 6}},
+      {"a.", {Tolerance::Kind::Abs, 5}},
+      {"*", {Tolerance::Kind::Abs, 5}},              // the key "*" matched exactly
+      {"", {Tolerance::Kind::Abs, 8}},               // the empty prefix of "[*]" itself
   };
   for (const auto& c : cases) EXPECT_EQ(resolve_tolerance(patterns, c.path), c.want) << c.path;
   EXPECT_EQ(resolve_tolerance({}, "metrics.pnl"), (Tolerance{Tolerance::Kind::Abs, 0.0}));

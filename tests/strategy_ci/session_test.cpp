@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine_fixture.hpp"
@@ -148,6 +149,39 @@ TEST(BlessCommand, EngineFailuresAreBacktestErrors) {
       {R"({"cmd":"bless","test":{"id":"t","strategy":{"b":1},"dataset_ref":"d"},)" + data,
        R"({"error":"backtest error: invalid strategy spec: missing field `symbol` at line 1 column 467","ok":false})"},
   });
+}
+
+// A stop check that says stop after a number of polls abandons a command of
+// four billion fuzz runs (no response); a check that never says stop
+// leaves every response as it was. The control learns the command word.
+TEST(DispatchCommand, StopCheckAbandonsLongCommands) {
+  const std::string test = std::string(R"({"id":"t","dataset_ref":"d","strategy":)") + testing::STRATEGY +
+                           R"(,"property_checks":[["pnl_ge",0]],"fuzz":[1,4294967295,["jitter",0.01]]})";
+  const std::string data = std::string(R"("data":{"d":)") + testing::CANDLES + "}";
+  const std::string commands[] = {R"({"cmd":"run_test","test":)" + test + "," + data + "}",
+                                  R"({"cmd":"run_suite","tests":[)" + test + "," + test + "," + test + "]," + data +
+                                      "}"};
+  for (const std::string& command : commands) {
+    int polls = 0;
+    StopCheck stop([&] { return ++polls > 10; });
+    CommandControl control;
+    control.stop = &stop;
+    EXPECT_EQ(dispatch_command(command, control), std::nullopt);
+    EXPECT_TRUE(stop.stopped());
+    EXPECT_EQ(control.word, command.substr(8, control.word.size()));
+  }
+
+  const std::string short_suite = R"({"cmd":"run_suite","tests":[)" +
+                                  test.substr(0, test.find("4294967295")) + "7" +
+                                  test.substr(test.find("4294967295") + 10) + "]," + data + "}";
+  StopCheck never([] { return false; });
+  CommandControl control;
+  control.stop = &never;
+  EXPECT_EQ(dispatch_command(short_suite, control), dispatch_command(short_suite));
+  EXPECT_EQ(control.word, "run_suite");
+  CommandControl unknown;
+  EXPECT_EQ(dispatch_command(R"({"cmd":"nope"})", unknown), R"({"error":"bad spec: unknown cmd: nope","ok":false})");
+  EXPECT_EQ(unknown.word, "");
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(TestResult, WriteJson) {
   r.diff.push_back({"metrics.sharpe", 1.25, 1.5, false, DiffKind::Mismatch});
   r.property_results.push_back({*Property::from_value(parse_ok(R"(["pnl_ge",1])")), true, std::nullopt});
   r.property_results.push_back({*Property::from_value(parse_ok(R"({"kind":"monotone_equity"})")), false, "no equity_curve"});
-  r.fuzz_failures.push_back({3, *Property::from_value(parse_ok(R"({"kind":"no_nan"})")), "metrics.sharpe"});
+  const Property no_nan = *Property::from_value(parse_ok(R"({"kind":"no_nan"})"));
+  r.fuzz_failures.push_back({3, &no_nan, "metrics.sharpe"});
   std::string out;
   r.write_json(out);
   EXPECT_EQ(out,
@@ -114,7 +115,7 @@ TEST(RunTest, FailingChecksOnTheBaseAndEveryFuzzRun) {
   ASSERT_EQ(r->fuzz_failures.size(), 2u);
   EXPECT_EQ(r->fuzz_failures[0].run, 0u);
   EXPECT_EQ(r->fuzz_failures[1].run, 1u);
-  EXPECT_EQ(r->fuzz_failures[1].property, t.property_checks[1]);
+  EXPECT_EQ(r->fuzz_failures[1].property, &t.property_checks[1]);
 }
 
 TEST(RunTest, Errors) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -15,9 +16,13 @@ namespace {
 // Every index of [0, n) is handed out exactly once.
 bool covers_once(std::size_t n) {
   auto seen = std::make_unique<std::atomic<int>[]>(n + 1);
-  for_each_chunk(n, [&](std::size_t begin, std::size_t end) {
+  const std::size_t lanes = pool_lanes();
+  std::atomic<bool> lanes_ok = true;
+  for_each_chunk(n, [&](std::size_t begin, std::size_t end, std::size_t lane) {
+    if (lane >= lanes) lanes_ok = false;
     for (std::size_t i = begin; i < end; ++i) seen[i].fetch_add(1);
   });
+  if (!lanes_ok) return false;
   for (std::size_t i = 0; i < n; ++i)
     if (seen[i].load() != 1) return false;
   return true;
@@ -29,7 +34,7 @@ TEST(WorkerPool, EveryItemOnce) {
 
 TEST(WorkerPool, SingleItemRunsOnTheCallingThread) {
   std::thread::id ran;
-  for_each_chunk(1, [&](std::size_t, std::size_t) { ran = std::this_thread::get_id(); });
+  for_each_chunk(1, [&](std::size_t, std::size_t, std::size_t) { ran = std::this_thread::get_id(); });
   EXPECT_EQ(ran, std::this_thread::get_id());
 }
 
@@ -42,7 +47,7 @@ TEST(WorkerPool, ForkedChildRunsWithoutThePool) {
     alarm(60);  // a hang ends the child with SIGALRM
     std::thread::id ran;
     bool same_thread = true;
-    for_each_chunk(64, [&](std::size_t, std::size_t) {
+    for_each_chunk(64, [&](std::size_t, std::size_t, std::size_t) {
       if (ran == std::thread::id()) ran = std::this_thread::get_id();
       same_thread = same_thread && ran == std::this_thread::get_id();
     });
@@ -53,6 +58,54 @@ TEST(WorkerPool, ForkedChildRunsWithoutThePool) {
   ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(covers_once(256));  // and the parent's pool still works
+}
+
+// Only the calling thread asks the stop check; once it says stop no new
+// item starts, and the pool is fine for the next call.
+TEST(WorkerPool, StopCheckAskedOnTheCallingThreadOnly) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> polls = 0;
+  std::atomic<bool> foreign_poll = false;
+  StopCheck stop([&] {
+    if (std::this_thread::get_id() != caller) foreign_poll = true;
+    return ++polls >= 3;
+  });
+  std::atomic<int> ran = 0;
+  const bool finished = for_each_chunk(
+      1000,
+      [&](std::size_t, std::size_t, std::size_t) {
+        ran.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      },
+      &stop);
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(stop.stopped());
+  EXPECT_FALSE(foreign_poll.load());
+  EXPECT_LT(ran.load(), 1000);
+  EXPECT_TRUE(covers_once(500));
+
+  StopCheck never([] { return false; });
+  std::atomic<int> all = 0;
+  EXPECT_TRUE(for_each_chunk(300, [&](std::size_t, std::size_t, std::size_t) { all.fetch_add(1); }, &never));
+  EXPECT_EQ(all.load(), 300);
+}
+
+// A stop asked for while the calling thread waits for a worker's long item
+// is seen by that item's own polling, and the call returns soon after.
+TEST(WorkerPool, StopReachesItemsOnWorkers) {
+  if (pool_lanes() < 2) GTEST_SKIP() << "one processor: no worker threads";
+  const auto start = std::chrono::steady_clock::now();
+  StopCheck stop([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100); });
+  const bool finished = for_each_chunk(
+      2,
+      [&](std::size_t, std::size_t, std::size_t) {
+        // Each item would take a minute unless stopped.
+        while (!stop.poll() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      &stop);
+  EXPECT_FALSE(finished);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace
