@@ -20,6 +20,15 @@ double Mama::hilbert(const Recent<7>& h) {
 
 Mama::Mama(double fast_limit, double slow_limit) : fast_(fast_limit), slow_(slow_limit) {}
 
+std::expected<Mama, core::IndicatorError> Mama::create(double fast_limit, double slow_limit) {
+  // Written so that a NaN in either limit fails.
+  if (!(std::isfinite(fast_limit) && std::isfinite(slow_limit) && 0.0 < slow_limit && slow_limit <= fast_limit &&
+        fast_limit <= 1.0))
+    return std::unexpected(
+        core::IndicatorError::invalid_period("fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1"));
+  return Mama(fast_limit, slow_limit);
+}
+
 std::optional<MamaValue> Mama::update(double x) {
   if (!std::isfinite(x)) return std::nullopt;
   ++count_;

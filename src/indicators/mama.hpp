@@ -5,7 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
+
+#include "core/indicator.hpp"
 
 namespace velmor::indicators {
 
@@ -19,6 +22,8 @@ class Mama {
  public:
   // Both limits finite with 0 < slow <= fast <= 1, checked by the owner.
   Mama(double fast_limit, double slow_limit);
+  // The checked construction: both limits finite with 0 < slow <= fast <= 1.
+  static std::expected<Mama, core::IndicatorError> create(double fast_limit, double slow_limit);
 
   // (MAMA, FAMA) from the 33rd finite input on; a non-finite input changes
   // nothing.

@@ -2,10 +2,12 @@
 // ("macd.signal", "bb.upper") trades exactly where the indicator values say.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -16,18 +18,11 @@
 namespace velmor::backtest {
 namespace {
 
-using namespace testing;
-
-// Closes that swing up and down, each bar flat at its close.
-std::vector<core::Candle> swinging(std::size_t len) {
-  std::vector<core::Candle> cs;
-  for (std::size_t i = 0; i < len; ++i) {
-    const double x = static_cast<double>(i);
-    const double c = std::round((100.0 + 8.0 * std::sin(x * 0.45) + 0.2 * x) * 100.0) / 100.0;
-    cs.push_back({static_cast<std::int64_t>(i) * 60, c, c, c, c, 1000.0});
-  }
-  return cs;
-}
+using testing::candles_json;
+using testing::output;
+using testing::swinging;
+using testing::trades_in;
+using testing::TradeTimes;
 
 TEST(NamedOutputs, RulesReadMacdSignalAndUpperBand) {
   const auto cs = swinging(80);

@@ -1,7 +1,9 @@
 #pragma once
-// Helpers for strategy tests that follow a run's rules by hand: candles as
-// run-request JSON, an adapter's named output, and the trades of a result.
+// Pieces of the strategy tests that run a request through run_request and
+// follow its rules by hand: a swinging candle series, its request JSON, the
+// trades read back from the result text, and a named output of an adapter.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,17 @@ std::string text_of(T v) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+}
+
+// Closes that swing up and down, each bar flat at its close.
+inline std::vector<core::Candle> swinging(std::size_t len) {
+  std::vector<core::Candle> cs;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double x = static_cast<double>(i);
+    const double c = std::round((100.0 + 8.0 * std::sin(x * 0.45) + 0.2 * x) * 100.0) / 100.0;
+    cs.push_back({static_cast<std::int64_t>(i) * 60, c, c, c, c, 1000.0});
+  }
+  return cs;
 }
 
 inline std::string candles_json(const std::vector<core::Candle>& cs) {
