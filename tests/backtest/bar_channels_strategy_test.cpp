@@ -20,7 +20,7 @@ namespace {
 using namespace testing;
 
 // Swinging bars with real ranges, on a grid of quarters.
-std::vector<core::Candle> swinging(std::size_t len) {
+std::vector<core::Candle> ranged_bars(std::size_t len) {
   std::vector<core::Candle> cs;
   double prev = 100.0;
   for (std::size_t i = 0; i < len; ++i) {
@@ -38,7 +38,7 @@ std::vector<core::Candle> swinging(std::size_t len) {
 // Enter when %K is below %D and Aroon down leads up; leave when the close
 // is above the bar's classic pivot.
 TEST(BarChannelsStrategy, TradesOnStochasticAroonAndPivot) {
-  const auto cs = swinging(120);
+  const auto cs = ranged_bars(120);
   const std::string spec =
       R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
       R"("stoch":{"type":"Stochastic","params":[5,3]},"aroon":{"type":"Aroon","params":[6]},)"
