@@ -18,8 +18,6 @@ namespace velmor::module {
 
 namespace {
 
-constexpr const char* VERSION = "0.2.0";
-
 struct SessionObject {
   PyObject_HEAD
   std::int64_t in_use;  // 0 when free, -1 while a command runs
@@ -109,7 +107,9 @@ PyObject* session_command(PyObject* self, PyObject* args, PyObject* kwargs) noex
   return response;
 }
 
-PyObject* session_version(PyObject* /*self*/, PyObject* /*unused*/) noexcept { return PyUnicode_FromString(VERSION); }
+PyObject* session_version(PyObject* /*self*/, PyObject* /*unused*/) noexcept {
+  return PyUnicode_FromStringAndSize(strategy_ci::VERSION.data(), static_cast<Py_ssize_t>(strategy_ci::VERSION.size()));
+}
 
 // A session released on a foreign thread is reported, never kept alive:
 // there is nothing in it that the other thread could misuse.
@@ -182,12 +182,16 @@ void raise_class_creation_error() {
 
 PyObject* session_class() {
   // Import runs under the interpreter lock, which makes this check-then-set
-  // happen once per process.
+  // happen once per process; the process keeps one reference for good.
   static PyObject* created = nullptr;
   if (created == nullptr) {
     created = PyType_FromSpec(&session_spec);
-    if (created == nullptr) raise_class_creation_error();
+    if (created == nullptr) {
+      raise_class_creation_error();
+      return nullptr;
+    }
   }
+  Py_INCREF(created);
   return created;
 }
 

@@ -5,7 +5,8 @@
 namespace velmor::module {
 
 // The class, created on first need and shared by every later import in the
-// process (borrowed). nullptr with RuntimeError set when creation fails.
+// process; a new reference for the module that asks. nullptr with
+// RuntimeError set when creation fails.
 PyObject* session_class();
 
 }  // namespace velmor::module
