@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -91,6 +92,19 @@ using Check = std::expected<void, core::IndicatorError>;
 inline Check check_period(std::uint64_t n) {
   if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
   if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  return {};
+}
+
+// Several periods checked together: any zero first, then any above
+// MAX_PERIOD.
+inline Check check_nonzero(std::initializer_list<std::uint64_t> ns) {
+  for (auto n : ns)
+    if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
+  return {};
+}
+inline Check check_max(std::initializer_list<std::uint64_t> ns) {
+  for (auto n : ns)
+    if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
   return {};
 }
 

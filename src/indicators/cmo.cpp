@@ -3,8 +3,7 @@
 namespace velmor::indicators {
 
 std::expected<Cmo, core::IndicatorError> Cmo::create(std::uint64_t n) {
-  if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
   return Cmo(n);
 }
 

@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "core/indicator.hpp"
-#include "indicators/ring_window.hpp"
+#include "indicators/adapter.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -27,16 +28,13 @@ class Cmo {
     prev_ = x;
     const double gain = change > 0.0 ? change : 0.0;
     const double loss = -change > 0.0 ? -change : 0.0;
-    // The oldest pair leaves the running sums before the new one enters.
-    if (const auto old = window_.push({gain, loss})) {
-      gain_sum_ = gain_sum_ - old->gain;
-      loss_sum_ = loss_sum_ - old->loss;
-    }
-    gain_sum_ = gain + gain_sum_;
-    loss_sum_ = loss + loss_sum_;
+    // Never re-summed: the values stay those of the running sums.
+    window_.push({gain, loss});
     if (!window_.full()) return std::nullopt;
-    const double total = gain_sum_ + loss_sum_;
-    const double v = total == 0.0 ? 0.0 : ((gain_sum_ - loss_sum_) * 100.0) / total;
+    const double g = window_.sum(0);
+    const double l = window_.sum(1);
+    const double total = g + l;
+    const double v = total == 0.0 ? 0.0 : ((g - l) * 100.0) / total;
     last_ = v;
     return v;
   }
@@ -44,23 +42,22 @@ class Cmo {
   std::uint64_t period() const noexcept { return n_; }
   std::uint64_t warm_up() const noexcept { return n_ + 1; }
   std::optional<double> last_value() const noexcept { return last_; }
-  double gain_sum() const noexcept { return gain_sum_; }
-  double loss_sum() const noexcept { return loss_sum_; }
+  double gain_sum() const noexcept { return window_.sum(0); }
+  double loss_sum() const noexcept { return window_.sum(1); }
 
  private:
   struct Change {
     double gain;
     double loss;
   };
+  static std::array<double, 2> terms(const Change& c) { return {c.gain, c.loss}; }
 
   explicit Cmo(std::uint64_t n) : window_(n), n_(n) {}
 
   std::optional<double> prev_;
   std::optional<double> last_;
-  BasicRing<Change> window_;
+  SumWindow<Change, 2, &Cmo::terms> window_;
   std::uint64_t n_;
-  double gain_sum_ = 0.0;
-  double loss_sum_ = 0.0;
 };
 
 }  // namespace velmor::indicators

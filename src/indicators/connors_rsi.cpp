@@ -9,7 +9,7 @@ namespace velmor::indicators {
 
 std::expected<ConnorsRsi, core::IndicatorError> ConnorsRsi::create(std::uint64_t p0, std::uint64_t p1,
                                                                    std::uint64_t p2) {
-  if (p0 == 0 || p1 == 0 || p2 == 0) return std::unexpected(core::IndicatorError::period_zero());
+  if (auto ok = check_nonzero({p0, p1, p2}); !ok) return std::unexpected(ok.error());
   auto price = Rsi::create(p0);
   if (!price) return std::unexpected(price.error());
   auto streak = Rsi::create(p1);

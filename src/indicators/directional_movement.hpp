@@ -3,6 +3,7 @@
 // "MinusDm", "PlusDi", "MinusDi" and "Dx". Each primes on its first valid
 // candle, seeds its smoothed sums with the plain sum of the first n raw
 // values, then smooths as s = raw + (s - s / n), separately rounded.
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
+#include "indicators/atr_state.hpp"
 
 namespace velmor::indicators {
 
@@ -47,74 +49,113 @@ inline double wilder_step(double smoothed, double raw, double n) { return raw + 
 // (part * 100) / whole, or 0 when whole is 0.
 inline double percent_of(double part, double whole) { return whole == 0.0 ? 0.0 : (part * 100.0) / whole; }
 
-template <Direction D>
-struct SmoothedDm {
-  explicit SmoothedDm(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
-  // Period 0, then above MAX_PERIOD, refused.
-  static std::expected<SmoothedDm, core::IndicatorError> create(std::uint64_t period) {
-    if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
-    return SmoothedDm(period);
-  }
-  // The first valid candle only primes: n + 1.
-  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
+// Which smoothed series a directional type keeps.
+enum DmSeries : unsigned { kPlusDm = 1, kMinusDm = 2, kTrueRange = 4 };
 
-  std::optional<double> update(const core::Candle& c);
+// The one directional-movement step: primes on the first valid candle,
+// seeds each kept series with the plain sum of its first n raw values, then
+// smooths it with wilder_step. Series a type does not keep cost nothing.
+template <unsigned S>
+struct DirectionalStep {
+  explicit DirectionalStep(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
+
+  // True once the smoothed series are formed, from the (n + 1)-th candle.
+  bool update(const core::Candle& c) {
+    if (!prev) {
+      prev = PrevBar{c.high, c.low, c.close};
+      return false;
+    }
+    double raw[3] = {0.0, 0.0, 0.0};
+    if constexpr ((S & kPlusDm) != 0) raw[0] = plus_dm(c, *prev);
+    if constexpr ((S & kMinusDm) != 0) raw[1] = minus_dm(c, *prev);
+    if constexpr ((S & kTrueRange) != 0) raw[2] = true_range(c, prev->close);
+    prev = PrevBar{c.high, c.low, c.close};
+    if (seeded) {
+      for (int i = 0; i < 3; ++i)
+        if ((S & (1u << i)) != 0) smoothed[i] = wilder_step(smoothed[i], raw[i], n_f);
+      return true;
+    }
+    for (int i = 0; i < 3; ++i)
+      if ((S & (1u << i)) != 0) seed[i] += raw[i];
+    if (++seed_count < n) return false;
+    for (int i = 0; i < 3; ++i) smoothed[i] = seed[i];
+    seeded = true;
+    return true;
+  }
+
+  double plus() const { return smoothed[0]; }
+  double minus() const { return smoothed[1]; }
+  double tr() const { return smoothed[2]; }
+  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
 
   std::optional<PrevBar> prev;
   bool seeded = false;
-  double smoothed = 0.0;
+  double smoothed[3] = {0.0, 0.0, 0.0};  // +DM, -DM, true range
+  double seed[3] = {0.0, 0.0, 0.0};
+  std::uint64_t seed_count = 0;
   std::uint64_t n;
   double n_f;
-  double seed_sum = 0.0;
-  std::uint64_t seed_count = 0;
+};
+
+// Period 0, then above MAX_PERIOD, refused.
+template <class T>
+std::expected<T, core::IndicatorError> create_directional(std::uint64_t period) {
+  if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
+  return T(period);
+}
+
+template <Direction D>
+struct SmoothedDm {
+  static constexpr unsigned kSeries = D == Direction::Plus ? kPlusDm : kMinusDm;
+  explicit SmoothedDm(std::uint64_t period) : step(period) {}
+  static std::expected<SmoothedDm, core::IndicatorError> create(std::uint64_t n) {
+    return create_directional<SmoothedDm>(n);
+  }
+  std::uint64_t warm_up() const { return step.warm_up(); }
+
+  std::optional<double> update(const core::Candle& c) {
+    if (!step.update(c)) return std::nullopt;
+    return D == Direction::Plus ? step.plus() : step.minus();
+  }
+
+  DirectionalStep<kSeries> step;
 };
 
 template <Direction D>
 struct DirectionalIndicator {
-  explicit DirectionalIndicator(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
-  // Period 0, then above MAX_PERIOD, refused.
-  static std::expected<DirectionalIndicator, core::IndicatorError> create(std::uint64_t period) {
-    if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
-    return DirectionalIndicator(period);
+  static constexpr unsigned kSeries = (D == Direction::Plus ? kPlusDm : kMinusDm) | kTrueRange;
+  explicit DirectionalIndicator(std::uint64_t period) : step(period) {}
+  static std::expected<DirectionalIndicator, core::IndicatorError> create(std::uint64_t n) {
+    return create_directional<DirectionalIndicator>(n);
   }
-  // The first valid candle only primes: n + 1.
-  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
+  std::uint64_t warm_up() const { return step.warm_up(); }
 
-  std::optional<double> update(const core::Candle& c);
+  std::optional<double> update(const core::Candle& c) {
+    if (!step.update(c)) return std::nullopt;
+    return percent_of(D == Direction::Plus ? step.plus() : step.minus(), step.tr());
+  }
 
-  std::optional<PrevBar> prev;
-  std::optional<double> smoothed_dm;
-  std::optional<double> smoothed_tr;
-  std::uint64_t n;
-  double n_f;
-  double seed_dm = 0.0;
-  double seed_tr = 0.0;
-  std::uint64_t seed_count = 0;
+  DirectionalStep<kSeries> step;
 };
 
+// DX from +DI and -DI: 0 when both are 0.
+inline double dx_of(double plus_di, double minus_di) {
+  const double sum = plus_di + minus_di;
+  if (sum == 0.0) return 0.0;
+  return (std::fabs(plus_di - minus_di) * 100.0) / sum;
+}
+
 struct Dx {
-  explicit Dx(std::uint64_t period) : n(period), n_f(static_cast<double>(period)) {}
-  // Period 0, then above MAX_PERIOD, refused.
-  static std::expected<Dx, core::IndicatorError> create(std::uint64_t period) {
-    if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
-    return Dx(period);
+  explicit Dx(std::uint64_t period) : step(period) {}
+  static std::expected<Dx, core::IndicatorError> create(std::uint64_t n) { return create_directional<Dx>(n); }
+  std::uint64_t warm_up() const { return step.warm_up(); }
+
+  std::optional<double> update(const core::Candle& c) {
+    if (!step.update(c)) return std::nullopt;
+    return dx_of(percent_of(step.plus(), step.tr()), percent_of(step.minus(), step.tr()));
   }
-  // The first valid candle only primes: n + 1.
-  std::uint64_t warm_up() const { return core::sat_add(n, 1); }
 
-  std::optional<double> update(const core::Candle& c);
-
-  std::optional<PrevBar> prev;
-  bool seeded = false;  // the three smoothed values are set together
-  double smoothed_plus = 0.0;
-  double smoothed_minus = 0.0;
-  double smoothed_tr = 0.0;
-  std::uint64_t n;
-  double n_f;
-  double seed_plus = 0.0;
-  double seed_minus = 0.0;
-  double seed_tr = 0.0;
-  std::uint64_t seed_count = 0;
+  DirectionalStep<kPlusDm | kMinusDm | kTrueRange> step;
 };
 
 using PlusDm = SmoothedDm<Direction::Plus>;
@@ -122,5 +163,40 @@ using MinusDm = SmoothedDm<Direction::Minus>;
 using PlusDi = DirectionalIndicator<Direction::Plus>;
 using MinusDi = DirectionalIndicator<Direction::Minus>;
 
+// "Atr" and "Natr": Wilder's average true range, absolute and as a
+// percentage of the close.
+// The checked Wilder state: period 0, then above MAX_PERIOD, refused.
+inline std::expected<AtrState, core::IndicatorError> create_atr_state(std::uint64_t n) {
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
+  return AtrState(n);
+}
+
+struct Atr {
+  static std::expected<Atr, core::IndicatorError> create(std::uint64_t n) {
+    auto s = create_atr_state(n);
+    if (!s) return std::unexpected(s.error());
+    return Atr{*s};
+  }
+  std::uint64_t warm_up() const { return state.n; }
+  AtrState state;
+  std::optional<double> update(const core::Candle& c) { return state.update(c); }
+};
+
+struct Natr {
+  static std::expected<Natr, core::IndicatorError> create(std::uint64_t n) {
+    auto s = create_atr_state(n);
+    if (!s) return std::unexpected(s.error());
+    return Natr{*s};
+  }
+  std::uint64_t warm_up() const { return state.n; }
+  AtrState state;
+  std::optional<double> update(const core::Candle& c) {
+    const auto atr = state.update(c);
+    if (!atr) return std::nullopt;
+    // A zero close has no percentage; 0 stands in.
+    if (c.close == 0.0) return 0.0;
+    return (*atr * 100.0) / c.close;
+  }
+};
 
 }  // namespace velmor::indicators

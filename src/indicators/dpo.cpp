@@ -12,8 +12,7 @@ Dpo::Dpo(std::uint64_t n)
       divisor_(static_cast<double>(n)) {}
 
 std::expected<Dpo, core::IndicatorError> Dpo::create(std::uint64_t n) {
-  if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
   return Dpo(n);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {

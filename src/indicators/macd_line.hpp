@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 
@@ -17,10 +18,9 @@ inline std::expected<void, core::IndicatorError> check_macd_periods(std::uint64_
                                                                     std::uint64_t signal,
                                                                     std::string_view order_text) {
   using Error = core::IndicatorError;
-  if (fast == 0 || slow == 0 || signal == 0) return std::unexpected(Error::period_zero());
+  if (auto ok = check_nonzero({fast, slow, signal}); !ok) return std::unexpected(ok.error());
   if (fast >= slow) return std::unexpected(Error::invalid_period(order_text));
-  if (fast > core::MAX_PERIOD || slow > core::MAX_PERIOD || signal > core::MAX_PERIOD)
-    return std::unexpected(Error::max_period());
+  if (auto ok = check_max({fast, slow, signal}); !ok) return std::unexpected(ok.error());
   return {};
 }
 

@@ -12,10 +12,8 @@ PolarizedFractalEfficiency::PolarizedFractalEfficiency(std::uint64_t n, std::uin
 
 std::expected<PolarizedFractalEfficiency, core::IndicatorError> PolarizedFractalEfficiency::create(
     std::uint64_t n, std::uint64_t m) {
-  if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
-  if (m == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (m > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
+  if (auto ok = check_period(m); !ok) return std::unexpected(ok.error());
   return PolarizedFractalEfficiency(n, m);
 }
 

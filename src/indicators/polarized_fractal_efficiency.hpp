@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "core/indicator.hpp"
-#include "indicators/ema.hpp"
+#include "indicators/adapter.hpp"
+#include "indicators/averages.hpp"
 #include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {

@@ -8,6 +8,7 @@ std::expected<SeedState, core::IndicatorError> SeedState::create(std::uint64_t n
   if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
   SeedState s;
   s.period = n;
+  s.window = RingWindow(n);
   return s;
 }
 

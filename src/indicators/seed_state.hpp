@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <vector>
+
 
 #include "core/indicator.hpp"
+#include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {
 
@@ -18,14 +19,7 @@ struct SeedState {
   static std::expected<SeedState, core::IndicatorError> create(std::uint64_t n);
 
   // Appends x; once n values are held the oldest leaves first.
-  void push(double x) {
-    if (window.size() < period) {
-      window.push_back(x);
-      return;
-    }
-    window[head] = x;
-    if (++head == window.size()) head = 0;
-  }
+  void push(double x) { window.push(x); }
   // Takes one of the first n values; with the n-th their mean, the sum
   // divided by nf (n as a float), becomes the last value and is returned.
   std::optional<double> seed(double x, double nf) {
@@ -38,15 +32,11 @@ struct SeedState {
   }
   std::size_t size() const { return window.size(); }
   // The i-th held value, oldest first.
-  double at(std::size_t i) const {
-    std::size_t k = head + i;
-    return window[k >= window.size() ? k - window.size() : k];
-  }
+  double at(std::size_t i) const { return window.at(i); }
 
   std::optional<double> last;
   // Grows as values arrive, never reserved from the period.
-  std::vector<double> window;
-  std::size_t head = 0;
+  RingWindow window{0};
   std::uint64_t period = 0;
   double sum = 0.0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/indicator.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -24,41 +25,19 @@ class Sma {
   // nothing and changes nothing. Inline: it is the hot step of many types.
   std::optional<double> update(double x) {
     if (!std::isfinite(x)) return std::nullopt;
-    if (count_ == period_) {
-      double& slot = ring_[head_];
-      const double old = slot;
-      slot = x;
-      sum_ = x + (sum_ - old);
-    } else {
-      append(x);  // head_ == count_ == ring_.size() while filling
-      sum_ = x + sum_;
-      ++count_;
-    }
-    if (++head_ == period_) head_ = 0;
-    if (++since_resum_ == resum_every_) resum();
-    if (count_ == period_) return sum_ / divisor_;
+    window_.push(x);
+    if (window_.full()) return window_.sum() / divisor_;
     return std::nullopt;
   }
 
-  std::uint64_t warm_up() const noexcept { return period_; }
-  std::uint64_t period() const noexcept { return period_; }
+  std::uint64_t warm_up() const noexcept { return window_.capacity(); }
+  std::uint64_t period() const noexcept { return window_.capacity(); }
   // Slots allocated so far: the ring grows with the inputs up to n.
-  std::size_t allocated() const noexcept { return ring_.capacity(); }
+  std::size_t allocated() const noexcept { return window_.allocated(); }
 
  private:
-  // Recomputes the sum from the window, oldest first.
-  void resum();
-  // Only while filling: kept out of line so the steady path stays small.
-  [[gnu::noinline, gnu::cold]] void append(double x) { ring_.push_back(x); }
-
-  std::vector<double> ring_;  // grows to n values, then used as a ring
-  std::uint64_t period_;
-  std::uint64_t head_ = 0;   // next slot; the oldest one once full
-  std::uint64_t count_ = 0;  // inputs held, at most n
-  double sum_ = 0.0;
-  std::uint64_t since_resum_ = 0;
-  std::uint64_t resum_every_;  // 16 n
-  double divisor_;             // n as a float
+  ValueSumWindow<> window_;  // re-summed every 16 n inputs
+  double divisor_;           // n as a float
 };
 
 }  // namespace velmor::indicators

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
 #include "indicators/sma.hpp"
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
 #include "indicators/window_extremes.hpp"
 

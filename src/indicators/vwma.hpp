@@ -12,6 +12,7 @@
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -30,10 +31,10 @@ class Vwma {
 
   std::uint64_t period() const noexcept { return period_; }
   std::uint64_t warm_up() const noexcept { return period_; }
-  double sum_price_volume() const noexcept { return sum_price_volume_; }
-  double sum_volume() const noexcept { return sum_volume_; }
-  double sum_close() const noexcept { return sum_close_; }
-  std::size_t allocated() const noexcept { return window_.capacity(); }
+  double sum_price_volume() const noexcept { return window_.sum(0); }
+  double sum_volume() const noexcept { return window_.sum(1); }
+  double sum_close() const noexcept { return window_.sum(2); }
+  std::size_t allocated() const noexcept { return window_.allocated(); }
 
  private:
   struct Pair {
@@ -41,17 +42,13 @@ class Vwma {
     double volume;
   };
 
-  explicit Vwma(std::uint64_t period) : period_(period), divisor_(static_cast<double>(period)) {}
-  void resum();
+  static std::array<double, 3> terms(const Pair& p) { return {p.close * p.volume, p.volume, p.close}; }
 
-  std::vector<Pair> window_;  // grows to `period` pairs, then used as a ring
-  std::size_t head_ = 0;      // the oldest pair once full
+  explicit Vwma(std::uint64_t period) : window_(period, period), period_(period), divisor_(static_cast<double>(period)) {}
+
+  SumWindow<Pair, 3, &Vwma::terms> window_;  // re-summed every `period` updates
   std::uint64_t period_;
   double divisor_;
-  double sum_price_volume_ = 0.0;
-  double sum_volume_ = 0.0;
-  double sum_close_ = 0.0;
-  std::uint64_t updates_since_resum_ = 0;
   std::uint64_t volumes_held_ = 0;  // pairs in the window with a positive volume
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/indicator.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -26,8 +27,7 @@ Rsi::Rsi(std::uint64_t n)
 }
 
 std::expected<Rsi, core::IndicatorError> Rsi::create(std::uint64_t n) {
-  if (n == 0) return std::unexpected(core::IndicatorError::period_zero());
-  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
   return Rsi(n);
 }
 
@@ -78,53 +78,15 @@ std::optional<double> RviVolatility::update(double x) {
 }
 
 Adx::Adx(std::uint64_t n)
-    : period_(n), n_(static_cast<double>(n)), n_minus_1_(-1.0 + static_cast<double>(n)) {
+    : step_(n), period_(n), n_(static_cast<double>(n)), n_minus_1_(-1.0 + static_cast<double>(n)) {
   require_period(n >= 1 && n <= core::MAX_PERIOD, "Adx");
 }
 
 std::optional<AdxValue> Adx::update(const core::Candle& c) {
-  if (!prev_) {
-    prev_ = c;
-    return std::nullopt;
-  }
-  const double ph = prev_->high;
-  const double pl = prev_->low;
-  const double pc = prev_->close;
-  prev_ = c;
-
-  double tr = c.high - c.low;
-  tr = std::fmax(tr, std::fabs(c.high - pc));
-  tr = std::fmax(tr, std::fabs(c.low - pc));
-  const double up = c.high - ph;
-  const double down = pl - c.low;
-  const double plus_dm = up > down && up > 0.0 ? up : 0.0;
-  const double minus_dm = down > up && down > 0.0 ? down : 0.0;
-
-  if (smoothed_) {
-    tr_s_ = tr + (tr_s_ - tr_s_ / n_);
-    plus_s_ = plus_dm + (plus_s_ - plus_s_ / n_);
-    minus_s_ = minus_dm + (minus_s_ - minus_s_ / n_);
-  } else {
-    tr_sum_ = tr + tr_sum_;
-    plus_sum_ = plus_dm + plus_sum_;
-    minus_sum_ = minus_dm + minus_sum_;
-    if (++seed_count_ < period_) return std::nullopt;
-    tr_s_ = tr_sum_;
-    plus_s_ = plus_sum_;
-    minus_s_ = minus_sum_;
-    smoothed_ = true;
-  }
-
-  if (tr_s_ == 0.0) {
-    plus_di_ = 0.0;
-    minus_di_ = 0.0;
-  } else {
-    plus_di_ = (plus_s_ * 100.0) / tr_s_;
-    minus_di_ = (minus_s_ * 100.0) / tr_s_;
-  }
-  const double s = plus_di_ + minus_di_;
-  const double dx = s == 0.0 ? 0.0 : std::fabs(plus_di_ - minus_di_) * 100.0 / s;
-
+  if (!step_.update(c)) return std::nullopt;
+  plus_di_ = percent_of(step_.plus(), step_.tr());
+  minus_di_ = percent_of(step_.minus(), step_.tr());
+  const double dx = dx_of(plus_di_, minus_di_);
   if (adx_) {
     const double weighted = n_minus_1_ * *adx_;
     adx_ = (dx + weighted) / n_;

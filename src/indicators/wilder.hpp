@@ -11,6 +11,7 @@
 #include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/bollinger.hpp"
+#include "indicators/directional_movement.hpp"
 
 namespace velmor::indicators {
 
@@ -129,19 +130,11 @@ class Adx {
   double last_minus_di() const noexcept { return minus_di_; }
 
  private:
-  std::optional<core::Candle> prev_;
-  bool smoothed_ = false;
-  double tr_s_ = 0.0;
-  double plus_s_ = 0.0;
-  double minus_s_ = 0.0;
+  DirectionalStep<kPlusDm | kMinusDm | kTrueRange> step_;
   std::optional<double> adx_;
   double dx_seed_ = -0.0;  // the first n DX values, summed in order
   std::uint64_t dx_seeds_ = 0;
   std::uint64_t period_;
-  double tr_sum_ = 0.0;
-  double plus_sum_ = 0.0;
-  double minus_sum_ = 0.0;
-  std::uint64_t seed_count_ = 0;
   double plus_di_ = 0.0;
   double minus_di_ = 0.0;
   double n_;          // n as a float

@@ -3,28 +3,41 @@
 #include <algorithm>
 #include <array>
 
-#include "indicators/adxr.hpp"
-#include "indicators/build.hpp"
-#include "indicators/atr.hpp"
-#include "indicators/averages.hpp"
-#include "indicators/bollinger_bands.hpp"
-#include "indicators/directional_movement.hpp"
 #include "indicators/adaptive_laguerre_filter.hpp"
+#include "indicators/adxr.hpp"
 #include "indicators/autocorrelation_periodogram.hpp"
+#include "indicators/averages.hpp"
+#include "indicators/bollinger.hpp"
+#include "indicators/build.hpp"
+#include "indicators/cmo.hpp"
+#include "indicators/connors_rsi.hpp"
+#include "indicators/directional_movement.hpp"
+#include "indicators/disparity_index.hpp"
+#include "indicators/dpo.hpp"
+#include "indicators/ehlers_filters.hpp"
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/fama.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
-#include "indicators/ehlers_filters.hpp"
 #include "indicators/instantaneous_trendline.hpp"
-#include "indicators/reflex.hpp"
+#include "indicators/linreg.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
+#include "indicators/moment_statistics.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/multi_stage_averages.hpp"
+#include "indicators/polarized_fractal_efficiency.hpp"
+#include "indicators/reflex.hpp"
 #include "indicators/rsi_family.hpp"
+#include "indicators/sma.hpp"
+#include "indicators/tii.hpp"
+#include "indicators/vertical_horizontal_filter.hpp"
+#include "indicators/volatility_estimators.hpp"
 #include "indicators/vwma.hpp"
+#include "indicators/wilder.hpp"
+#include "indicators/zlema.hpp"
 
 namespace velmor::registry {
 
@@ -70,7 +83,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  nullptr},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, nullptr},
+    {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, &ind::builder<ind::Autocorrelation>},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, &ind::builder<ind::AutocorrelationPeriodogram>},
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, nullptr},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
@@ -84,11 +97,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, nullptr},
     {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, nullptr},
     {"BetterVolume",               "",               "U",        Candle,        Own,     "BetterVolume",              false, nullptr},
-    {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, nullptr},
+    {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, &ind::builder<ind::BipowerVariation>},
     {"BodySizePct",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Bollinger",                  "BollingerBands", "",         None,          Alias,   "",                          false, nullptr},
     {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  &ind::builder<ind::BollingerBandsIndicator>},
-    {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, nullptr},
+    {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::BollingerBandwidth>},
     {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  nullptr},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -102,7 +115,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, nullptr},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, &ind::builder<ind::CenterOfGravity>},
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, nullptr},
+    {"Cfo",                        "",               "U",        Close,         Own,     "Cfo",                       false, &ind::builder<ind::Cfo>},
     {"ChaikinMoneyFlow",           "",               "U",        Candle,        Own,     "ChaikinMoneyFlow",          false, nullptr},
     {"ChaikinOscillator",          "",               "UU",       Candle,        Own,     "ChaikinOscillator",         false, nullptr},
     {"ChaikinVolatility",          "",               "UU",       Candle,        Own,     "ChaikinVolatility",         false, nullptr},
@@ -113,7 +126,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
-    {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::CoefficientOfVariation>},
     {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
     {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, nullptr},
     {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  nullptr},
@@ -131,12 +144,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Decycler>},
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, &ind::builder<ind::DecyclerOscillator>},
-    {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, nullptr},
+    {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, nullptr},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
-    {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, nullptr},
+    {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, &ind::builder<ind::DetrendedStdDev>},
     {"DisparityIndex",             "",               "U",        Close,         Shared,  "DisparityIndex",            false, &ind::builder<ind::DisparityIndex>},
     {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, nullptr},
     {"Doji",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -154,7 +167,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, nullptr},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
-    {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, nullptr},
+    {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
     {"ElderImpulse",               "",               "UUUU",     Close,         Own,     "ElderImpulse",              false, &ind::builder<ind::ElderImpulse>},
     {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  nullptr},
     {"ElderSafeZone",              "",               "UF",       Candle,        Own,     "ElderSafeZone",             true,  nullptr},
@@ -166,7 +179,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EvenBetterSinewave",         "",               "UU",       Close,         Own,     "EvenBetterSinewave",        false, &ind::builder<ind::EvenBetterSinewave>},
     {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Evwma",                      "",               "U",        Candle,        Own,     "Evwma",                     false, nullptr},
-    {"EwmaVolatility",             "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"EwmaVolatility",             "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::EwmaVolatility, &ind::create_ewma_volatility>},
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, nullptr},
     {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Fama",                       "",               "FF",       Close,         Own,     "Fama",                      false, &ind::builder<ind::Fama>},
@@ -194,11 +207,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GainLossRatio",              "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"GainToPainRatio",            "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
     {"GapSideBySideWhite",         "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, nullptr},
+    {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, &ind::builder<ind::Garch11>},
     {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
-    {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, nullptr},
+    {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
     {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, nullptr},
@@ -220,8 +233,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Hikkake",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HikkakeModified",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HilbertDominantCycle>},
-    {"HistoricalVolatility",       "",               "UU",       Close,         Own,     "HistoricalVolatility",      false, nullptr},
-    {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, nullptr},
+    {"HistoricalVolatility",       "",               "UU",       Close,         Own,     "HistoricalVolatility",      false, &ind::builder<ind::HistoricalVolatility>},
+    {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, &ind::builder<ind::Hma>},
     {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, nullptr},
     {"HomingPigeon",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtDcPhase>},
@@ -239,9 +252,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::InverseFisherTransform>},
     {"InvertedHammer",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, nullptr},
+    {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, &ind::builder<ind::JarqueBera>},
     {"Jma",                        "",               "UFW",      Close,         Own,     "Jma",                       false, nullptr},
-    {"JumpIndicator",              "",               "UF",       Close,         Own,     "JumpIndicator",             false, nullptr},
+    {"JumpIndicator",              "",               "UF",       Close,         Own,     "JumpIndicator",             false, &ind::builder<ind::JumpIndicator>},
     {"KRatio",                     "",               "U",        Close,         Own,     "KRatio",                    false, nullptr},
     {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  nullptr},
     {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, nullptr},
@@ -253,17 +266,17 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
-    {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, nullptr},
+    {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, &ind::builder<ind::Kurtosis>},
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, nullptr},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
     {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  nullptr},
-    {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, nullptr},
+    {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, &ind::builder<ind::LinRegAngle>},
     {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  nullptr},
-    {"LinRegIntercept",            "",               "U",        Close,         Own,     "LinRegIntercept",           false, nullptr},
-    {"LinRegSlope",                "",               "U",        Close,         Own,     "LinRegSlope",               false, nullptr},
-    {"LinearRegression",           "",               "U",        Close,         Own,     "LinearRegression",          false, nullptr},
+    {"LinRegIntercept",            "",               "U",        Close,         Own,     "LinRegIntercept",           false, &ind::builder<ind::LinRegIntercept>},
+    {"LinRegSlope",                "",               "U",        Close,         Own,     "LinRegSlope",               false, &ind::builder<ind::LinRegSlope>},
+    {"LinearRegression",           "",               "U",        Close,         Own,     "LinearRegression",          false, &ind::builder<ind::LinearRegression>},
     {"LiquidationFeatures",        "",               "",         Derivatives,   Factory, "",                          true,  nullptr},
     {"LogReturn",                  "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::LogReturn>},
     {"LongLeggedDoji",             "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -330,7 +343,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, nullptr},
+    {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, nullptr},
@@ -353,9 +366,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
-    {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, nullptr},
+    {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
-    {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, nullptr},
+    {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, &ind::builder<ind::RealizedVolatility>},
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, nullptr},
     {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
@@ -382,7 +395,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, nullptr},
-    {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, nullptr},
+    {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, nullptr},
     {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, nullptr},
@@ -400,7 +413,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
-    {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, nullptr},
+    {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, &ind::builder<ind::Skewness>},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
     {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, nullptr},
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
@@ -412,11 +425,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SpreadBollingerBands",       "",               "UF",       Pair,          Own,     "SpreadBollingerBands",      true,  nullptr},
     {"SpreadHurst",                "",               "U",        Pair,          Own,     "SpreadHurst",               false, nullptr},
     {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, nullptr},
+    {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, &ind::builder<ind::StandardError>},
     {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  nullptr},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
-    {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, nullptr},
+    {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
     {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"SterlingRatio",              "",               "U",        Close,         Own,     "SterlingRatio",             false, nullptr},
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -425,7 +438,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StochasticCci",              "",               "U",        Candle,        Own,     "StochasticCci",             false, nullptr},
     {"SuperSmoother",              "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::SuperSmoother>},
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  nullptr},
-    {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, nullptr},
+    {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, &ind::builder<ind::T3>},
     {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, nullptr},
     {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"Takuri",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -449,7 +462,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  nullptr},
     {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, nullptr},
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, nullptr},
+    {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -468,7 +481,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
-    {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, nullptr},
+    {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
     {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -478,8 +491,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
     {"TrueRange",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Tsf",                        "",               "U",        Close,         Own,     "Tsf",                       false, nullptr},
-    {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, nullptr},
+    {"Tsf",                        "",               "U",        Close,         Own,     "Tsf",                       false, &ind::builder<ind::Tsf>},
+    {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, &ind::builder<ind::TsfOscillator>},
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
     {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, nullptr},
     {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  nullptr},
@@ -499,12 +512,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, nullptr},
     {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  nullptr},
     {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, nullptr},
-    {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::Variance>},
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
     {"VerticalHorizontalFilter",   "",               "U",        Close,         Own,     "VerticalHorizontalFilter",  false, &ind::builder<ind::VerticalHorizontalFilter>},
     {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, nullptr},
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
-    {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, nullptr},
+    {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, &ind::builder<ind::VolatilityOfVolatility>},
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, nullptr},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, nullptr},
@@ -520,7 +533,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::builder<ind::Vwma>},
     {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, nullptr},
+    {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
     {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
     {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -531,10 +544,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"WoodiePivots",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"YangZhangVolatility",        "",               "UU",       Candle,        Own,     "YangZhangVolatility",       false, nullptr},
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, nullptr},
-    {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
     {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
-    {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, nullptr},
+    {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, &ind::builder<ind::Zlema>},
 }};
 
 // The lookup and the readers rely on these; a slip fails the build.

@@ -12,7 +12,7 @@
 #include "backtest/request.hpp"
 #include "core/indicator.hpp"
 #include "registry/registry.hpp"
-#include "request_fixture.hpp"
+#include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
 namespace {

@@ -1,9 +1,8 @@
 #include "indicators/macd_oscillators.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -14,38 +13,6 @@ namespace {
 
 using namespace testing;
 using core::IndicatorError;
-
-std::vector<Built> family() {
-  return {
-      {"Apo", &build<Apo>, {U(1), U(2)}},
-      {"Apo", &build<Apo>, {U(5), U(13)}},
-      {"Ppo", &build<Ppo>, {U(4), U(9)}},
-      {"PpoHistogram", &build<PpoHistogram>, {U(4), U(9), U(5)}},
-      {"PpoHistogram", &build<PpoHistogram>, {U(1), U(2), U(1)}},
-      {"MacdHistogram", &build<MacdHistogram>, {U(6), U(13), U(5)}},
-      {"Stc", &build<Stc>, {U(5), U(10), U(6), F(0.5)}},
-      {"Stc", &build<Stc>, {U(1), U(2), U(1), F(1.0)}},
-      {"Coppock", &build<Coppock>, {U(11), U(7), U(5)}},
-      {"Coppock", &build<Coppock>, {U(3), U(9), U(1)}},
-      {"Trix", &build<Trix>, {U(1)}},
-      {"Trix", &build<Trix>, {U(8)}},
-      {"Tsi", &build<Tsi>, {U(1), U(1)}},
-      {"Tsi", &build<Tsi>, {U(13), U(7)}},
-      {"Pmo", &build<Pmo>, {U(2), U(2)}},
-      {"Pmo", &build<Pmo>, {U(35), U(20)}},
-      {"ElderImpulse", &build<ElderImpulse>, {U(13), U(4), U(9), U(3)}},
-      {"ElderImpulse", &build<ElderImpulse>, {U(20), U(4), U(9), U(3)}},
-      {"ElderImpulse", &build<ElderImpulse>, {U(1), U(1), U(2), U(1)}},
-  };
-}
-
-TEST(MacdOscillators, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(MacdOscillators, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
-}
 
 TEST(MacdOscillators, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
@@ -170,6 +137,55 @@ TEST(MacdOscillators, WorkedExamples) {
   };
   for (const auto& c : cases) expect_values(c);
   EXPECT_NEAR(apo3, 0.5, 1e-15);
+}
+
+TEST(Stc, ClampsTheValueButKeepsTheSmoothedOne) {
+  auto s = Stc::create(3, 7, 4, 0.5);
+  ASSERT_TRUE(s);
+  int values = 0;
+  for (double x : testing::wavy(300)) {
+    const auto v = s->update(x);
+    if (!v) continue;
+    ++values;
+    ASSERT_TRUE(s->second_stage());
+    const double d2 = *s->second_stage();
+    EXPECT_EQ(*v, d2 < 0.0 ? 0.0 : (d2 > 100.0 ? 100.0 : d2));
+    EXPECT_GE(*v, 0.0);
+    EXPECT_LE(*v, 100.0);
+  }
+  EXPECT_EQ(values, 300 - (7 + 2 * 4 - 2) + 1);
+}
+
+TEST(Stc, UnboundedCycleAllocatesOnlyWhatArrives) {
+  auto s = Stc::create(1, 2, std::numeric_limits<std::uint64_t>::max(), 1.0);
+  ASSERT_TRUE(s);
+  for (double x : {1.0, 2.0, 3.0, 4.0}) EXPECT_FALSE(s->update(x));
+  EXPECT_FALSE(s->second_stage());
+}
+
+TEST(ElderImpulse, DirectionsNeedBothLinesTwice) {
+  struct Case {
+    const char* what;
+    std::uint64_t trend, fast, slow, signal;
+    std::vector<double> closes;
+    testing::Values want;
+  };
+  const std::vector<Case> cases = {
+      // The histogram (signal of one bar) is always 0: no impulse either way.
+      {"histogram unchanged", 1, 1, 2, 1, {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}},
+      {"both rise", 1, 1, 2, 2, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
+      {"both fall", 1, 1, 2, 2, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
+      // The trend average comes last here: the first pair is stored at its
+      // seed, the first value one close later.
+      {"slow trend", 4, 1, 2, 1, {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 0.0, 0.0}},
+      {"constant", 2, 1, 2, 2, {3, 3, 3, 3, 3}, {{}, {}, {}, 0.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    auto e = ElderImpulse::create(c.trend, c.fast, c.slow, c.signal);
+    ASSERT_TRUE(e);
+    for (std::size_t i = 0; i < c.closes.size(); ++i)
+      EXPECT_TRUE(testing::same(e->update(c.closes[i]), c.want[i])) << c.what << ", close " << i + 1;
+  }
 }
 
 }  // namespace

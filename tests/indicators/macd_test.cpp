@@ -58,18 +58,7 @@ TEST(MacdFamily, WarmUps) {
     ASSERT_TRUE(a) << c.b.name;
     EXPECT_EQ((*a)->warm_up(), c.want) << c.b.name;
     EXPECT_TRUE((*a)->outputs().empty()) << c.b.name;
-    expect_first_candle_value_at_warm_up(c.b);
   }
-}
-
-TEST(MacdFamily, NonFiniteClosesAndBadCandlesAreSkipped) {
-  for (const Built& b : {Built{"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}},
-                         Built{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(4)}},
-                         Built{"ZeroLagMacd", &build<ZeroLagMacd>, {U(2), U(5), U(3)}}}) {
-    expect_non_finite_skipped(b);
-    expect_bad_candles_skipped(b, 150, &non_finite_closes);
-  }
-  expect_bad_candles_skipped({"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(3), U(5), U(2)}});
 }
 
 // The MACD line of two seeded averages, its signal, and the histogram; the

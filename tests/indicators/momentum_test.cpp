@@ -1,13 +1,17 @@
 #include "indicators/momentum.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 #include "close_fixture.hpp"
+#include "indicators/disparity_index.hpp"
+#include "indicators/dpo.hpp"
+#include "indicators/polarized_fractal_efficiency.hpp"
+#include "indicators/tii.hpp"
+#include "indicators/vertical_horizontal_filter.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -22,38 +26,6 @@ struct Type {
 const std::vector<Type> kLookBack = {{"Mom", &build<Mom>},       {"Roc", &build<Roc>},
                                      {"Rocp", &build<Rocp>},     {"Rocr", &build<Rocr>},
                                      {"Rocr100", &build<Rocr100>}, {"LogReturn", &build<LogReturn>}};
-
-std::vector<Built> family() {
-  std::vector<Built> f;
-  for (const auto& t : kLookBack) {
-    f.push_back({t.name, t.build, {U(1)}});
-    f.push_back({t.name, t.build, {U(9)}});
-  }
-  const std::vector<Built> rest = {
-      {"DisparityIndex", &build<DisparityIndex>, {U(1)}},
-      {"DisparityIndex", &build<DisparityIndex>, {U(12)}},
-      {"Dpo", &build<Dpo>, {U(1)}},
-      {"Dpo", &build<Dpo>, {U(2)}},
-      {"Dpo", &build<Dpo>, {U(3)}},
-      {"Dpo", &build<Dpo>, {U(20)}},
-      {"Tii", &build<Tii>, {U(1), U(1)}},
-      {"Tii", &build<Tii>, {U(7), U(5)}},
-      {"VerticalHorizontalFilter", &build<VerticalHorizontalFilter>, {U(1)}},
-      {"VerticalHorizontalFilter", &build<VerticalHorizontalFilter>, {U(10)}},
-      {"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(1), U(1)}},
-      {"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(10), U(5)}},
-  };
-  f.insert(f.end(), rest.begin(), rest.end());
-  return f;
-}
-
-TEST(Momentum, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(Momentum, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
-}
 
 TEST(Momentum, DeclaredWarmUps) {
   std::vector<WarmUpCase> cases = {

@@ -1,43 +1,20 @@
 #include "indicators/rsi_family.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 #include "close_fixture.hpp"
+#include "indicators/cmo.hpp"
+#include "indicators/connors_rsi.hpp"
 
 namespace velmor::indicators {
 namespace {
 
 using namespace testing;
 using core::IndicatorError;
-
-std::vector<Built> family() {
-  return {
-      {"Rsi", &build<Rsi>, {U(5)}},
-      {"Rsi", &build<Rsi>, {U(1)}},
-      {"FisherRsi", &build<FisherRsi>, {U(4)}},
-      {"StochRsi", &build<StochRsi>, {U(5), U(3)}},
-      {"StochRsi", &build<StochRsi>, {U(1), U(1)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(2), U(10)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(5), U(9), U(4)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(12), U(2), U(4)}},
-      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(5), U(3), U(4), U(2)}},
-      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(1)}},
-      {"Cmo", &build<Cmo>, {U(6)}},
-  };
-}
-
-TEST(RsiFamily, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(RsiFamily, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
-}
 
 TEST(RsiFamily, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
@@ -120,6 +97,76 @@ TEST(RsiFamily, WorkedExamples) {
   };
   for (const auto& c : cases) expect_values(c);
   EXPECT_NEAR(fisher_top, 3.8002011672502, 1e-12);
+}
+
+using testing::kNan;
+using testing::Opt;
+using testing::Values;
+
+Values run(StochRsi s, const std::vector<double>& xs) {
+  Values out;
+  for (double x : xs) out.push_back(s.update(x));
+  return out;
+}
+
+TEST(StochRsi, PositionOfTheRsiInItsRange) {
+  // RSI(2) over 1, 2, 3, 2, 4 is 100, 50, then 1.25 * 100 / 1.5.
+  const double r5 = (1.25 * 100.0) / (0.25 + 1.25);
+  struct Case {
+    std::uint64_t p0, p1;
+    std::vector<double> closes;
+    Values want;
+  };
+  const std::vector<Case> cases = {
+      // A one-value window has no range.
+      {2, 1, {1, 2, 3, 2, 4}, {{}, {}, 50.0, 50.0, 50.0}},
+      // Equal RSI values have no range either.
+      {2, 3, {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 50.0, 50.0}},
+      {2, 3, {1, 2, 3, 2, 4}, {{}, {}, {}, {}, ((r5 - 50.0) * 100.0) / 50.0}},
+      {2, 2, {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 100.0}},
+      // A NaN close is no bar at all.
+      {2, 2, {1, kNan, 2, 3, kNan, 2, 4}, {{}, {}, {}, {}, {}, 0.0, 100.0}},
+  };
+  for (const auto& c : cases) {
+    auto s = StochRsi::create(c.p0, c.p1);
+    ASSERT_TRUE(s);
+    const Values got = run(*s, c.closes);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(testing::same(got[i], c.want[i])) << c.p0 << "," << c.p1 << " close " << i + 1;
+  }
+}
+
+TEST(StochRsi, UnboundedWindowGrowsOnlyWithValues) {
+  auto s = StochRsi::create(1, std::numeric_limits<std::uint64_t>::max());
+  ASSERT_TRUE(s);
+  for (double x : {1.0, 2.0, 1.5, 3.0}) EXPECT_FALSE(s->update(x));
+  EXPECT_EQ(s->rsi_count(), 3u);
+}
+
+using testing::Values;
+
+TEST(DerivativeOscillator, SmoothedRsiLessItsAverage) {
+  // RSI(2) over 1, 2, 3, 2, 4: 100, 50, r5; averages of period 1 pass their
+  // input through, so the value is the RSI less the mean of the last two.
+  const double r5 = (1.25 * 100.0) / (0.25 + 1.25);
+  struct Case {
+    std::uint64_t p0, p1, p2, p3;
+    std::vector<double> closes;
+    Values want;
+  };
+  const std::vector<Case> cases = {
+      {2, 1, 1, 2, {1, 2, 3, 2, 4}, {{}, {}, {}, 50.0 - 150.0 / 2.0, r5 - (r5 + 50.0) / 2.0}},
+      {1, 1, 1, 1, {5, 6, 4, 4}, {{}, 0.0, 0.0, 0.0}},
+      // Two-bar averages: the first seeds at the mean of 100 and 50.
+      {2, 2, 1, 1, {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    auto d = DerivativeOscillator::create(c.p0, c.p1, c.p2, c.p3);
+    ASSERT_TRUE(d);
+    for (std::size_t i = 0; i < c.closes.size(); ++i)
+      EXPECT_TRUE(testing::same(d->update(c.closes[i]), c.want[i])) << "close " << i + 1;
+  }
 }
 
 }  // namespace

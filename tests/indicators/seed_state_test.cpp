@@ -16,7 +16,7 @@ TEST(SeedState, ConstructorChecksAndInitialState) {
   EXPECT_EQ(s->size(), 0U);
   EXPECT_EQ(s->sum, 0.0);
   EXPECT_EQ(s->period, 16777216U);
-  EXPECT_EQ(s->window.capacity(), 0U);  // nothing reserved from the period
+  EXPECT_EQ(s->window.allocated(), 0U);  // nothing reserved from the period
 }
 
 TEST(SeedState, WindowIsFirstInFirstOut) {

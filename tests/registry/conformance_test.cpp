@@ -23,12 +23,14 @@
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
 #include "registry/samples.hpp"
+#include "indicators/candle_fixture.hpp"
 
 namespace velmor::registry {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint64_t kPeriod = 5;
+constexpr std::uint64_t kPeriods[] = {5, 14};
 constexpr std::size_t kBars = 400;
 
 // One bar with every feed present and valid.
@@ -41,8 +43,14 @@ struct Bar {
   core::CrossSection section;
 };
 
-// Which part of a bar is spoiled.
-enum class Spoil { None, Close, Candle, Reference, Feed, OtherFields };
+// How a bar is spoiled: its candle replaced, its reference replaced, its
+// feed records dropped, or only the fields a close-fed type must not read.
+struct Spoil {
+  std::optional<core::Candle> candle;
+  std::optional<std::optional<double>> reference;
+  bool drop_feeds = false;
+  bool scramble_others = false;
+};
 
 std::vector<Bar> series() {
   std::vector<Bar> bars;
@@ -92,39 +100,30 @@ struct Step {
 };
 
 // Feeds one bar, spoiled as asked.
-Step step(core::IndicatorAdapter& a, const Bar& src, Spoil spoil) {
-  core::Candle c = src.candle;
-  std::optional<double> ref = src.reference;
-  bool feeds = true;
-  switch (spoil) {
-    case Spoil::None: break;
-    case Spoil::Close: c = {c.time, kNaN, -1.0, 1e300, kNaN, -5.0}; break;
-    case Spoil::Candle: std::swap(c.high, c.low); break;
-    case Spoil::Reference: ref = kNaN; break;
-    case Spoil::Feed: feeds = false; break;
-    case Spoil::OtherFields:
-      c.open = -c.open;
-      c.high = kNaN;
-      c.low = 1e300;
-      c.volume = -3.0;
-      break;
+Step step(core::IndicatorAdapter& a, const Bar& src, const Spoil& spoil = {}) {
+  core::Candle c = spoil.candle.value_or(src.candle);
+  if (spoil.scramble_others) {
+    c.open = -c.open;
+    c.high = kNaN;
+    c.low = 1e300;
+    c.volume = -3.0;
   }
+  const std::optional<double> ref = spoil.reference.value_or(std::optional<double>(src.reference));
+  const bool feeds = !spoil.drop_feeds;
   std::optional<core::DerivativesTick> tick;
   if (feeds) tick = src.tick;
-  core::BarContext ctx{ref, tick, c, feeds ? std::span<const core::TradePrint>(src.trades)
-                                           : std::span<const core::TradePrint>(),
+  core::BarContext ctx{ref, tick, c,
+                       feeds ? std::span<const core::TradePrint>(src.trades) : std::span<const core::TradePrint>(),
                        feeds ? &src.book : nullptr, feeds ? &src.section : nullptr};
   Step s;
   s.value = a.update(ctx);
-  if (s.value) {
-    auto o = a.outputs();
-    s.outputs.assign(o.begin(), o.end());
-  }
+  auto o = a.outputs();
+  s.outputs.assign(o.begin(), o.end());
   return s;
 }
 
-std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e) {
-  auto params = sample_params(e.name, kPeriod);
+std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e, std::uint64_t period = kPeriod) {
+  auto params = sample_params(e.name, period);
   if (!params) return nullptr;
   auto a = build_indicator(e.name, *params);
   if (!a) {
@@ -146,14 +145,38 @@ std::vector<const CatalogueEntry*> built_rows() {
   return rows;
 }
 
-// The spoilt bar of a row's input kind, and whether one exists.
-Spoil bad_input(InputKind k) {
+// The bad bars of a row's input kind, derived from a clean one.
+std::vector<Spoil> bad_bars(InputKind k, const Bar& b) {
+  std::vector<Spoil> out;
+  auto broken_candles = [&] {
+    for (const auto& c : indicators::testing::broken_variants(b.candle)) out.push_back({c, {}, false, false});
+  };
   switch (k) {
-    case InputKind::Close: return Spoil::Close;
-    case InputKind::Candle: return Spoil::Candle;
-    case InputKind::Pair: return Spoil::Reference;
-    default: return Spoil::Feed;
+    case InputKind::Close:
+      for (const auto& c : indicators::testing::non_finite_closes(b.candle)) {
+        core::Candle bad = c;
+        bad.open = kNaN;
+        bad.volume = -1.0;
+        out.push_back({bad, {}, false, false});
+      }
+      break;
+    case InputKind::Candle: broken_candles(); break;
+    case InputKind::Pair:
+      broken_candles();
+      out.push_back({{}, std::optional<double>(), false, false});
+      out.push_back({{}, std::optional<double>(kNaN), false, false});
+      out.push_back({{}, std::optional<double>(std::numeric_limits<double>::infinity()), false, false});
+      break;
+    default: out.push_back({{}, {}, true, false}); break;
   }
+  return out;
+}
+
+bool same_outputs(const std::vector<core::Output>& a, const std::vector<core::Output>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].first != b[i].first || !same(a[i].second, b[i].second)) return false;
+  return true;
 }
 
 TEST(Conformance, EveryBuiltRowHasSampleParameters) {
@@ -168,41 +191,46 @@ TEST(Conformance, EveryBuiltRowHasSampleParameters) {
 
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
   for (const auto* e : built_rows()) {
-    auto a = build(*e);
-    if (!a) continue;
-    const std::uint64_t w = a->warm_up();
-    ASSERT_LT(w, kBars) << e->name;
-    std::optional<std::size_t> first;
-    for (std::size_t i = 0; i < kBars && !first; ++i)
-      if (step(*a, bars()[i], Spoil::None).value) first = i + 1;
-    EXPECT_EQ(first, std::optional<std::size_t>(w)) << e->name;
+    for (std::uint64_t period : kPeriods) {
+      auto a = build(*e, period);
+      if (!a) continue;
+      const std::uint64_t w = a->warm_up();
+      ASSERT_LT(w, kBars) << e->name;
+      std::optional<std::size_t> first;
+      for (std::size_t i = 0; i < kBars && !first; ++i)
+        if (step(*a, bars()[i]).value) first = i + 1;
+      EXPECT_EQ(first, std::optional<std::size_t>(w)) << e->name << " period " << period;
+    }
   }
 }
 
+// Bad bars spliced in after every fifth clean one yield nothing, leave the
+// held outputs as they were, and every later value and output list is bit
+// for bit that of the clean run.
 TEST(Conformance, BadInputLeavesNoTrace) {
   for (const auto* e : built_rows()) {
-    auto clean = build(*e);
-    if (!clean) continue;
-    const std::uint64_t w = clean->warm_up();
-    std::vector<std::optional<double>> expected;
-    for (const auto& b : bars()) expected.push_back(step(*clean, b, Spoil::None).value);
-    const std::vector<Spoil> spoils = e->input == InputKind::Pair
-                                          ? std::vector<Spoil>{Spoil::Reference, Spoil::Candle}
-                                          : std::vector<Spoil>{bad_input(e->input)};
-    for (Spoil spoil : spoils) {
-      for (std::size_t at : {std::size_t{0}, std::size_t(w > 0 ? w - 1 : 0), std::size_t(w + 3)}) {
-        auto a = build(*e);
-        for (std::size_t i = 0; i < kBars; ++i) {
-          if (i == at) {
-            EXPECT_FALSE(step(*a, bars()[i], spoil).value) << e->name << " bad bar " << at;
-          }
-          const auto v = step(*a, bars()[i], Spoil::None).value;
-          if (!same(v, expected[i])) {
-            ADD_FAILURE() << e->name << ": bad bar before " << at << " changed bar " << i;
-            break;
-          }
+    for (std::uint64_t period : kPeriods) {
+      auto clean = build(*e, period);
+      auto dirty = build(*e, period);
+      if (!clean || !dirty) continue;
+      std::size_t values = 0;
+      std::vector<core::Output> held;
+      for (std::size_t i = 0; i < kBars; ++i) {
+        const Step want = step(*clean, bars()[i]);
+        const Step got = step(*dirty, bars()[i]);
+        if (!same(got.value, want.value) || !same_outputs(got.outputs, want.outputs)) {
+          ADD_FAILURE() << e->name << " period " << period << ": a bad bar changed clean bar " << i;
+          break;
         }
+        if (want.value) ++values;
+        held = got.outputs;
+        if (i % 5 != 2) continue;
+        const auto bad = bad_bars(e->input, bars()[i]);
+        const Step s = step(*dirty, bars()[i], bad[(i / 5) % bad.size()]);
+        EXPECT_FALSE(s.value) << e->name << " bad bar after " << i;
+        EXPECT_TRUE(same_outputs(s.outputs, held)) << e->name << " held list after " << i;
       }
+      EXPECT_GT(values, kBars / 2) << e->name << ": too few values to show anything";
     }
   }
 }
@@ -214,8 +242,8 @@ TEST(Conformance, CloseFedTypesReadOnlyTheClose) {
     auto b = build(*e);
     if (!a || !b) continue;
     for (std::size_t i = 0; i < kBars; ++i) {
-      const auto va = step(*a, bars()[i], Spoil::None).value;
-      const auto vb = step(*b, bars()[i], Spoil::OtherFields).value;
+      const auto va = step(*a, bars()[i]).value;
+      const auto vb = step(*b, bars()[i], {{}, {}, false, true}).value;
       if (!same(va, vb)) {
         ADD_FAILURE() << e->name << " reads more than the close at bar " << i;
         break;
@@ -230,7 +258,7 @@ TEST(Conformance, OutputsExactlyForMultiOutputRows) {
     if (!a) continue;
     std::optional<std::vector<std::string_view>> names;
     for (const auto& b : bars()) {
-      const Step s = step(*a, b, Spoil::None);
+      const Step s = step(*a, b);
       if (!s.value) continue;
       if (!e->multi_output) {
         EXPECT_TRUE(s.outputs.empty()) << e->name;
