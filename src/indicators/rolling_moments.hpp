@@ -39,7 +39,12 @@ class RollingMoments {
   // append_only while filling).
   bool push(double x) {
     append_only(x);
-    if (since_ >= n_) recentre();
+    if (since_ >= n_) {
+      recentre();
+    } else if (!finite_sums()) {
+      // An overflowing deviation must not poison the sums after it leaves.
+      resum();
+    }
     return full();
   }
 
@@ -108,11 +113,23 @@ class RollingMoments {
     }
   }
 
+  bool finite_sums() const noexcept {
+    if (!std::isfinite(s1_) || !std::isfinite(s2_)) return false;
+    if constexpr (kFour) return std::isfinite(s3_) && std::isfinite(s4_);
+    return true;
+  }
+
   // K becomes the exact window mean and the sums are rebuilt about it.
   void recentre() {
     double sum = 0.0;
     window_.for_each([&](double v) { sum = sum + v; });
     shift_ = sum / static_cast<double>(window_.size());
+    resum();
+    since_ = 0;
+  }
+
+  // The sums from the window about the current shift, oldest first.
+  void resum() {
     double a = 0.0, b = 0.0, c = 0.0, e = 0.0;
     window_.for_each([&](double v) {
       const double d = v - shift_;
@@ -128,7 +145,6 @@ class RollingMoments {
     s2_ = b;
     s3_ = c;
     s4_ = e;
-    since_ = 0;
   }
 
   RingWindow window_;

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
-#include <vector>
+
+#include "indicators/growing_deque.hpp"
 
 namespace velmor::indicators {
 
@@ -47,40 +47,8 @@ class WindowExtremes {
     double value;
   };
 
-  // A double-ended queue in one buffer that doubles when full, so it never
-  // allocates once it has reached its largest size.
-  class Deque {
-   public:
-    bool empty() const noexcept { return size_ == 0; }
-    const Entry& front() const noexcept { return buf_[head_]; }
-    const Entry& back() const noexcept { return buf_[wrap(head_ + size_ - 1)]; }
-    void pop_front() noexcept {
-      head_ = wrap(head_ + 1);
-      --size_;
-    }
-    void pop_back() noexcept { --size_; }
-    void push_back(Entry e) {
-      if (size_ == buf_.size()) grow();
-      buf_[wrap(head_ + size_)] = e;
-      ++size_;
-    }
-
-   private:
-    std::size_t wrap(std::size_t i) const noexcept { return i >= buf_.size() ? i - buf_.size() : i; }
-    void grow() {
-      std::vector<Entry> next(buf_.empty() ? 8 : buf_.size() * 2);
-      for (std::size_t i = 0; i < size_; ++i) next[i] = buf_[wrap(head_ + i)];
-      buf_ = std::move(next);
-      head_ = 0;
-    }
-
-    std::vector<Entry> buf_;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
-  };
-
-  Deque high_;
-  Deque low_;
+  GrowingDeque<Entry> high_;
+  GrowingDeque<Entry> low_;
   std::uint64_t n_;
   std::uint64_t pushed_ = 0;
 };

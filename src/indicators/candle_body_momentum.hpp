@@ -1,0 +1,73 @@
+#pragma once
+// Oscillators of the candle body: "Qstick", the simple average of
+// close - open, and "HeikinAshiOscillator", the seeded exponential average
+// of the Heikin-Ashi body.
+#include <cmath>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <utility>
+
+#include "core/indicator.hpp"
+#include "core/numeric.hpp"
+#include "core/records.hpp"
+#include "indicators/adapter.hpp"
+#include "indicators/disparity_index.hpp"
+#include "indicators/seeded_ema.hpp"
+
+namespace velmor::indicators {
+
+// Built by the disparity index's constructor: its ring takes the bodies.
+class Qstick {
+ public:
+  static std::expected<Qstick, core::IndicatorError> create(std::uint64_t n) {
+    auto s = DisparityIndex::create(n);
+    if (!s) return std::unexpected(s.error());
+    return Qstick(std::move(*s));
+  }
+
+  std::optional<double> update(const core::Candle& c) { return s_.ring().update(c.close - c.open); }
+
+  std::uint64_t warm_up() const noexcept { return s_.warm_up(); }
+
+ private:
+  explicit Qstick(DisparityIndex s) : s_(std::move(s)) {}
+  DisparityIndex s_;
+};
+
+class HeikinAshiOscillator {
+ public:
+  // Period 0, then above MAX_PERIOD.
+  static std::expected<HeikinAshiOscillator, core::IndicatorError> create(std::uint64_t n) {
+    if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
+    return HeikinAshiOscillator(n);
+  }
+
+  std::optional<double> update(const core::Candle& c) {
+    const double ha_open = prev_ ? core::overflow_safe_midpoint(prev_->open, prev_->close)
+                                 : core::overflow_safe_midpoint(c.open, c.close);
+    const double ha_close = (((c.open + c.high) + c.low) + c.close) * 0.25;
+    const double ha_high = core::nan_max(core::nan_max(c.high, ha_open), ha_close);
+    const double ha_low = core::nan_min(core::nan_min(c.low, ha_open), ha_close);
+    prev_ = HaCandle{ha_open, ha_high, ha_low, ha_close};
+    const double body = ha_close - ha_open;
+    if (!std::isfinite(body)) return std::nullopt;
+    return ema_.update(body);
+  }
+
+  std::uint64_t warm_up() const noexcept { return ema_.period; }
+
+ private:
+  explicit HeikinAshiOscillator(std::uint64_t n) : ema_(n) {}
+
+  struct HaCandle {
+    double open;
+    double high;
+    double low;
+    double close;
+  };
+  std::optional<HaCandle> prev_;
+  SeededEma ema_;
+};
+
+}  // namespace velmor::indicators

@@ -1,0 +1,89 @@
+// A strategy whose rules read "stoch.k", "stoch.d", a pivot level and an
+// Aroon line trades exactly where those indicators' values say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backtest/request.hpp"
+#include "core/indicator.hpp"
+#include "registry/registry.hpp"
+#include "strategy_fixture.hpp"
+
+namespace velmor::backtest {
+namespace {
+
+using namespace testing;
+
+// Swinging bars with real ranges, on a grid of quarters.
+std::vector<core::Candle> swinging(std::size_t len) {
+  std::vector<core::Candle> cs;
+  double prev = 100.0;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double x = static_cast<double>(i);
+    const double close = std::round((100.0 + 7.0 * std::sin(x * 0.4) + 0.1 * x) * 4.0) / 4.0;
+    const double open = prev;
+    const double high = std::max(open, close) + 0.5 + static_cast<double>(i % 3) * 0.25;
+    const double low = std::min(open, close) - 0.75 + static_cast<double>(i % 2) * 0.25;
+    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, 1000.0});
+    prev = close;
+  }
+  return cs;
+}
+
+// Enter when %K is below %D and Aroon down leads up; leave when the close
+// is above the bar's classic pivot.
+TEST(BarChannelsStrategy, TradesOnStochasticAroonAndPivot) {
+  const auto cs = swinging(120);
+  const std::string spec =
+      R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
+      R"("stoch":{"type":"Stochastic","params":[5,3]},"aroon":{"type":"Aroon","params":[6]},)"
+      R"("piv":{"type":"ClassicPivots","params":[]}},)"
+      R"("entry":{"all":[{"lt":["stoch.k","stoch.d"]},{"gt":["aroon.down","aroon.up"]}]},)"
+      R"("exit":{"gt":[{"price":"close"},"piv.pp"]},)"
+      R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "}");
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto stoch = registry::build_indicator("Stochastic", std::vector<double>{5, 3});
+  auto aroon = registry::build_indicator("Aroon", std::vector<double>{6});
+  auto piv = registry::build_indicator("ClassicPivots", std::vector<double>{});
+  ASSERT_TRUE(stoch && aroon && piv);
+  const std::uint64_t warm = std::max({(*stoch)->warm_up(), (*aroon)->warm_up(), (*piv)->warm_up()});
+  ASSERT_EQ(warm, 7U);
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
+    (*stoch)->update(ctx);
+    (*aroon)->update(ctx);
+    (*piv)->update(ctx);
+    if (i < warm) continue;
+    const auto k = output(**stoch, "k");
+    const auto d = output(**stoch, "d");
+    const auto up = output(**aroon, "up");
+    const auto down = output(**aroon, "down");
+    const auto pp = output(**piv, "pp");
+    ASSERT_TRUE(k && d && up && down && pp) << i;
+    if (holding) {
+      if (cs[i].close > *pp) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (*k < *d && *down > *up) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+}  // namespace
+}  // namespace velmor::backtest

@@ -1,0 +1,138 @@
+// A strategy that enters on a SuperTrend turning long while the commodity
+// channel index is positive, and exits when the money-flow index runs hot
+// or the awesome oscillator turns negative, trades exactly where the
+// indicators' own values say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backtest/request.hpp"
+#include "core/indicator.hpp"
+#include "registry/registry.hpp"
+
+namespace velmor::backtest {
+namespace {
+
+struct TradeTimes {
+  std::int64_t entry;
+  std::int64_t exit;
+  friend bool operator==(const TradeTimes&, const TradeTimes&) = default;
+};
+
+template <class T>
+std::string text_of(T v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// Swinging candles with real ranges and varying volume, on a 1/64 grid.
+std::vector<core::Candle> swinging(std::size_t len) {
+  std::vector<core::Candle> cs;
+  double prev = 100.0;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double x = static_cast<double>(i);
+    const double c = std::round((100.0 + 9.0 * std::sin(x * 0.3) + 0.1 * x) * 64.0) / 64.0;
+    const double o = prev;
+    const double h = std::max(o, c) + 0.5 + 0.25 * static_cast<double>(i % 3);
+    const double l = std::min(o, c) - 0.5 - 0.25 * static_cast<double>(i % 2);
+    cs.push_back({static_cast<std::int64_t>(i) * 60, o, h, l, c, 1000.0 + 50.0 * static_cast<double>(i % 7)});
+    prev = c;
+  }
+  return cs;
+}
+
+std::string candles_json(const std::vector<core::Candle>& cs) {
+  std::string s = "[";
+  for (const auto& c : cs) {
+    if (s.size() > 1) s += ',';
+    s += '[';
+    s += text_of(c.time);
+    for (double v : {c.open, c.high, c.low, c.close, c.volume}) {
+      s += ',';
+      s += text_of(v);
+    }
+    s += ']';
+  }
+  return s + "]";
+}
+
+std::optional<double> output(const core::IndicatorAdapter& a, std::string_view name) {
+  for (const auto& [n, v] : a.outputs())
+    if (n == name) return v;
+  return std::nullopt;
+}
+
+// Every "entry_time" and "exit_time" pair of the result text, in order.
+std::vector<TradeTimes> trades_in(const std::string& out) {
+  std::vector<TradeTimes> ts;
+  std::size_t at = 0;
+  const auto number_after = [&out](std::size_t p) {
+    std::int64_t v = 0;
+    std::from_chars(out.data() + p, out.data() + out.size(), v);
+    return v;
+  };
+  while ((at = out.find("\"entry_time\":", at)) != std::string::npos) {
+    const std::size_t e = out.find("\"exit_time\":", at);
+    ts.push_back({number_after(at + 13), number_after(e + 12)});
+    at = e;
+  }
+  return ts;
+}
+
+TEST(BarOscillatorStrategy, TradesWhereSuperTrendCciMfiAndAwesomeSay) {
+  const auto cs = swinging(160);
+  const std::string spec =
+      R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
+      R"("st":{"type":"SuperTrend","params":[5,1.5]},"cci":{"type":"Cci","params":[8]},)"
+      R"("mfi":{"type":"Mfi","params":[6]},"ao":{"type":"AwesomeOscillator","params":[3,9]}},)"
+      R"("entry":{"all":[{"gt":["st.direction",0]},{"gt":["cci",0]}]},)"
+      R"("exit":{"any":[{"gt":["mfi",70]},{"lt":["ao",0]}]},)"
+      R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "}");
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto st = registry::build_indicator("SuperTrend", std::vector<double>{5, 1.5});
+  auto cci = registry::build_indicator("Cci", std::vector<double>{8});
+  auto mfi = registry::build_indicator("Mfi", std::vector<double>{6});
+  auto ao = registry::build_indicator("AwesomeOscillator", std::vector<double>{3, 9});
+  ASSERT_TRUE(st && cci && mfi && ao);
+  const std::uint64_t warm =
+      std::max({(*st)->warm_up(), (*cci)->warm_up(), (*mfi)->warm_up(), (*ao)->warm_up()});
+  ASSERT_EQ(warm, 9U);
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
+    (*st)->update(ctx);
+    const auto c = (*cci)->update(ctx);
+    const auto m = (*mfi)->update(ctx);
+    const auto a = (*ao)->update(ctx);
+    if (i < warm) continue;
+    const auto dir = output(**st, "direction");
+    ASSERT_TRUE(dir && c && m && a) << i;
+    if (holding) {
+      if (*m > 70.0 || *a < 0.0) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (*dir > 0.0 && *c > 0.0) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  ASSERT_GE(want.size(), 3U) << "the series should trade several times";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+}  // namespace
+}  // namespace velmor::backtest

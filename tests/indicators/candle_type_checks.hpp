@@ -1,0 +1,38 @@
+#pragma once
+// What the candle-fed type tests share: the values a built type gives on a
+// list of candles, and the checks of a type whose only parameter is its
+// period.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "candle_fixture.hpp"
+
+namespace velmor::indicators::testing {
+
+// One answer per candle, through the adapter.
+inline Values candle_values(const Built& b, const Candles& cs) {
+  auto a = make(b);
+  EXPECT_TRUE(a) << b.name;
+  if (!a) return {};
+  return values_of(run(**a, cs));
+}
+
+// Period 0 and above MAX_PERIOD refused in that order, MAX_PERIOD built,
+// the warm-up at period 14, and at each period the first value on the
+// warm-up candle with bad candles leaving no trace.
+inline void expect_period_type(const std::string& name, Builder f, std::uint64_t warm_up_at_14,
+                               std::initializer_list<std::uint64_t> periods) {
+  expect_refused({{name, f, {U(0)}}, core::IndicatorError::period_zero()});
+  expect_refused({{name, f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
+  EXPECT_TRUE(make({name, f, {U(kMax)}})) << name;
+  expect_warm_up({{name, f, {U(14)}}, warm_up_at_14});
+  for (std::uint64_t n : periods) {
+    expect_first_candle_value_at_warm_up({name, f, {U(n)}});
+    expect_bad_candles_skipped({name, f, {U(n)}});
+  }
+}
+
+}  // namespace velmor::indicators::testing
