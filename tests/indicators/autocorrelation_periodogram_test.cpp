@@ -17,7 +17,6 @@ using core::IndicatorError;
 TEST(AutocorrelationPeriodogram, WarmUpAndChecks) {
   for (const Built& b : std::vector<Built>{
            {"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(4), U(11)}},
-           {"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(10), U(48)}},
        }) {
     expect_first_value_at_warm_up(b);
     expect_non_finite_skipped(b);

@@ -18,28 +18,19 @@ using core::IndicatorError;
 std::vector<Built> family() {
   return {
       {"CyberneticCycle", &build<CyberneticCycle>, {U(1)}},
-      {"CyberneticCycle", &build<CyberneticCycle>, {U(10)}},
       {"CenterOfGravity", &build<CenterOfGravity>, {U(1)}},
-      {"CenterOfGravity", &build<CenterOfGravity>, {U(10)}},
       {"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(2)}},
-      {"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(20)}},
       {"EhlersStochastic", &build<EhlersStochastic>, {U(1)}},
-      {"EhlersStochastic", &build<EhlersStochastic>, {U(20)}},
-      {"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(40), U(10)}},
       {"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(kHuge), U(1)}},
       {"FisherTransform", &build<FisherTransform>, {U(1)}},
-      {"FisherTransform", &build<FisherTransform>, {U(10)}},
-      {"InverseFisherTransform", &build<InverseFisherTransform>, {F(0.01)}},
-      {"UniversalOscillator", &build<UniversalOscillator>, {U(20)}},
+      {"UniversalOscillator", &build<UniversalOscillator>, {U(1)}},
   };
 }
 
+// Edges the sample parameters do not reach: periods 1 and 2, an unbounded
+// highpass period.
 TEST(EhlersOscillators, FirstValueComesExactlyAtTheWarmUp) {
   for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
-TEST(EhlersOscillators, NonFiniteClosesChangeNothing) {
-  for (const auto& b : family()) expect_non_finite_skipped(b);
 }
 
 TEST(EhlersOscillators, DeclaredWarmUps) {

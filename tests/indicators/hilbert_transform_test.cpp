@@ -13,12 +13,10 @@ namespace {
 
 using namespace testing;
 
-TEST(HilbertTransform, FirstValueAtTheFiftiethClose) {
+TEST(HilbertTransform, DeclaredWarmUp) {
   for (const Built& b : std::vector<Built>{{"HilbertDominantCycle", &build<HilbertDominantCycle>, {}},
                                            {"AdaptiveCycle", &build<AdaptiveCycle>, {}}}) {
     expect_warm_up({b, 50});
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b, 200);
   }
 }
 

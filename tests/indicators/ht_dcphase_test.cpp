@@ -12,11 +12,9 @@ namespace {
 
 using namespace testing;
 
-TEST(HtDcPhase, FirstValueAtTheFiftiethClose) {
+TEST(HtDcPhase, DeclaredWarmUp) {
   for (const Built& b : std::vector<Built>{{"HtDcPhase", &build<HtDcPhase>, {}}, {"SineWave", &build<SineWave>, {}}}) {
     expect_warm_up({b, 50});
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b, 200);
   }
 }
 

@@ -12,11 +12,9 @@ namespace {
 
 using namespace testing;
 
-TEST(HtTrendMode, FirstValueAtTheFiftiethClose) {
+TEST(HtTrendMode, DeclaredWarmUp) {
   const Built b{"HtTrendMode", &build<HtTrendMode>, {}};
   expect_warm_up({b, 50});
-  expect_first_value_at_warm_up(b);
-  expect_non_finite_skipped(b, 200);
 }
 
 // A steady climb is a trend; a small pure cycle (its smoothed price within
