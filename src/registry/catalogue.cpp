@@ -41,6 +41,7 @@
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
+#include "indicators/inertia.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
 #include "indicators/kvo.hpp"
@@ -289,7 +290,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, &ind::builder<ind::HurstExponent>},
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::IdenticalThreeCrows>},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InNeck>},
-    {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, nullptr},
+    {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, &ind::builder<ind::Inertia>},
     {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, nullptr},
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},

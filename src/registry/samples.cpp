@@ -126,6 +126,7 @@ constexpr Sample kSamples[] = {
     {"HurstExponent", {N, v(2.0)}},
     {"IdenticalThreeCrows", {}},
     {"InNeck", {}},
+    {"Inertia", {N, N}},
     {"InstantaneousTrendline", {N}},
     {"IntradayMomentumIndex", {N}},
     {"InverseFisherTransform", {v(0.01)}},

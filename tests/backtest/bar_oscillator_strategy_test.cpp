@@ -5,36 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "backtest/request.hpp"
 #include "core/indicator.hpp"
 #include "registry/registry.hpp"
+#include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
 namespace {
 
-struct TradeTimes {
-  std::int64_t entry;
-  std::int64_t exit;
-  friend bool operator==(const TradeTimes&, const TradeTimes&) = default;
-};
-
-template <class T>
-std::string text_of(T v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+using testing::candles_json;
+using testing::output;
+using testing::TradeTimes;
+using testing::trades_in;
 
 // Swinging candles with real ranges and varying volume, on a 1/64 grid.
-std::vector<core::Candle> swinging(std::size_t len) {
+std::vector<core::Candle> ranging(std::size_t len) {
   std::vector<core::Candle> cs;
   double prev = 100.0;
   for (std::size_t i = 0; i < len; ++i) {
@@ -49,46 +40,8 @@ std::vector<core::Candle> swinging(std::size_t len) {
   return cs;
 }
 
-std::string candles_json(const std::vector<core::Candle>& cs) {
-  std::string s = "[";
-  for (const auto& c : cs) {
-    if (s.size() > 1) s += ',';
-    s += '[';
-    s += text_of(c.time);
-    for (double v : {c.open, c.high, c.low, c.close, c.volume}) {
-      s += ',';
-      s += text_of(v);
-    }
-    s += ']';
-  }
-  return s + "]";
-}
-
-std::optional<double> output(const core::IndicatorAdapter& a, std::string_view name) {
-  for (const auto& [n, v] : a.outputs())
-    if (n == name) return v;
-  return std::nullopt;
-}
-
-// Every "entry_time" and "exit_time" pair of the result text, in order.
-std::vector<TradeTimes> trades_in(const std::string& out) {
-  std::vector<TradeTimes> ts;
-  std::size_t at = 0;
-  const auto number_after = [&out](std::size_t p) {
-    std::int64_t v = 0;
-    std::from_chars(out.data() + p, out.data() + out.size(), v);
-    return v;
-  };
-  while ((at = out.find("\"entry_time\":", at)) != std::string::npos) {
-    const std::size_t e = out.find("\"exit_time\":", at);
-    ts.push_back({number_after(at + 13), number_after(e + 12)});
-    at = e;
-  }
-  return ts;
-}
-
 TEST(BarOscillatorStrategy, TradesWhereSuperTrendCciMfiAndAwesomeSay) {
-  const auto cs = swinging(160);
+  const auto cs = ranging(160);
   const std::string spec =
       R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
       R"("st":{"type":"SuperTrend","params":[5,1.5]},"cci":{"type":"Cci","params":[8]},)"
