@@ -108,6 +108,27 @@ inline Check check_max(std::initializer_list<std::uint64_t> ns) {
   return {};
 }
 
+// Every period checked: any zero first, then any above MAX_PERIOD.
+inline Check check_periods(std::initializer_list<std::uint64_t> ns) {
+  if (auto ok = check_nonzero(ns); !ok) return ok;
+  return check_max(ns);
+}
+
+// A window length with a minimum of its own: below it the type's text,
+// above MAX_PERIOD the MAX_PERIOD error, in that order.
+inline Check check_min_period(std::uint64_t n, std::uint64_t min, std::string_view text) {
+  if (n < min) return std::unexpected(core::IndicatorError::invalid_period(text));
+  if (n > core::MAX_PERIOD) return std::unexpected(core::IndicatorError::max_period());
+  return {};
+}
+
+// Zero, then above MAX_PERIOD, then below the minimum with the type's text.
+inline Check check_period_then_min(std::uint64_t n, std::uint64_t min, std::string_view text) {
+  if (auto ok = check_period(n); !ok) return ok;
+  if (n < min) return std::unexpected(core::IndicatorError::invalid_period(text));
+  return {};
+}
+
 // Two periods that must be ordered: each checked as a period first, then
 // fast < slow, refused with the type's own text.
 inline Check check_fast_slow(std::uint64_t fast, std::uint64_t slow, std::string_view text) {

@@ -13,7 +13,6 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/several_periods.hpp"
 #include "indicators/sma.hpp"
 
 namespace velmor::indicators {
@@ -22,7 +21,7 @@ class AwesomeOscillator {
  public:
   // A zero period, then fast >= slow, then fast and slow above MAX_PERIOD.
   static std::expected<AwesomeOscillator, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow) {
-    if (auto ok = check_no_zero_period({fast, slow}); !ok) return std::unexpected(ok.error());
+    if (auto ok = check_nonzero({fast, slow}); !ok) return std::unexpected(ok.error());
     if (fast >= slow)
       return std::unexpected(core::IndicatorError::invalid_period("AO fast period must be strictly less than slow"));
     if (auto ok = check_periods({fast, slow}); !ok) return std::unexpected(ok.error());
@@ -86,7 +85,7 @@ class AwesomeOscillatorHistogram {
   static std::expected<AwesomeOscillatorHistogram, core::IndicatorError> create(std::uint64_t fast,
                                                                                 std::uint64_t slow,
                                                                                 std::uint64_t lag) {
-    if (auto ok = check_no_zero_period({fast, slow, lag}); !ok) return std::unexpected(ok.error());
+    if (auto ok = check_nonzero({fast, slow, lag}); !ok) return std::unexpected(ok.error());
     if (fast >= slow)
       return std::unexpected(
           core::IndicatorError::invalid_period("AwesomeOscillatorHistogram fast must be strictly less than slow"));

@@ -10,7 +10,7 @@
 #include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/linreg.hpp"
-#include "indicators/several_periods.hpp"
+#include "indicators/adapter.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/wilder.hpp"
 
@@ -21,7 +21,7 @@ class Inertia {
   // Either period 0; then the RVI core's checks; then the regression's
   // (below 2, above MAX_PERIOD).
   static std::expected<Inertia, core::IndicatorError> create(std::uint64_t rvi_period, std::uint64_t fit_period) {
-    if (auto ok = check_no_zero_period({rvi_period, fit_period}); !ok) return std::unexpected(ok.error());
+    if (auto ok = check_nonzero({rvi_period, fit_period}); !ok) return std::unexpected(ok.error());
     auto rvi = create_rvi_volatility(rvi_period);
     if (!rvi) return std::unexpected(rvi.error());
     auto fit = LinearRegression::create(fit_period);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/numeric.hpp"
-#include "indicators/period_checks.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 

@@ -1,6 +1,6 @@
 #include "indicators/moment_statistics.hpp"
 
-#include "indicators/period_checks.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 

@@ -12,7 +12,6 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/seeded_ema.hpp"
-#include "indicators/several_periods.hpp"
 #include "indicators/window_extremes.hpp"
 
 namespace velmor::indicators {

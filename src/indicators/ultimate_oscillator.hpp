@@ -14,7 +14,6 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/several_periods.hpp"
 #include "indicators/window_sum.hpp"
 
 namespace velmor::indicators {

@@ -11,7 +11,6 @@
 
 #include "core/indicator.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/period_checks.hpp"
 #include "indicators/ring_window.hpp"
 
 namespace velmor::indicators {

@@ -1,7 +1,6 @@
 #include "indicators/volatility_estimators.hpp"
 
 #include "indicators/adapter.hpp"
-#include "indicators/period_checks.hpp"
 
 namespace velmor::indicators {
 
