@@ -63,6 +63,7 @@
 #include "indicators/stochastic.hpp"
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
+#include "indicators/td_sequential.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/two_candle_patterns.hpp"
@@ -480,8 +481,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdCamouflage",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdClop",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdClopwin",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdCombo",                    "",               "UUUU",     Candle,        Own,     "TdCombo",                   false, nullptr},
-    {"TdCountdown",                "",               "UUUU",     Candle,        Shared,  "TdCountdown",               false, nullptr},
+    {"TdCombo",                    "",               "UUUU",     Candle,        Own,     "TdCombo",                   false, &ind::builder<ind::TdCombo>},
+    {"TdCountdown",                "",               "UUUU",     Candle,        Shared,  "TdCountdown",               false, &ind::builder<ind::TdCountdown>},
     {"TdDWave",                    "",               "U",        Candle,        Own,     "TdDWave",                   false, nullptr},
     {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, nullptr},
     {"TdDifferential",             "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -493,7 +494,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
     {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, nullptr},
     {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  nullptr},
-    {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  nullptr},
+    {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  &ind::builder<ind::TdSequential>},
     {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, nullptr},
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
