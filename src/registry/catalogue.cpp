@@ -64,6 +64,7 @@
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/td_sequential.hpp"
+#include "indicators/td_setup.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/two_candle_patterns.hpp"
@@ -486,16 +487,16 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdDWave",                    "",               "U",        Candle,        Own,     "TdDWave",                   false, nullptr},
     {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, nullptr},
     {"TdDifferential",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdLines",                    "",               "UU",       Candle,        Own,     "TdLines",                   true,  nullptr},
+    {"TdLines",                    "",               "UU",       Candle,        Own,     "TdLines",                   true,  &ind::builder<ind::TdLines>},
     {"TdMovingAverage",            "",               "UU",       Candle,        Own,     "TdMovingAverage",           true,  nullptr},
     {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, nullptr},
     {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
     {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, nullptr},
-    {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  nullptr},
+    {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  &ind::builder<ind::TdRiskLevel>},
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  &ind::builder<ind::TdSequential>},
-    {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, nullptr},
+    {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, &ind::builder<ind::TdSetup>},
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
