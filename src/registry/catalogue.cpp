@@ -65,6 +65,7 @@
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/td_sequential.hpp"
 #include "indicators/td_setup.hpp"
+#include "indicators/td_window_oscillators.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/two_candle_patterns.hpp"
@@ -485,15 +486,15 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdCombo",                    "",               "UUUU",     Candle,        Own,     "TdCombo",                   false, &ind::builder<ind::TdCombo>},
     {"TdCountdown",                "",               "UUUU",     Candle,        Shared,  "TdCountdown",               false, &ind::builder<ind::TdCountdown>},
     {"TdDWave",                    "",               "U",        Candle,        Own,     "TdDWave",                   false, nullptr},
-    {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, nullptr},
+    {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, &ind::builder<ind::TdDeMarker>},
     {"TdDifferential",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdLines",                    "",               "UU",       Candle,        Own,     "TdLines",                   true,  &ind::builder<ind::TdLines>},
-    {"TdMovingAverage",            "",               "UU",       Candle,        Own,     "TdMovingAverage",           true,  nullptr},
+    {"TdMovingAverage",            "",               "UU",       Candle,        Own,     "TdMovingAverage",           true,  &ind::builder<ind::TdMovingAverage>},
     {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, nullptr},
+    {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, &ind::builder<ind::TdPressure>},
     {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
-    {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, nullptr},
+    {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, &ind::builder<ind::TdRei>},
     {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  &ind::builder<ind::TdRiskLevel>},
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  &ind::builder<ind::TdSequential>},
     {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, &ind::builder<ind::TdSetup>},
