@@ -13,6 +13,7 @@
 #include "indicators/awesome_oscillator.hpp"
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
+#include "indicators/chart_patterns.hpp"
 #include "indicators/candle_body_momentum.hpp"
 #include "indicators/cci.hpp"
 #include "indicators/directional_movement.hpp"
@@ -176,7 +177,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Crab",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, nullptr},
     {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::CupAndHandle>},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::CyberneticCycle>},
     {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Decycler>},
@@ -194,7 +195,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
     {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  nullptr},
     {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  &ind::builder<ind::DoubleBollinger>},
-    {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DoubleTopBottom>},
     {"DownsideGapThreeMethods",    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DownsideGapThreeMethods>},
     {"Dpo",                        "",               "U",        Close,         Own,     "Dpo",                       false, &ind::builder<ind::Dpo>},
     {"DragonflyDoji",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DragonflyDoji>},
@@ -231,7 +232,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibonacciPivots>},
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
-    {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FlagPennant>},
     {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  nullptr},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
@@ -258,7 +259,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Harami",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Harami>},
     {"HaramiCross",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HaramiCross>},
     {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
-    {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HeadAndShoulders>},
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
@@ -407,7 +408,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
     {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, &ind::builder<ind::RealizedVolatility>},
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::RecoveryFactor>},
-    {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RectangleRange>},
     {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
     {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, nullptr},
     {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
@@ -521,10 +522,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
-    {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Triangle>},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
     {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TripleTopBottom>},
     {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tristar>},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
     {"TrueRange",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -572,7 +573,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
     {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
-    {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Wedge>},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::WilliamsR>},

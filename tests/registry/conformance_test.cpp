@@ -4,6 +4,7 @@
 // the candle, and outputs exactly when the row says several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -196,8 +197,16 @@ TEST(Conformance, EveryBuiltRowHasSampleParameters) {
 bool first_value_after_warm_up(std::string_view name) { return name == "LongLine" || name == "ShortLine"; }
 
 // Rows whose first value waits for the data: the DeMark setup levels answer
-// from their first completed setup on.
-bool first_value_waits_for_data(std::string_view name) { return name == "TdLines" || name == "TdRiskLevel"; }
+// from their first completed setup on, the swing patterns once their swing
+// tracker holds all the pattern's points.
+bool first_value_waits_for_data(std::string_view name) {
+  static constexpr std::string_view kRows[] = {
+      "TdLines",     "TdRiskLevel",    "DoubleTopBottom", "TripleTopBottom", "HeadAndShoulders", "CupAndHandle",
+      "FlagPennant", "Wedge",          "Triangle",        "RectangleRange",  "Gartley",          "Bat",
+      "Butterfly",   "Crab",           "Shark",           "Cypher",          "Abcd",             "ThreeDrives",
+  };
+  return std::find(std::begin(kRows), std::end(kRows), name) != std::end(kRows);
+}
 
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
   for (const auto* e : built_rows()) {
