@@ -33,6 +33,7 @@
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/fama.hpp"
+#include "indicators/harmonic_patterns.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -90,7 +91,7 @@ namespace ind = indicators;
 // several outputs, builder (null: not available yet).
 constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
-    {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Abcd>},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  nullptr},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
@@ -130,7 +131,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, &ind::builder<ind::AwesomeOscillatorHistogram>},
     {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
-    {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Bat",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Bat>},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BeltHold>},
     {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, nullptr},
     {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, nullptr},
@@ -145,7 +146,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
     {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"BurkeRatio",                 "",               "U",        Close,         Own,     "BurkeRatio",                false, &ind::builder<ind::BurkeRatio>},
-    {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Butterfly>},
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
@@ -174,12 +175,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Coppock",                    "",               "UUU",      Close,         Own,     "Coppock",                   false, &ind::builder<ind::Coppock>},
     {"CorrelationTrendIndicator",  "",               "U",        Close,         Own,     "CorrelationTrendIndicator", false, &ind::builder<ind::CorrelationTrendIndicator>},
     {"Counterattack",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Counterattack>},
-    {"Crab",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Crab",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Crab>},
     {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, nullptr},
     {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::CupAndHandle>},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::CyberneticCycle>},
-    {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Cypher>},
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Decycler>},
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, &ind::builder<ind::DecyclerOscillator>},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
@@ -247,7 +248,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GapSideBySideWhite",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GapSideBySideWhite>},
     {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, &ind::builder<ind::Garch11>},
     {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, nullptr},
-    {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Gartley>},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
@@ -443,7 +444,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SessionRange",               "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"SessionVwap",                "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"ShannonEntropy",             "",               "UU",       Close,         Own,     "ShannonEntropy",            false, &ind::builder<ind::ShannonEntropy>},
-    {"Shark",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Shark",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Shark>},
     {"SharpeRatio",                "",               "UF",       Close,         Own,     "SharpeRatio",               false, &ind::builder<ind::SharpeRatio>},
     {"ShootingStar",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShootingStar>},
     {"ShortLine",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShortLine>},
@@ -502,7 +503,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeDrives>},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeInside>},
     {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, nullptr},
     {"ThreeLineStrike",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeLineStrike>},
