@@ -15,17 +15,17 @@ FourPoints split(std::span<const SwingPoint, 4> p) {
 
 }  // namespace
 
-double DoubleTopBottom::test(std::span<const SwingPoint, points> p) {
+double double_top_bottom(std::span<const SwingPoint, 3> p) {
   if (!near(p[0].price, p[2].price)) return 0.0;
   return side_of_last(p[2]);
 }
 
-double TripleTopBottom::test(std::span<const SwingPoint, points> p) {
+double triple_top_bottom(std::span<const SwingPoint, 5> p) {
   if (!(near(p[0].price, p[2].price) && near(p[2].price, p[4].price))) return 0.0;
   return side_of_last(p[4]);
 }
 
-double HeadAndShoulders::test(std::span<const SwingPoint, points> p) {
+double head_and_shoulders(std::span<const SwingPoint, 5> p) {
   const double s0 = p[0].price, n1 = p[1].price, head = p[2].price, n3 = p[3].price, s4 = p[4].price;
   if (s0 > head) {
     const bool inverse = s4 > head && !is_swing_high(p[4]) && near(s0, s4) && near(n1, n3);
@@ -35,20 +35,20 @@ double HeadAndShoulders::test(std::span<const SwingPoint, points> p) {
   return top ? -1.0 : 0.0;
 }
 
-double CupAndHandle::test(std::span<const SwingPoint, points> p) {
+double cup_and_handle(std::span<const SwingPoint, 4> p) {
   if (!near(p[0].price, p[2].price)) return 0.0;
   const double p1 = p[1].price, p2 = p[2].price, p3 = p[3].price;
   if (!is_swing_high(p[3])) return (p3 > p1 && p2 > p3) ? 1.0 : 0.0;
   return (p1 > p3 && p3 > p2) ? -1.0 : 0.0;
 }
 
-double FlagPennant::test(std::span<const SwingPoint, points> p) {
+double flag_pennant(std::span<const SwingPoint, 3> p) {
   const double pole = p[1].price - p[0].price;
   if (!(pole != 0.0 && std::fabs(p[2].price - p[1].price) < 0.5 * std::fabs(pole))) return 0.0;
   return is_swing_high(p[1]) ? 1.0 : -1.0;
 }
 
-double Wedge::test(std::span<const SwingPoint, points> p) {
+double wedge(std::span<const SwingPoint, 4> p) {
   const FourPoints f = split(p);
   const double slope_high = f.h2 - f.h1;
   const double slope_low = f.l2 - f.l1;
@@ -57,7 +57,7 @@ double Wedge::test(std::span<const SwingPoint, points> p) {
   return 0.0;
 }
 
-double Triangle::test(std::span<const SwingPoint, points> p) {
+double triangle(std::span<const SwingPoint, 4> p) {
   const FourPoints f = split(p);
   const bool flat_highs = near(f.h1, f.h2);
   const bool rising_lows = f.l2 > 1.03 * f.l1;
@@ -68,7 +68,7 @@ double Triangle::test(std::span<const SwingPoint, points> p) {
   return 0.0;
 }
 
-double RectangleRange::test(std::span<const SwingPoint, points> p) {
+double rectangle_range(std::span<const SwingPoint, 4> p) {
   const FourPoints f = split(p);
   if (!(near(f.l1, f.l2) && near(f.h1, f.h2))) return 0.0;
   return side_of_last(p[3]);

@@ -14,48 +14,24 @@ namespace chart {
 inline constexpr double kTolerance = 0.03;
 inline bool near(double a, double b) { return swing_equal(a, b, kTolerance); }
 
-struct DoubleTopBottom {
-  static constexpr std::size_t points = 3;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct TripleTopBottom {
-  static constexpr std::size_t points = 5;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct HeadAndShoulders {
-  static constexpr std::size_t points = 5;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct CupAndHandle {
-  static constexpr std::size_t points = 4;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct FlagPennant {
-  static constexpr std::size_t points = 3;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct Wedge {
-  static constexpr std::size_t points = 4;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct Triangle {
-  static constexpr std::size_t points = 4;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct RectangleRange {
-  static constexpr std::size_t points = 4;
-  static double test(std::span<const SwingPoint, points> p);
-};
+double double_top_bottom(std::span<const SwingPoint, 3> p);
+double triple_top_bottom(std::span<const SwingPoint, 5> p);
+double head_and_shoulders(std::span<const SwingPoint, 5> p);
+double cup_and_handle(std::span<const SwingPoint, 4> p);
+double flag_pennant(std::span<const SwingPoint, 3> p);
+double wedge(std::span<const SwingPoint, 4> p);
+double triangle(std::span<const SwingPoint, 4> p);
+double rectangle_range(std::span<const SwingPoint, 4> p);
 
 }  // namespace chart
 
-using DoubleTopBottom = SwingPattern<chart::DoubleTopBottom>;
-using TripleTopBottom = SwingPattern<chart::TripleTopBottom>;
-using HeadAndShoulders = SwingPattern<chart::HeadAndShoulders>;
-using CupAndHandle = SwingPattern<chart::CupAndHandle>;
-using FlagPennant = SwingPattern<chart::FlagPennant>;
-using Wedge = SwingPattern<chart::Wedge>;
-using Triangle = SwingPattern<chart::Triangle>;
-using RectangleRange = SwingPattern<chart::RectangleRange>;
+using DoubleTopBottom = SwingPattern<3, &chart::double_top_bottom>;
+using TripleTopBottom = SwingPattern<5, &chart::triple_top_bottom>;
+using HeadAndShoulders = SwingPattern<5, &chart::head_and_shoulders>;
+using CupAndHandle = SwingPattern<4, &chart::cup_and_handle>;
+using FlagPennant = SwingPattern<3, &chart::flag_pennant>;
+using Wedge = SwingPattern<4, &chart::wedge>;
+using Triangle = SwingPattern<4, &chart::triangle>;
+using RectangleRange = SwingPattern<4, &chart::rectangle_range>;
 
 }  // namespace velmor::indicators

@@ -21,21 +21,21 @@ double xabcd(std::span<const SwingPoint, 5> p, const XabcdWindows& w) {
   return ok ? side_of_last(p[4]) : 0.0;
 }
 
-double Cypher::test(std::span<const SwingPoint, points> p) {
+double cypher(std::span<const SwingPoint, 5> p) {
   const double x = p[0].price, a = p[1].price, b = p[2].price, c = p[3].price, d = p[4].price;
   const bool ok = within(ratio(b, a, a, x), {0.382, 0.618}) && within(ratio(c, x, a, x), {1.272, 1.414}) &&
                   within(ratio(d, c, c, x), {0.74, 0.83});
   return ok ? side_of_last(p[4]) : 0.0;
 }
 
-double Abcd::test(std::span<const SwingPoint, points> p) {
+double abcd(std::span<const SwingPoint, 4> p) {
   const double a = p[0].price, b = p[1].price, c = p[2].price, d = p[3].price;
   const bool ok = within(ratio(c, b, b, a), {0.382, 0.886}) && within(ratio(d, c, c, b), {1.13, 2.618}) &&
                   swing_equal(std::fabs(b - a), std::fabs(d - c), 0.1);
   return ok ? side_of_last(p[3]) : 0.0;
 }
 
-double ThreeDrives::test(std::span<const SwingPoint, points> p) {
+double three_drives(std::span<const SwingPoint, 7> p) {
   double leg[7] = {};
   for (std::size_t k = 1; k < 7; ++k) leg[k] = std::fabs(p[k].price - p[k - 1].price);
   const Window drive{1.13, 1.75};

@@ -28,33 +28,23 @@ inline constexpr XabcdWindows kCrab{{0.382, 0.618}, {0.382, 0.886}, {2.24, 3.618
 inline constexpr XabcdWindows kShark{{1.13, 1.618}, {1.618, 2.24}, {0.382, 0.886}, {0.886, 1.13}};
 
 template <const XabcdWindows& W>
-struct Xabcd {
-  static constexpr std::size_t points = 5;
-  static double test(std::span<const SwingPoint, points> p) { return xabcd(p, W); }
-};
+double xabcd_with(std::span<const SwingPoint, 5> p) {
+  return xabcd(p, W);
+}
 
-struct Cypher {
-  static constexpr std::size_t points = 5;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct Abcd {
-  static constexpr std::size_t points = 4;
-  static double test(std::span<const SwingPoint, points> p);
-};
-struct ThreeDrives {
-  static constexpr std::size_t points = 7;
-  static double test(std::span<const SwingPoint, points> p);
-};
+double cypher(std::span<const SwingPoint, 5> p);
+double abcd(std::span<const SwingPoint, 4> p);
+double three_drives(std::span<const SwingPoint, 7> p);
 
 }  // namespace harmonic
 
-using Gartley = SwingPattern<harmonic::Xabcd<harmonic::kGartley>>;
-using Bat = SwingPattern<harmonic::Xabcd<harmonic::kBat>>;
-using Butterfly = SwingPattern<harmonic::Xabcd<harmonic::kButterfly>>;
-using Crab = SwingPattern<harmonic::Xabcd<harmonic::kCrab>>;
-using Shark = SwingPattern<harmonic::Xabcd<harmonic::kShark>>;
-using Cypher = SwingPattern<harmonic::Cypher>;
-using Abcd = SwingPattern<harmonic::Abcd>;
-using ThreeDrives = SwingPattern<harmonic::ThreeDrives>;
+using Gartley = SwingPattern<5, &harmonic::xabcd_with<harmonic::kGartley>>;
+using Bat = SwingPattern<5, &harmonic::xabcd_with<harmonic::kBat>>;
+using Butterfly = SwingPattern<5, &harmonic::xabcd_with<harmonic::kButterfly>>;
+using Crab = SwingPattern<5, &harmonic::xabcd_with<harmonic::kCrab>>;
+using Shark = SwingPattern<5, &harmonic::xabcd_with<harmonic::kShark>>;
+using Cypher = SwingPattern<5, &harmonic::cypher>;
+using Abcd = SwingPattern<4, &harmonic::abcd>;
+using ThreeDrives = SwingPattern<7, &harmonic::three_drives>;
 
 }  // namespace velmor::indicators

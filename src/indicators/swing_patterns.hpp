@@ -29,19 +29,20 @@ inline bool is_swing_high(const SwingPoint& p) { return p.kind > 0.0; }
 // +1.0 when the pattern ends on a swing low, -1.0 on a swing high.
 inline double side_of_last(const SwingPoint& p) { return is_swing_high(p) ? -1.0 : 1.0; }
 
-template <class Rule>
+// A pattern's rule: +1.0, -1.0 or 0.0 from its last N points, oldest first.
+template <std::size_t N>
+using SwingRule = double (*)(std::span<const SwingPoint, N>);
+
+template <std::size_t N, SwingRule<N> Rule>
 class SwingPattern {
  public:
-  static constexpr std::size_t N = Rule::points;
-  using Points = std::span<const SwingPoint, N>;
-
   static std::expected<SwingPattern, core::IndicatorError> create() { return SwingPattern(); }
 
   std::optional<double> update(const core::Candle& c) {
     const bool confirmed = swings_.update(c.high, c.low);
     if (swings_.swings.size() < N) return std::nullopt;
     if (!confirmed) return 0.0;
-    return Rule::test(Points(swings_.swings.data() + (swings_.swings.size() - N), N));
+    return Rule(std::span<const SwingPoint, N>(swings_.swings.data() + (swings_.swings.size() - N), N));
   }
 
   std::uint64_t warm_up() const noexcept { return N + 1; }

@@ -78,10 +78,10 @@ TEST(HarmonicPatterns, ZeroLegFailsEveryWindow) {
   for (const auto* w : {&harmonic::kGartley, &harmonic::kBat, &harmonic::kButterfly, &harmonic::kCrab,
                         &harmonic::kShark})
     EXPECT_EQ(harmonic::xabcd(s, *w), 0.0);
-  EXPECT_EQ(harmonic::Cypher::test(s), 0.0);
+  EXPECT_EQ(harmonic::cypher(s), 0.0);
   const std::array<SwingPoint, 4> legs = {SwingPoint{100, -1, 0}, SwingPoint{100, 1, 1}, SwingPoint{100, -1, 2},
                                           SwingPoint{100, 1, 3}};
-  EXPECT_EQ(harmonic::Abcd::test(std::span<const SwingPoint, 4>(legs)), 0.0);
+  EXPECT_EQ(harmonic::abcd(std::span<const SwingPoint, 4>(legs)), 0.0);
 }
 
 }  // namespace
