@@ -4,29 +4,25 @@
 #include <array>
 
 #include "indicators/adaptive_cci.hpp"
+#include "indicators/adaptive_laguerre_filter.hpp"
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/aroon.hpp"
-#include "indicators/directional_movement.hpp"
-#include "indicators/average_daily_range.hpp"
-#include "indicators/averages.hpp"
-#include "indicators/bollinger.hpp"
-#include "indicators/build.hpp"
-#include "indicators/chandelier_exit.hpp"
-#include "indicators/choppiness_index.hpp"
-#include "indicators/demand_index.hpp"
-#include "indicators/directional_movement.hpp"
-#include "indicators/adaptive_laguerre_filter.hpp"
 #include "indicators/atr_trailing_stops.hpp"
 #include "indicators/autocorrelation_periodogram.hpp"
+#include "indicators/average_daily_range.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/awesome_oscillator.hpp"
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
 #include "indicators/candle_body_momentum.hpp"
 #include "indicators/cci.hpp"
+#include "indicators/chandelier_exit.hpp"
+#include "indicators/chart_patterns.hpp"
+#include "indicators/choppiness_index.hpp"
 #include "indicators/cmo.hpp"
 #include "indicators/connors_rsi.hpp"
+#include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/disparity_index.hpp"
 #include "indicators/dpo.hpp"
@@ -38,6 +34,7 @@
 #include "indicators/envelopes.hpp"
 #include "indicators/fama.hpp"
 #include "indicators/garman_klass.hpp"
+#include "indicators/harmonic_patterns.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -46,7 +43,6 @@
 #include "indicators/intraday_momentum_index.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/linreg.hpp"
-#include "indicators/reflex.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mass_index.hpp"
@@ -54,6 +50,7 @@
 #include "indicators/mid_price.hpp"
 #include "indicators/moment_statistics.hpp"
 #include "indicators/momentum.hpp"
+#include "indicators/multi_candle_patterns.hpp"
 #include "indicators/multi_stage_averages.hpp"
 #include "indicators/order_statistics.hpp"
 #include "indicators/pgo.hpp"
@@ -63,14 +60,17 @@
 #include "indicators/psar.hpp"
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
+#include "indicators/reflex.hpp"
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
-#include "indicators/multi_candle_patterns.hpp"
 #include "indicators/rvi.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
 #include "indicators/stochastic.hpp"
+#include "indicators/td_sequential.hpp"
+#include "indicators/td_setup.hpp"
+#include "indicators/td_window_oscillators.hpp"
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
@@ -98,7 +98,7 @@ namespace ind = indicators;
 // several outputs, builder (null: not available yet).
 constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
-    {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Abcd>},
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
@@ -138,7 +138,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, &ind::builder<ind::AwesomeOscillatorHistogram>},
     {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
-    {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Bat",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Bat>},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BeltHold>},
     {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, nullptr},
     {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, nullptr},
@@ -153,7 +153,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
     {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"BurkeRatio",                 "",               "U",        Close,         Own,     "BurkeRatio",                false, &ind::builder<ind::BurkeRatio>},
-    {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Butterfly>},
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
@@ -182,12 +182,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Coppock",                    "",               "UUU",      Close,         Own,     "Coppock",                   false, &ind::builder<ind::Coppock>},
     {"CorrelationTrendIndicator",  "",               "U",        Close,         Own,     "CorrelationTrendIndicator", false, &ind::builder<ind::CorrelationTrendIndicator>},
     {"Counterattack",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Counterattack>},
-    {"Crab",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Crab",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Crab>},
     {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, nullptr},
     {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::CupAndHandle>},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::CyberneticCycle>},
-    {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Cypher>},
     {"Decycler",                   "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Decycler>},
     {"DecyclerOscillator",         "",               "UU",       Close,         Own,     "DecyclerOscillator",        false, &ind::builder<ind::DecyclerOscillator>},
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
@@ -203,7 +203,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
     {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  nullptr},
     {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  &ind::builder<ind::DoubleBollinger>},
-    {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DoubleTopBottom>},
     {"DownsideGapThreeMethods",    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DownsideGapThreeMethods>},
     {"Dpo",                        "",               "U",        Close,         Own,     "Dpo",                       false, &ind::builder<ind::Dpo>},
     {"DragonflyDoji",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DragonflyDoji>},
@@ -240,7 +240,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibonacciPivots>},
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
-    {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FlagPennant>},
     {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::ForceIndex>},
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  nullptr},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
@@ -255,7 +255,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GapSideBySideWhite",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GapSideBySideWhite>},
     {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, &ind::builder<ind::Garch11>},
     {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::GarmanKlassVolatility>},
-    {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Gartley>},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
@@ -267,7 +267,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Harami",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Harami>},
     {"HaramiCross",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HaramiCross>},
     {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
-    {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HeadAndShoulders>},
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
@@ -416,7 +416,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
     {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, &ind::builder<ind::RealizedVolatility>},
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::RecoveryFactor>},
-    {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RectangleRange>},
     {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
     {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, nullptr},
     {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
@@ -451,7 +451,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SessionRange",               "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"SessionVwap",                "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"ShannonEntropy",             "",               "UU",       Close,         Own,     "ShannonEntropy",            false, &ind::builder<ind::ShannonEntropy>},
-    {"Shark",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Shark",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Shark>},
     {"SharpeRatio",                "",               "UF",       Close,         Own,     "SharpeRatio",               false, &ind::builder<ind::SharpeRatio>},
     {"ShootingStar",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShootingStar>},
     {"ShortLine",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShortLine>},
@@ -492,25 +492,25 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdCamouflage",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdClop",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdClopwin",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdCombo",                    "",               "UUUU",     Candle,        Own,     "TdCombo",                   false, nullptr},
-    {"TdCountdown",                "",               "UUUU",     Candle,        Shared,  "TdCountdown",               false, nullptr},
+    {"TdCombo",                    "",               "UUUU",     Candle,        Own,     "TdCombo",                   false, &ind::builder<ind::TdCombo>},
+    {"TdCountdown",                "",               "UUUU",     Candle,        Shared,  "TdCountdown",               false, &ind::builder<ind::TdCountdown>},
     {"TdDWave",                    "",               "U",        Candle,        Own,     "TdDWave",                   false, nullptr},
-    {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, nullptr},
+    {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, &ind::builder<ind::TdDeMarker>},
     {"TdDifferential",             "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdLines",                    "",               "UU",       Candle,        Own,     "TdLines",                   true,  nullptr},
-    {"TdMovingAverage",            "",               "UU",       Candle,        Own,     "TdMovingAverage",           true,  nullptr},
+    {"TdLines",                    "",               "UU",       Candle,        Own,     "TdLines",                   true,  &ind::builder<ind::TdLines>},
+    {"TdMovingAverage",            "",               "UU",       Candle,        Own,     "TdMovingAverage",           true,  &ind::builder<ind::TdMovingAverage>},
     {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, nullptr},
+    {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, &ind::builder<ind::TdPressure>},
     {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
-    {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, nullptr},
-    {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  nullptr},
-    {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  nullptr},
-    {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, nullptr},
+    {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, &ind::builder<ind::TdRei>},
+    {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  &ind::builder<ind::TdRiskLevel>},
+    {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  &ind::builder<ind::TdSequential>},
+    {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, &ind::builder<ind::TdSetup>},
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeDrives>},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeInside>},
     {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, nullptr},
     {"ThreeLineStrike",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeLineStrike>},
@@ -530,10 +530,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
-    {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Triangle>},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
     {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TripleTopBottom>},
     {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tristar>},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
     {"TrueRange",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -581,7 +581,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
     {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
-    {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Wedge>},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::WilliamsR>},

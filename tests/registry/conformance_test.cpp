@@ -4,6 +4,7 @@
 // the candle, and outputs exactly when the row says several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -204,6 +205,18 @@ TEST(Conformance, EveryBuiltRowHasSampleParameters) {
 // sixth candle, whose range they compare with the five before it.
 bool first_value_after_warm_up(std::string_view name) { return name == "LongLine" || name == "ShortLine"; }
 
+// Rows whose first value waits for the data: the DeMark setup levels answer
+// from their first completed setup on, the swing patterns once their swing
+// tracker holds all the pattern's points.
+bool first_value_waits_for_data(std::string_view name) {
+  static constexpr std::string_view kRows[] = {
+      "TdLines",     "TdRiskLevel",    "DoubleTopBottom", "TripleTopBottom", "HeadAndShoulders", "CupAndHandle",
+      "FlagPennant", "Wedge",          "Triangle",        "RectangleRange",  "Gartley",          "Bat",
+      "Butterfly",   "Crab",           "Shark",           "Cypher",          "Abcd",             "ThreeDrives",
+  };
+  return std::find(std::begin(kRows), std::end(kRows), name) != std::end(kRows);
+}
+
 // Types whose first value depends on the data rather than on the warm-up.
 bool first_value_data_dependent(std::string_view name) {
   // Answers from the first candle of the second local day; declares n.
@@ -221,6 +234,11 @@ TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
       std::optional<std::size_t> first;
       for (std::size_t i = 0; i < kBars && !first; ++i)
         if (step(*a, bars()[i]).value) first = i + 1;
+      if (first_value_waits_for_data(e->name)) {
+        ASSERT_TRUE(first.has_value()) << e->name << " period " << period;
+        EXPECT_GE(*first, w) << e->name << " period " << period;
+        continue;
+      }
       const std::uint64_t want = first_value_after_warm_up(e->name) ? w + 1 : w;
       EXPECT_EQ(first, std::optional<std::size_t>(want)) << e->name << " period " << period;
     }
