@@ -64,6 +64,7 @@
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
+#include "indicators/value_area.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/two_candle_patterns.hpp"
 #include "indicators/ultimate_oscillator.hpp"
@@ -163,7 +164,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::CoefficientOfVariation>},
     {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
     {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, &ind::builder<ind::CommonSenseRatio>},
-    {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  nullptr},
+    {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  &ind::builder<ind::CompositeProfile>},
     {"ConcealingBabySwallow",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ConcealingBabySwallow>},
     {"ConditionalValueAtRisk",     "",               "UF",       Close,         Own,     "ConditionalValueAtRisk",    false, &ind::builder<ind::ConditionalValueAtRisk>},
     {"ConnorsRsi",                 "",               "UUU",      Close,         Own,     "ConnorsRsi",                false, &ind::builder<ind::ConnorsRsi>},
@@ -544,7 +545,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UpsideGapThreeMethods",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapThreeMethods>},
     {"UpsideGapTwoCrows",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapTwoCrows>},
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, &ind::builder<ind::UpsidePotentialRatio>},
-    {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  nullptr},
+    {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  &ind::builder<ind::ValueArea>},
     {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, &ind::builder<ind::ValueAtRisk>},
     {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::Variance>},
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
