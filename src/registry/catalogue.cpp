@@ -70,6 +70,7 @@
 #include "indicators/ultimate_oscillator.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
+#include "indicators/volume_profile.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wilder.hpp"
 #include "indicators/zlema.hpp"
@@ -262,7 +263,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  nullptr},
+    {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  &ind::builder<ind::HighLowVolumeNodes>},
     {"HighWave",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighWave>},
     {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::HighpassFilter>},
     {"Hikkake",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Hikkake>},
@@ -391,7 +392,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PolarizedFractalEfficiency", "",               "UU",       Close,         Own,     "PolarizedFractalEfficiency", false, &ind::builder<ind::PolarizedFractalEfficiency>},
     {"Ppo",                        "",               "UU",       Close,         Own,     "Ppo",                       false, &ind::builder<ind::Ppo>},
     {"PpoHistogram",               "",               "UUU",      Close,         Own,     "PpoHistogram",              false, &ind::builder<ind::PpoHistogram>},
-    {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, nullptr},
+    {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, &ind::builder<ind::ProfileShape>},
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::ProfitFactor>},
     {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  &ind::builder<ind::ProjectionBandsIndicator>},
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
@@ -447,7 +448,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, nullptr},
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
-    {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
+    {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, &ind::builder<ind::SinglePrints>},
     {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, &ind::builder<ind::Skewness>},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
     {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, &ind::builder<ind::Smi>},
@@ -511,7 +512,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tii",                        "",               "UU",       Close,         Own,     "Tii",                       false, &ind::builder<ind::Tii>},
     {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"TowerTopBottom",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TowerTopBottom>},
-    {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
+    {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
@@ -557,7 +558,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, nullptr},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
+    {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
