@@ -60,6 +60,7 @@
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
+#include "indicators/sorted_channels.hpp"
 #include "indicators/stochastic.hpp"
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
@@ -138,7 +139,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Bollinger",                  "BollingerBands", "",         None,          Alias,   "",                          false, nullptr},
     {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  &ind::builder<ind::BollingerBandsIndicator>},
     {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::BollingerBandwidth>},
-    {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  nullptr},
+    {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  &ind::builder<ind::BomarBands>},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
     {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -336,7 +337,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"McClellanSummationIndex",    "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"McGinleyDynamic",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::McGinleyDynamic>},
     {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, &ind::builder<ind::MedianAbsoluteDeviation>},
-    {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  nullptr},
+    {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  &ind::builder<ind::MedianChannel>},
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
@@ -400,7 +401,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
-    {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
+    {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  &ind::builder<ind::QuartileBands>},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
