@@ -39,6 +39,7 @@
 #include "indicators/intraday_momentum_index.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/reflex.hpp"
+#include "indicators/regression_channels.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
 #include "indicators/mfi.hpp"
@@ -310,7 +311,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
     {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  nullptr},
     {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, &ind::builder<ind::LinRegAngle>},
-    {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  nullptr},
+    {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  &ind::builder<ind::LinRegChannel>},
     {"LinRegIntercept",            "",               "U",        Close,         Own,     "LinRegIntercept",           false, &ind::builder<ind::LinRegIntercept>},
     {"LinRegSlope",                "",               "U",        Close,         Own,     "LinRegSlope",               false, &ind::builder<ind::LinRegSlope>},
     {"LinearRegression",           "",               "U",        Close,         Own,     "LinearRegression",          false, &ind::builder<ind::LinearRegression>},
@@ -463,7 +464,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SpreadHurst",                "",               "U",        Pair,          Own,     "SpreadHurst",               false, nullptr},
     {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StalledPattern>},
     {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, &ind::builder<ind::StandardError>},
-    {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
+    {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  &ind::builder<ind::StandardErrorBands>},
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  nullptr},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
     {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
