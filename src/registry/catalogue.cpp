@@ -32,6 +32,7 @@
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/fama.hpp"
+#include "indicators/fractal_pivots.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -112,7 +113,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
     {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, nullptr},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  nullptr},
+    {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  &ind::builder<ind::AndrewsPitchfork>},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  &ind::builder<ind::AroonIndicator>},
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
@@ -234,7 +235,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  nullptr},
+    {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  &ind::builder<ind::FractalChaosBands>},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
     {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
     {"FundingBasis",               "",               "",         Derivatives,   Factory, "",                          false, nullptr},
