@@ -74,6 +74,7 @@
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/volume_profile.hpp"
+#include "indicators/volume_weighted_sr.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wilder.hpp"
 #include "indicators/zlema.hpp"
@@ -564,7 +565,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
-    {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
+    {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  &ind::builder<ind::VolumeWeightedSr>},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},

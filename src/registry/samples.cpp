@@ -268,6 +268,7 @@ constexpr Sample kSamples[] = {
     {"VoltyStop", {N, v(2.0)}},
     {"VolumeProfile", {N, v(20.0)}},
     {"VolumeWeightedMacd", {H, N, H}},
+    {"VolumeWeightedSr", {N}},
     {"Vwma", {N}},
     {"WavePm", {N, H}},
     {"WilliamsR", {N}},
