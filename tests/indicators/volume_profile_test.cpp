@@ -71,7 +71,7 @@ TEST(VolumeProfile, WarmUpsAndRefusedCandles) {
 TEST(VolumeProfile, RangeIgnoresBins) {
   const Candles cs = rough_candles(60);
   const auto a = steps_of(tpo(10, 3), cs);
-  const auto b = steps_of(tpo(10, 50), cs);
+  const auto b = steps_of({"VolumeProfile", &build<TpoProfile>, {U(10), U(50)}}, cs);
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(same_outputs(a[i].outputs, b[i].outputs)) << i;
   const Candles three = {bar(5.0, 2.0, 0.0), bar(9.0, 4.0, 1.0), bar(6.0, 1.0, 1.0)};
