@@ -90,17 +90,24 @@ TEST(FractalPivots, PitchforkWorkedExample) {
   // 8/3 and the offsets are -20/3 and +20/3, as the operations round them.
   // Bar 0 cannot be tested with wing 1, so a lone candle leads and every
   // index moves up by one.
-  const Candles cs = flat_with(13, {{1, bar(10.0, 4.0)}, {6, bar(5.0, 0.0)}, {11, bar(10.0, 4.0)}});
-  auto a = make(fork(1));
-  ASSERT_TRUE(a);
-  const auto steps = run(**a, cs);
+  // A lower second high at 4 is kept out: the first stays where it was.
+  const Candles plain = flat_with(13, {{1, bar(10.0, 4.0)}, {6, bar(5.0, 0.0)}, {11, bar(10.0, 4.0)}});
+  Candles lower_high = plain;
+  lower_high[4] = bar(9.0, 4.0);
   const double slope = (5.0 - 10.0) / (8.5 - 1.0);
   const double median = (12.0 - 1.0) * slope + 10.0;
   const double o1 = 0.0 - ((6.0 - 1.0) * slope + 10.0);
   const double o2 = 10.0 - ((11.0 - 1.0) * slope + 10.0);
   EXPECT_NEAR(median, 8.0 / 3.0, 1e-12);
   EXPECT_NEAR(o2, 20.0 / 3.0, 1e-12);
-  EXPECT_TRUE(same_outputs(steps[12].outputs, {{"median", median}, {"upper", o2 + median}, {"lower", o1 + median}}));
+  for (const Candles& cs : {plain, lower_high}) {
+    auto a = make(fork(1));
+    ASSERT_TRUE(a);
+    const auto steps = run(**a, cs);
+    EXPECT_FALSE(steps[11].value);
+    EXPECT_TRUE(
+        same_outputs(steps[12].outputs, {{"median", median}, {"upper", o2 + median}, {"lower", o1 + median}}));
+  }
 }
 
 }  // namespace
