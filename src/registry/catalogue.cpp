@@ -33,6 +33,7 @@
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/envelopes.hpp"
 #include "indicators/fama.hpp"
+#include "indicators/fractal_pivots.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/harmonic_patterns.hpp"
 #include "indicators/hilbert_transform.hpp"
@@ -61,12 +62,14 @@
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
 #include "indicators/reflex.hpp"
+#include "indicators/regression_channels.hpp"
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/rvi.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
+#include "indicators/sorted_channels.hpp"
 #include "indicators/stochastic.hpp"
 #include "indicators/td_sequential.hpp"
 #include "indicators/td_setup.hpp"
@@ -77,9 +80,12 @@
 #include "indicators/tsv.hpp"
 #include "indicators/two_candle_patterns.hpp"
 #include "indicators/ultimate_oscillator.hpp"
+#include "indicators/value_area.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/volume_oscillators.hpp"
+#include "indicators/volume_profile.hpp"
+#include "indicators/volume_weighted_sr.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wilder.hpp"
 #include "indicators/yang_zhang.hpp"
@@ -120,7 +126,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
     {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, nullptr},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  nullptr},
+    {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  &ind::builder<ind::AndrewsPitchfork>},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  &ind::builder<ind::AroonIndicator>},
     {"AroonOscillator",            "",               "U",        Candle,        Own,     "AroonOscillator",           false, &ind::builder<ind::AroonOscillator>},
@@ -148,7 +154,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Bollinger",                  "BollingerBands", "",         None,          Alias,   "",                          false, nullptr},
     {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  &ind::builder<ind::BollingerBandsIndicator>},
     {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::BollingerBandwidth>},
-    {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  nullptr},
+    {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  &ind::builder<ind::BomarBands>},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
     {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -175,7 +181,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::CoefficientOfVariation>},
     {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
     {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, &ind::builder<ind::CommonSenseRatio>},
-    {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  nullptr},
+    {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  &ind::builder<ind::CompositeProfile>},
     {"ConcealingBabySwallow",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ConcealingBabySwallow>},
     {"ConditionalValueAtRisk",     "",               "UF",       Close,         Own,     "ConditionalValueAtRisk",    false, &ind::builder<ind::ConditionalValueAtRisk>},
     {"ConnorsRsi",                 "",               "UUU",      Close,         Own,     "ConnorsRsi",                false, &ind::builder<ind::ConnorsRsi>},
@@ -242,7 +248,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FlagPennant>},
     {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::ForceIndex>},
-    {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  nullptr},
+    {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  &ind::builder<ind::FractalChaosBands>},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
     {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
     {"FundingBasis",               "",               "",         Derivatives,   Factory, "",                          false, nullptr},
@@ -273,7 +279,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  nullptr},
+    {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  &ind::builder<ind::HighLowVolumeNodes>},
     {"HighWave",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighWave>},
     {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::HighpassFilter>},
     {"Hikkake",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Hikkake>},
@@ -319,7 +325,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
     {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  nullptr},
     {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, &ind::builder<ind::LinRegAngle>},
-    {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  nullptr},
+    {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  &ind::builder<ind::LinRegChannel>},
     {"LinRegIntercept",            "",               "U",        Close,         Own,     "LinRegIntercept",           false, &ind::builder<ind::LinRegIntercept>},
     {"LinRegSlope",                "",               "U",        Close,         Own,     "LinRegSlope",               false, &ind::builder<ind::LinRegSlope>},
     {"LinearRegression",           "",               "U",        Close,         Own,     "LinearRegression",          false, &ind::builder<ind::LinearRegression>},
@@ -346,7 +352,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"McClellanSummationIndex",    "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"McGinleyDynamic",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::McGinleyDynamic>},
     {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, &ind::builder<ind::MedianAbsoluteDeviation>},
-    {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  nullptr},
+    {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  &ind::builder<ind::MedianChannel>},
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
@@ -402,7 +408,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PolarizedFractalEfficiency", "",               "UU",       Close,         Own,     "PolarizedFractalEfficiency", false, &ind::builder<ind::PolarizedFractalEfficiency>},
     {"Ppo",                        "",               "UU",       Close,         Own,     "Ppo",                       false, &ind::builder<ind::Ppo>},
     {"PpoHistogram",               "",               "UUU",      Close,         Own,     "PpoHistogram",              false, &ind::builder<ind::PpoHistogram>},
-    {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, nullptr},
+    {"ProfileShape",               "",               "UU",       Candle,        Own,     "ProfileShape",              false, &ind::builder<ind::ProfileShape>},
     {"ProfitFactor",               "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::ProfitFactor>},
     {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  &ind::builder<ind::ProjectionBandsIndicator>},
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
@@ -410,7 +416,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
-    {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
+    {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  &ind::builder<ind::QuartileBands>},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
@@ -458,7 +464,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, nullptr},
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
-    {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
+    {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, &ind::builder<ind::SinglePrints>},
     {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, &ind::builder<ind::Skewness>},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
     {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, &ind::builder<ind::Smi>},
@@ -472,7 +478,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SpreadHurst",                "",               "U",        Pair,          Own,     "SpreadHurst",               false, nullptr},
     {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StalledPattern>},
     {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, &ind::builder<ind::StandardError>},
-    {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  nullptr},
+    {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  &ind::builder<ind::StandardErrorBands>},
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  &ind::builder<ind::StarcBands>},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
     {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
@@ -522,7 +528,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tii",                        "",               "UU",       Close,         Own,     "Tii",                       false, &ind::builder<ind::Tii>},
     {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"TowerTopBottom",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TowerTopBottom>},
-    {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
+    {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
@@ -556,7 +562,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UpsideGapThreeMethods",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapThreeMethods>},
     {"UpsideGapTwoCrows",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapTwoCrows>},
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, &ind::builder<ind::UpsidePotentialRatio>},
-    {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  nullptr},
+    {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  &ind::builder<ind::ValueArea>},
     {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, &ind::builder<ind::ValueAtRisk>},
     {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::Variance>},
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
@@ -568,10 +574,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, &ind::builder<ind::VolumeOscillator>},
     {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
+    {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolumeRsi>},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
-    {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
+    {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  &ind::builder<ind::VolumeWeightedSr>},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},

@@ -223,6 +223,12 @@ bool first_value_data_dependent(std::string_view name) {
   return name == "AverageDailyRange";
 }
 
+// Rows whose first value waits for pivots the series happens to show: the
+// fractal types declare their window, 2 * wing + 1, as the earliest bar.
+bool first_value_waits_for_pivots(std::string_view name) {
+  return name == "FractalChaosBands" || name == "AndrewsPitchfork";
+}
+
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
   for (const auto* e : built_rows()) {
     if (first_value_data_dependent(e->name)) continue;
@@ -237,6 +243,10 @@ TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
       if (first_value_waits_for_data(e->name)) {
         ASSERT_TRUE(first.has_value()) << e->name << " period " << period;
         EXPECT_GE(*first, w) << e->name << " period " << period;
+        continue;
+      }
+      if (first_value_waits_for_pivots(e->name)) {
+        EXPECT_GE(first.value_or(kBars), w) << e->name << " period " << period;
         continue;
       }
       const std::uint64_t want = first_value_after_warm_up(e->name) ? w + 1 : w;

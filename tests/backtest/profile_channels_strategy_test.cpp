@@ -1,0 +1,89 @@
+// A strategy whose rules read a value area, quartile bands and volume-
+// weighted support and resistance trades exactly where their values say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backtest/request.hpp"
+#include "core/indicator.hpp"
+#include "registry/registry.hpp"
+#include "strategy_fixture.hpp"
+
+namespace velmor::backtest {
+namespace {
+
+using namespace testing;
+
+// Swinging bars with real ranges and volumes, on a grid of quarters.
+std::vector<core::Candle> swinging_volume(std::size_t len) {
+  std::vector<core::Candle> cs;
+  double prev = 100.0;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double x = static_cast<double>(i);
+    const double close = std::round((100.0 + 6.0 * std::sin(x * 0.35) + 0.05 * x) * 4.0) / 4.0;
+    const double open = prev;
+    const double high = std::max(open, close) + 0.25 + static_cast<double>(i % 3) * 0.25;
+    const double low = std::min(open, close) - 0.5 + static_cast<double>(i % 2) * 0.25;
+    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, 100.0 * static_cast<double>(i % 5 + 1)});
+    prev = close;
+  }
+  return cs;
+}
+
+// Enter when the close is below the quartile bands' middle yet above the
+// value area's low; leave when it rises above the volume-weighted
+// resistance.
+TEST(ProfileChannelsStrategy, TradesOnValueAreaQuartilesAndSupportResistance) {
+  const auto cs = swinging_volume(150);
+  const std::string spec =
+      R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
+      R"("va":{"type":"ValueArea","params":[10,12,0.7]},"qb":{"type":"QuartileBands","params":[8]},)"
+      R"("sr":{"type":"VolumeWeightedSr","params":[6]}},)"
+      R"("entry":{"all":[{"lt":[{"price":"close"},"qb.middle"]},{"gt":[{"price":"close"},"va.val"]}]},)"
+      R"("exit":{"gt":[{"price":"close"},"sr.resistance"]},)"
+      R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "}");
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto va = registry::build_indicator("ValueArea", std::vector<double>{10, 12, 0.7});
+  auto qb = registry::build_indicator("QuartileBands", std::vector<double>{8});
+  auto sr = registry::build_indicator("VolumeWeightedSr", std::vector<double>{6});
+  ASSERT_TRUE(va && qb && sr);
+  const std::uint64_t warm = std::max({(*va)->warm_up(), (*qb)->warm_up(), (*sr)->warm_up()});
+  ASSERT_EQ(warm, 10U);
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
+    (*va)->update(ctx);
+    (*qb)->update(ctx);
+    (*sr)->update(ctx);
+    if (i < warm) continue;
+    const auto val = output(**va, "val");
+    const auto middle = output(**qb, "middle");
+    const auto resistance = output(**sr, "resistance");
+    ASSERT_TRUE(val && middle && resistance) << i;
+    const double close = cs[i].close;
+    if (holding) {
+      if (close > *resistance) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (close < *middle && close > *val) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+}  // namespace
+}  // namespace velmor::backtest
