@@ -26,6 +26,7 @@
 #include "indicators/candle_body_momentum.hpp"
 #include "indicators/cci.hpp"
 #include "indicators/cmo.hpp"
+#include "indicators/correlation_regression.hpp"
 #include "indicators/connors_rsi.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/disparity_index.hpp"
@@ -115,7 +116,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
-    {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, nullptr},
+    {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, &ind::builder<ind::Alpha>},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
     {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, nullptr},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -139,7 +140,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BeltHold>},
-    {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, nullptr},
+    {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, &ind::builder<ind::Beta>},
     {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, nullptr},
     {"BetterVolume",               "",               "U",        Candle,        Own,     "BetterVolume",              false, nullptr},
     {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, &ind::builder<ind::BipowerVariation>},
@@ -290,7 +291,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::IdenticalThreeCrows>},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InNeck>},
     {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, nullptr},
-    {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, nullptr},
+    {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, &ind::builder<ind::InformationRatio>},
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},
     {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -384,9 +385,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::PainIndex>},
     {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, nullptr},
-    {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, nullptr},
+    {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, &ind::builder<ind::PairwiseBeta>},
     {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
-    {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
+    {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, &ind::builder<ind::PearsonCorrelation>},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
@@ -429,8 +430,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rocr100",                    "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr100>},
     {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::RogersSatchellVolatility>},
     {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, nullptr},
-    {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, nullptr},
-    {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, nullptr},
+    {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, &ind::builder<ind::RollingCorrelation>},
+    {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, &ind::builder<ind::RollingCovariance>},
     {"RollingIqr",                 "",               "U",        Close,         Shared,  "RollingIqr",                false, &ind::builder<ind::RollingIqr>},
     {"RollingMinMaxScaler",        "",               "U",        Close,         Own,     "RollingMinMaxScaler",       false, &ind::builder<ind::RollingMinMaxScaler>},
     {"RollingPercentileRank",      "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::RollingPercentileRank>},
@@ -528,7 +529,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
-    {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
+    {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, &ind::builder<ind::TreynorRatio>},
     {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
     {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
