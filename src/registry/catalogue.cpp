@@ -63,6 +63,7 @@
 #include "indicators/psar.hpp"
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
+#include "indicators/rank_correlations.hpp"
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/multi_candle_patterns.hpp"
@@ -308,7 +309,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::KellyCriterion>},
     {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  &ind::builder<ind::Keltner>},
-    {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
+    {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, &ind::builder<ind::KendallTau>},
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Kicking>},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::KickingByLength>},
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
@@ -465,7 +466,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
     {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, &ind::builder<ind::SortinoRatio>},
-    {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, nullptr},
+    {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, &ind::builder<ind::SpearmanCorrelation>},
     {"SpinningTop",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SpinningTop>},
     {"SpreadAr1Coefficient",       "",               "U",        Pair,          Own,     "SpreadAr1Coefficient",      false, nullptr},
     {"SpreadBollingerBands",       "",               "UF",       Pair,          Own,     "SpreadBollingerBands",      true,  nullptr},
