@@ -39,6 +39,7 @@
 #include "indicators/envelopes.hpp"
 #include "indicators/fama.hpp"
 #include "indicators/garman_klass.hpp"
+#include "indicators/hedged_spreads.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -142,7 +143,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BeltHold>},
     {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, &ind::builder<ind::Beta>},
-    {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, nullptr},
+    {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, &ind::builder<ind::BetaNeutralSpread>},
     {"BetterVolume",               "",               "U",        Candle,        Own,     "BetterVolume",              false, nullptr},
     {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, &ind::builder<ind::BipowerVariation>},
     {"BodySizePct",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -198,7 +199,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
     {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, &ind::builder<ind::DetrendedStdDev>},
     {"DisparityIndex",             "",               "U",        Close,         Shared,  "DisparityIndex",            false, &ind::builder<ind::DisparityIndex>},
-    {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, nullptr},
+    {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, &ind::builder<ind::DistanceSsd>},
     {"Doji",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Doji>},
     {"DojiStar",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DojiStar>},
     {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
@@ -385,7 +386,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::PainIndex>},
-    {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, nullptr},
+    {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, &ind::builder<ind::PairSpreadZScore>},
     {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, &ind::builder<ind::PairwiseBeta>},
     {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, &ind::builder<ind::PearsonCorrelation>},
