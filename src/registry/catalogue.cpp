@@ -22,6 +22,7 @@
 #include "indicators/choppiness_index.hpp"
 #include "indicators/cmo.hpp"
 #include "indicators/connors_rsi.hpp"
+#include "indicators/correlation_regression.hpp"
 #include "indicators/demand_index.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/disparity_index.hpp"
@@ -36,6 +37,7 @@
 #include "indicators/fractal_pivots.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/harmonic_patterns.hpp"
+#include "indicators/hedged_spreads.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -61,6 +63,7 @@
 #include "indicators/psar.hpp"
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
+#include "indicators/rank_correlations.hpp"
 #include "indicators/reflex.hpp"
 #include "indicators/regression_channels.hpp"
 #include "indicators/return_ratios.hpp"
@@ -122,7 +125,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
-    {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, nullptr},
+    {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, &ind::builder<ind::Alpha>},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
     {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, nullptr},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -146,8 +149,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Bat>},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BeltHold>},
-    {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, nullptr},
-    {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, nullptr},
+    {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, &ind::builder<ind::Beta>},
+    {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, &ind::builder<ind::BetaNeutralSpread>},
     {"BetterVolume",               "",               "U",        Candle,        Own,     "BetterVolume",              false, nullptr},
     {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, &ind::builder<ind::BipowerVariation>},
     {"BodySizePct",                "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -203,7 +206,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
     {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, &ind::builder<ind::DetrendedStdDev>},
     {"DisparityIndex",             "",               "U",        Close,         Shared,  "DisparityIndex",            false, &ind::builder<ind::DisparityIndex>},
-    {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, nullptr},
+    {"DistanceSsd",                "",               "U",        Pair,          Own,     "DistanceSsd",               false, &ind::builder<ind::DistanceSsd>},
     {"Doji",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Doji>},
     {"DojiStar",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DojiStar>},
     {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
@@ -297,7 +300,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"IdenticalThreeCrows",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::IdenticalThreeCrows>},
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InNeck>},
     {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, &ind::builder<ind::Inertia>},
-    {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, nullptr},
+    {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, &ind::builder<ind::InformationRatio>},
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},
     {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -314,7 +317,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::KellyCriterion>},
     {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  &ind::builder<ind::Keltner>},
-    {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
+    {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, &ind::builder<ind::KendallTau>},
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Kicking>},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::KickingByLength>},
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
@@ -390,10 +393,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  nullptr},
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::PainIndex>},
-    {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, nullptr},
-    {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, nullptr},
+    {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, &ind::builder<ind::PairSpreadZScore>},
+    {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, &ind::builder<ind::PairwiseBeta>},
     {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
-    {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
+    {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, &ind::builder<ind::PearsonCorrelation>},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
@@ -436,8 +439,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rocr100",                    "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr100>},
     {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::RogersSatchellVolatility>},
     {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, nullptr},
-    {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, nullptr},
-    {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, nullptr},
+    {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, &ind::builder<ind::RollingCorrelation>},
+    {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, &ind::builder<ind::RollingCovariance>},
     {"RollingIqr",                 "",               "U",        Close,         Shared,  "RollingIqr",                false, &ind::builder<ind::RollingIqr>},
     {"RollingMinMaxScaler",        "",               "U",        Close,         Own,     "RollingMinMaxScaler",       false, &ind::builder<ind::RollingMinMaxScaler>},
     {"RollingPercentileRank",      "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::RollingPercentileRank>},
@@ -471,7 +474,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
     {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, &ind::builder<ind::SortinoRatio>},
-    {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, nullptr},
+    {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, &ind::builder<ind::SpearmanCorrelation>},
     {"SpinningTop",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SpinningTop>},
     {"SpreadAr1Coefficient",       "",               "U",        Pair,          Own,     "SpreadAr1Coefficient",      false, nullptr},
     {"SpreadBollingerBands",       "",               "UF",       Pair,          Own,     "SpreadBollingerBands",      true,  nullptr},
@@ -535,7 +538,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
-    {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
+    {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, &ind::builder<ind::TreynorRatio>},
     {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Triangle>},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
     {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},

@@ -1,0 +1,67 @@
+#pragma once
+// Feeding (close, reference) pairs through a pair type's adapter; a missing
+// reference is std::nullopt.
+#include <optional>
+#include <vector>
+
+#include "close_fixture.hpp"
+#include "core/indicator.hpp"
+
+namespace velmor::indicators::testing {
+
+struct PairIn {
+  double close;
+  std::optional<double> reference;
+};
+
+inline Values feed_pairs(core::IndicatorAdapter& a, const std::vector<PairIn>& bars) {
+  Values out;
+  for (const PairIn& p : bars) {
+    const core::Candle candle{0, p.close, p.close, p.close, p.close, 1.0};
+    const core::BarContext ctx{p.reference, std::nullopt, candle, {}, nullptr, nullptr};
+    out.push_back(a.update(ctx));
+  }
+  return out;
+}
+
+// Pairs in, values out, bit for bit.
+struct PairExample {
+  Built built;
+  std::vector<PairIn> bars;
+  Values want;
+};
+
+inline void expect_pair_values(const PairExample& c) {
+  auto a = make(c.built);
+  ASSERT_TRUE(a) << c.built.name;
+  const Values got = feed_pairs(**a, c.bars);
+  ASSERT_EQ(got.size(), c.want.size()) << c.built.name;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(same(got[i], c.want[i])) << c.built.name << " bar " << i + 1 << " got " << got[i].value_or(-999.0);
+}
+
+// Refused bars (no reference, or a guard failure) give None and leave the
+// values after them as if they had never come.
+inline void expect_refused_bars_leave_no_trace(const Built& b, const std::vector<PairIn>& clean,
+                                                const std::vector<PairIn>& refused) {
+  auto ref = make(b);
+  auto dirty = make(b);
+  ASSERT_TRUE(ref && dirty) << b.name;
+  const Values want = feed_pairs(**ref, clean);
+  for (std::size_t i = 0; i < clean.size(); ++i) {
+    for (const PairIn& r : refused) EXPECT_FALSE(feed_pairs(**dirty, {r})[0]) << b.name << " refused at " << i;
+    const Values got = feed_pairs(**dirty, {clean[i]});
+    EXPECT_TRUE(same(got[0], want[i])) << b.name << " bar " << i;
+  }
+}
+
+// A pair series with no repeated values in either leg.
+inline std::vector<PairIn> wavy_pairs(std::size_t len) {
+  const auto xs = wavy(len, 100.0);
+  const auto ys = wavy(len + 7, 50.0);
+  std::vector<PairIn> out;
+  for (std::size_t i = 0; i < len; ++i) out.push_back({xs[i], ys[i + 7]});
+  return out;
+}
+
+}  // namespace velmor::indicators::testing
