@@ -56,6 +56,8 @@
 #include "indicators/multi_stage_averages.hpp"
 #include "indicators/order_statistics.hpp"
 #include "indicators/pgo.hpp"
+#include "indicators/fib_confluence.hpp"
+#include "indicators/fib_levels.hpp"
 #include "indicators/pivots.hpp"
 #include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/projection_bands.hpp"
@@ -127,7 +129,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::AtrBands>},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  &ind::builder<ind::AtrRatchet>},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::AtrTrailingStop>},
-    {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::AutoFib>},
     {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, &ind::builder<ind::Autocorrelation>},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, &ind::builder<ind::AutocorrelationPeriodogram>},
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, &ind::builder<ind::AverageDailyRange>},
@@ -228,14 +230,14 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, &ind::builder<ind::Expectancy>},
     {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FallingThreeMethods>},
     {"Fama",                       "",               "FF",       Close,         Own,     "Fama",                      false, &ind::builder<ind::Fama>},
-    {"FibArcs",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibChannel",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibConfluence",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibExtension",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibFan",                     "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibProjection",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibRetracement",             "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibTimeZones",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"FibArcs",                    "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibArcs>},
+    {"FibChannel",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibChannel>},
+    {"FibConfluence",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibConfluence>},
+    {"FibExtension",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibExtension>},
+    {"FibFan",                     "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibFan>},
+    {"FibProjection",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibProjection>},
+    {"FibRetracement",             "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibRetracement>},
+    {"FibTimeZones",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibTimeZones>},
     {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibonacciPivots>},
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
@@ -258,7 +260,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
-    {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::GoldenPocket>},
     {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, nullptr},
     {"GravestoneDoji",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GravestoneDoji>},
     {"Hammer",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Hammer>},
