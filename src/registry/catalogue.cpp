@@ -43,6 +43,7 @@
 #include "indicators/ht_trendmode.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
+#include "indicators/kst.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/reflex.hpp"
@@ -62,6 +63,7 @@
 #include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/projection_bands.hpp"
 #include "indicators/psar.hpp"
+#include "indicators/qqe.hpp"
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
 #include "indicators/return_ratios.hpp"
@@ -312,7 +314,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, nullptr},
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Kicking>},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::KickingByLength>},
-    {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
+    {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  &ind::builder<ind::Kst>},
     {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, &ind::builder<ind::Kurtosis>},
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, &ind::builder<ind::Kvo>},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
@@ -409,7 +411,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, &ind::builder<ind::Psar>},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
+    {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  &ind::builder<ind::Qqe>},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
