@@ -70,6 +70,7 @@
 #include "indicators/rsi_family.hpp"
 #include "indicators/multi_candle_patterns.hpp"
 #include "indicators/rvi.hpp"
+#include "indicators/rwi.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
@@ -83,6 +84,7 @@
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/volume_oscillators.hpp"
+#include "indicators/vortex.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wilder.hpp"
 #include "indicators/yang_zhang.hpp"
@@ -445,7 +447,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, &ind::builder<ind::Rvi>},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
-    {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
+    {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  &ind::builder<ind::Rwi>},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, &ind::builder<ind::SampleEntropy>},
     {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, &ind::builder<ind::SarExt>},
     {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, nullptr},
@@ -575,7 +577,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolumeRsi>},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  nullptr},
-    {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
+    {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  &ind::builder<ind::Vortex>},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
