@@ -79,6 +79,7 @@
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/tsv.hpp"
+#include "indicators/ttm_squeeze.hpp"
 #include "indicators/two_candle_patterns.hpp"
 #include "indicators/ultimate_oscillator.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
@@ -546,7 +547,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, &ind::builder<ind::TsfOscillator>},
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
     {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, &ind::builder<ind::Tsv>},
-    {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  nullptr},
+    {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  &ind::builder<ind::TtmSqueeze>},
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tweezer>},

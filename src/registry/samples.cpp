@@ -272,6 +272,7 @@ constexpr Sample kSamples[] = {
     {"TsfOscillator", {N}},
     {"Tsi", {N, N}},
     {"Tsv", {N}},
+    {"TtmSqueeze", {N, v(2.0), v(1.5)}},
     {"Tweezer", {}},
     {"TwiggsMoneyFlow", {N}},
     {"TwoCrows", {}},
