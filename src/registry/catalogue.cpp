@@ -86,6 +86,7 @@
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/volume_oscillators.hpp"
 #include "indicators/vortex.hpp"
+#include "indicators/wave_trend.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wilder.hpp"
 #include "indicators/yang_zhang.hpp"
@@ -221,7 +222,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
     {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
     {"ElderImpulse",               "",               "UUUU",     Close,         Own,     "ElderImpulse",              false, &ind::builder<ind::ElderImpulse>},
-    {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  nullptr},
+    {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  &ind::builder<ind::ElderRay>},
     {"ElderSafeZone",              "",               "UF",       Candle,        Own,     "ElderSafeZone",             true,  nullptr},
     {"Ema",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Ema>},
     {"EmpiricalModeDecomposition", "",               "UF",       Close,         Own,     "EmpiricalModeDecomposition", false, &ind::builder<ind::EmpiricalModeDecomposition>},
@@ -586,7 +587,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Vzo>},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
-    {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
+    {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  &ind::builder<ind::WaveTrend>},
     {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
