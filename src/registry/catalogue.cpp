@@ -38,6 +38,7 @@
 #include "indicators/envelopes.hpp"
 #include "indicators/fama.hpp"
 #include "indicators/garman_klass.hpp"
+#include "indicators/heikin_ashi.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -275,7 +276,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HaramiCross",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HaramiCross>},
     {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
     {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::HeikinAshi>},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
@@ -470,7 +471,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
     {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, &ind::builder<ind::Smi>},
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
-    {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  nullptr},
+    {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  &ind::builder<ind::SmoothedHeikinAshi>},
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, &ind::builder<ind::SortinoRatio>},
     {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, nullptr},
     {"SpinningTop",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SpinningTop>},
