@@ -6,6 +6,7 @@
 #include "indicators/adaptive_cci.hpp"
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
+#include "indicators/alligator.hpp"
 #include "indicators/aroon.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/average_daily_range.hpp"
@@ -122,7 +123,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
-    {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
+    {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  &ind::builder<ind::Alligator>},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, nullptr},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
@@ -264,7 +265,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, &ind::builder<ind::Garch11>},
     {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::GarmanKlassVolatility>},
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
+    {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  &ind::builder<ind::GatorOscillator>},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
     {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::GoldenPocket>},
