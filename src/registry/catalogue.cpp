@@ -25,6 +25,7 @@
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
 #include "indicators/candle_body_momentum.hpp"
+#include "indicators/candle_volume.hpp"
 #include "indicators/cci.hpp"
 #include "indicators/cmo.hpp"
 #include "indicators/connors_rsi.hpp"
@@ -166,7 +167,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
-    {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
+    {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  &ind::builder<ind::CandleVolume>},
     {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, &ind::builder<ind::Cci>},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, &ind::builder<ind::CenterOfGravity>},
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::CentralPivotRange>},
@@ -229,7 +230,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Ema",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Ema>},
     {"EmpiricalModeDecomposition", "",               "UF",       Close,         Own,     "EmpiricalModeDecomposition", false, &ind::builder<ind::EmpiricalModeDecomposition>},
     {"Engulfing",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Engulfing>},
-    {"Equivolume",                 "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
+    {"Equivolume",                 "",               "U",        Candle,        Shared,  "CandleVolume",              true,  &ind::builder<ind::Equivolume>},
     {"EstimatedLeverageRatio",     "",               "",         Pair,          Factory, "",                          false, nullptr},
     {"EvenBetterSinewave",         "",               "UU",       Close,         Own,     "EvenBetterSinewave",        false, &ind::builder<ind::EvenBetterSinewave>},
     {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::EveningDojiStar>},
