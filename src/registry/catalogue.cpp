@@ -43,6 +43,7 @@
 #include "indicators/heikin_ashi.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
+#include "indicators/ht_phasor.hpp"
 #include "indicators/ht_trendmode.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
@@ -294,7 +295,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, nullptr},
     {"HomingPigeon",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HomingPigeon>},
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtDcPhase>},
-    {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  nullptr},
+    {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  &ind::builder<ind::HtPhasor>},
     {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtTrendMode>},
     {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  &ind::builder<ind::HurstChannel>},
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, &ind::builder<ind::HurstExponent>},

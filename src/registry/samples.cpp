@@ -137,6 +137,7 @@ constexpr Sample kSamples[] = {
     {"Hma", {N}},
     {"HomingPigeon", {}},
     {"HtDcPhase", {}},
+    {"HtPhasor", {}},
     {"HtTrendMode", {}},
     {"HurstChannel", {N, v(0.5)}},
     {"HurstExponent", {N, v(2.0)}},
