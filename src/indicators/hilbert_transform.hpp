@@ -47,6 +47,10 @@ class HilbertFrontEnd {
   double smooth_period() const noexcept { return smooth_period_; }
   // This bar's smoothed price; meaningful once step has returned true.
   double smooth() const noexcept { return smooths_[0]; }
+  // This bar's in-phase and quadrature components; meaningful once step has
+  // returned true.
+  double in_phase() const noexcept { return in_phases_[0]; }
+  double quadrature() const noexcept { return quadratures_[0]; }
   const History<50>& long_smooths() const noexcept
     requires LongSmooth
   {

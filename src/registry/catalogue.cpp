@@ -7,6 +7,7 @@
 #include "indicators/adaptive_laguerre_filter.hpp"
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
+#include "indicators/alligator.hpp"
 #include "indicators/aroon.hpp"
 #include "indicators/atr_trailing_stops.hpp"
 #include "indicators/autocorrelation_periodogram.hpp"
@@ -16,6 +17,7 @@
 #include "indicators/bollinger.hpp"
 #include "indicators/build.hpp"
 #include "indicators/candle_body_momentum.hpp"
+#include "indicators/candle_volume.hpp"
 #include "indicators/cci.hpp"
 #include "indicators/chandelier_exit.hpp"
 #include "indicators/chart_patterns.hpp"
@@ -34,16 +36,21 @@
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/envelopes.hpp"
 #include "indicators/fama.hpp"
+#include "indicators/fib_confluence.hpp"
+#include "indicators/fib_levels.hpp"
 #include "indicators/fractal_pivots.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/harmonic_patterns.hpp"
 #include "indicators/hedged_spreads.hpp"
+#include "indicators/heikin_ashi.hpp"
 #include "indicators/hilbert_transform.hpp"
 #include "indicators/ht_dcphase.hpp"
+#include "indicators/ht_phasor.hpp"
 #include "indicators/ht_trendmode.hpp"
 #include "indicators/inertia.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
+#include "indicators/kst.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/macd.hpp"
@@ -61,6 +68,7 @@
 #include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/projection_bands.hpp"
 #include "indicators/psar.hpp"
+#include "indicators/qqe.hpp"
 #include "indicators/quantile_risk.hpp"
 #include "indicators/range_channels.hpp"
 #include "indicators/rank_correlations.hpp"
@@ -69,6 +77,7 @@
 #include "indicators/return_ratios.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/rvi.hpp"
+#include "indicators/rwi.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
@@ -81,6 +90,7 @@
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/tsv.hpp"
+#include "indicators/ttm_squeeze.hpp"
 #include "indicators/two_candle_patterns.hpp"
 #include "indicators/ultimate_oscillator.hpp"
 #include "indicators/value_area.hpp"
@@ -89,7 +99,9 @@
 #include "indicators/volume_oscillators.hpp"
 #include "indicators/volume_profile.hpp"
 #include "indicators/volume_weighted_sr.hpp"
+#include "indicators/vortex.hpp"
 #include "indicators/vwma.hpp"
+#include "indicators/wave_trend.hpp"
 #include "indicators/wilder.hpp"
 #include "indicators/yang_zhang.hpp"
 #include "indicators/zlema.hpp"
@@ -123,7 +135,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
-    {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
+    {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  &ind::builder<ind::Alligator>},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, &ind::builder<ind::Alpha>},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
@@ -137,7 +149,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AtrBands",                   "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::AtrBands>},
     {"AtrRatchet",                 "",               "UFF",      Candle,        Factory, "",                          true,  &ind::builder<ind::AtrRatchet>},
     {"AtrTrailingStop",            "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::AtrTrailingStop>},
-    {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"AutoFib",                    "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::AutoFib>},
     {"Autocorrelation",            "",               "UU",       Close,         Own,     "Autocorrelation",           false, &ind::builder<ind::Autocorrelation>},
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, &ind::builder<ind::AutocorrelationPeriodogram>},
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, &ind::builder<ind::AverageDailyRange>},
@@ -166,7 +178,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
-    {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
+    {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  &ind::builder<ind::CandleVolume>},
     {"Cci",                        "",               "U",        Candle,        Own,     "Cci",                       false, &ind::builder<ind::Cci>},
     {"CenterOfGravity",            "",               "U",        Close,         Own,     "CenterOfGravity",           false, &ind::builder<ind::CenterOfGravity>},
     {"CentralPivotRange",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::CentralPivotRange>},
@@ -224,12 +236,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
     {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
     {"ElderImpulse",               "",               "UUUU",     Close,         Own,     "ElderImpulse",              false, &ind::builder<ind::ElderImpulse>},
-    {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  nullptr},
+    {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  &ind::builder<ind::ElderRay>},
     {"ElderSafeZone",              "",               "UF",       Candle,        Own,     "ElderSafeZone",             true,  nullptr},
     {"Ema",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Ema>},
     {"EmpiricalModeDecomposition", "",               "UF",       Close,         Own,     "EmpiricalModeDecomposition", false, &ind::builder<ind::EmpiricalModeDecomposition>},
     {"Engulfing",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Engulfing>},
-    {"Equivolume",                 "",               "U",        Candle,        Shared,  "CandleVolume",              true,  nullptr},
+    {"Equivolume",                 "",               "U",        Candle,        Shared,  "CandleVolume",              true,  &ind::builder<ind::Equivolume>},
     {"EstimatedLeverageRatio",     "",               "",         Pair,          Factory, "",                          false, nullptr},
     {"EvenBetterSinewave",         "",               "UU",       Close,         Own,     "EvenBetterSinewave",        false, &ind::builder<ind::EvenBetterSinewave>},
     {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::EveningDojiStar>},
@@ -238,14 +250,14 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, &ind::builder<ind::Expectancy>},
     {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FallingThreeMethods>},
     {"Fama",                       "",               "FF",       Close,         Own,     "Fama",                      false, &ind::builder<ind::Fama>},
-    {"FibArcs",                    "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibChannel",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibConfluence",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibExtension",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibFan",                     "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibProjection",              "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibRetracement",             "",               "",         Candle,        Factory, "",                          true,  nullptr},
-    {"FibTimeZones",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"FibArcs",                    "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibArcs>},
+    {"FibChannel",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibChannel>},
+    {"FibConfluence",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibConfluence>},
+    {"FibExtension",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibExtension>},
+    {"FibFan",                     "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibFan>},
+    {"FibProjection",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibProjection>},
+    {"FibRetracement",             "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibRetracement>},
+    {"FibTimeZones",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibTimeZones>},
     {"FibonacciPivots",            "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::FibonacciPivots>},
     {"FisherRsi",                  "",               "U",        Close,         Own,     "FisherRsi",                 false, &ind::builder<ind::FisherRsi>},
     {"FisherTransform",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::FisherTransform>},
@@ -265,10 +277,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Garch11",                    "",               "FFF",      Close,         Own,     "Garch11",                   false, &ind::builder<ind::Garch11>},
     {"GarmanKlassVolatility",      "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::GarmanKlassVolatility>},
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Gartley>},
-    {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  nullptr},
+    {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  &ind::builder<ind::GatorOscillator>},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
-    {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::GoldenPocket>},
     {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, nullptr},
     {"GravestoneDoji",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GravestoneDoji>},
     {"Hammer",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Hammer>},
@@ -277,7 +289,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HaramiCross",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HaramiCross>},
     {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
     {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HeadAndShoulders>},
-    {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  nullptr},
+    {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::HeikinAshi>},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
@@ -293,7 +305,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, nullptr},
     {"HomingPigeon",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HomingPigeon>},
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtDcPhase>},
-    {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  nullptr},
+    {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  &ind::builder<ind::HtPhasor>},
     {"HtTrendMode",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtTrendMode>},
     {"HurstChannel",               "",               "UF",       Candle,        Own,     "HurstChannel",              true,  &ind::builder<ind::HurstChannel>},
     {"HurstExponent",              "",               "UU",       Close,         Own,     "HurstExponent",             false, &ind::builder<ind::HurstExponent>},
@@ -320,7 +332,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KendallTau",                 "",               "U",        Pair,          Own,     "KendallTau",                false, &ind::builder<ind::KendallTau>},
     {"Kicking",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Kicking>},
     {"KickingByLength",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::KickingByLength>},
-    {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  nullptr},
+    {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  &ind::builder<ind::Kst>},
     {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, &ind::builder<ind::Kurtosis>},
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, &ind::builder<ind::Kvo>},
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
@@ -417,7 +429,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, &ind::builder<ind::Psar>},
     {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
+    {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  &ind::builder<ind::Qqe>},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  &ind::builder<ind::QuartileBands>},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
@@ -451,7 +463,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, &ind::builder<ind::Rvi>},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
-    {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
+    {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  &ind::builder<ind::Rwi>},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, &ind::builder<ind::SampleEntropy>},
     {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, &ind::builder<ind::SarExt>},
     {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, nullptr},
@@ -472,7 +484,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
     {"Smi",                        "",               "UUU",      Candle,        Own,     "Smi",                       false, &ind::builder<ind::Smi>},
     {"Smma",                       "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::Smma>},
-    {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  nullptr},
+    {"SmoothedHeikinAshi",         "",               "U",        Candle,        Factory, "",                          true,  &ind::builder<ind::SmoothedHeikinAshi>},
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, &ind::builder<ind::SortinoRatio>},
     {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, &ind::builder<ind::SpearmanCorrelation>},
     {"SpinningTop",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SpinningTop>},
@@ -550,7 +562,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, &ind::builder<ind::TsfOscillator>},
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
     {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, &ind::builder<ind::Tsv>},
-    {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  nullptr},
+    {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  &ind::builder<ind::TtmSqueeze>},
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tweezer>},
@@ -581,7 +593,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolumeRsi>},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  &ind::builder<ind::VolumeWeightedSr>},
-    {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  nullptr},
+    {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  &ind::builder<ind::Vortex>},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
@@ -589,7 +601,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Vzo>},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
-    {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  nullptr},
+    {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  &ind::builder<ind::WaveTrend>},
     {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Wedge>},
     {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},

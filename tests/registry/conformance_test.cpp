@@ -220,7 +220,16 @@ bool first_value_waits_for_data(std::string_view name) {
 // Types whose first value depends on the data rather than on the warm-up.
 bool first_value_data_dependent(std::string_view name) {
   // Answers from the first candle of the second local day; declares n.
-  return name == "AverageDailyRange";
+  if (name == "AverageDailyRange") return true;
+  // The Fibonacci studies answer once 5 % swings have been confirmed, which
+  // the price series decides; they declare the number of points they need.
+  static constexpr std::string_view swing_studies[] = {"AutoFib",       "FibArcs",        "FibChannel",
+                                                        "FibConfluence", "FibExtension",   "FibFan",
+                                                        "FibProjection", "FibRetracement", "FibTimeZones",
+                                                        "GoldenPocket"};
+  for (auto s : swing_studies)
+    if (name == s) return true;
+  return false;
 }
 
 // Rows whose first value waits for pivots the series happens to show: the

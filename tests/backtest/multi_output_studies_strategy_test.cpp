@@ -1,0 +1,90 @@
+// A strategy whose rules read the vortex lines, WaveTrend's two lines and a
+// Heikin-Ashi candle trades exactly where those indicators' values say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backtest/request.hpp"
+#include "core/indicator.hpp"
+#include "registry/registry.hpp"
+#include "strategy_fixture.hpp"
+
+namespace velmor::backtest {
+namespace {
+
+using namespace testing;
+
+// Swinging bars with real ranges, on a grid of quarters.
+std::vector<core::Candle> ranged(std::size_t len) {
+  std::vector<core::Candle> cs;
+  double prev = 100.0;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double x = static_cast<double>(i);
+    const double close = std::round((100.0 + 6.0 * std::sin(x * 0.35) + 0.1 * x) * 4.0) / 4.0;
+    const double open = prev;
+    const double high = std::max(open, close) + 0.25 + static_cast<double>(i % 3) * 0.25;
+    const double low = std::min(open, close) - 0.5 + static_cast<double>(i % 2) * 0.25;
+    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, 1000.0});
+    prev = close;
+  }
+  return cs;
+}
+
+// Enter when the vortex plus line leads and wt1 is above wt2; leave when the
+// Heikin-Ashi candle turns down (close below open).
+TEST(MultiOutputStudiesStrategy, TradesOnVortexWaveTrendAndHeikinAshi) {
+  const auto cs = ranged(140);
+  const std::string spec =
+      R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
+      R"("vx":{"type":"Vortex","params":[5]},"wt":{"type":"WaveTrend","params":[3,4,2]},)"
+      R"("ha":{"type":"HeikinAshi","params":[]}},)"
+      R"("entry":{"all":[{"gt":["vx.plus","vx.minus"]},{"gt":["wt.wt1","wt.wt2"]}]},)"
+      R"("exit":{"lt":["ha.close","ha.open"]},)"
+      R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "}");
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto vx = registry::build_indicator("Vortex", std::vector<double>{5});
+  auto wt = registry::build_indicator("WaveTrend", std::vector<double>{3, 4, 2});
+  auto ha = registry::build_indicator("HeikinAshi", std::vector<double>{});
+  ASSERT_TRUE(vx && wt && ha);
+  const std::uint64_t warm = std::max({(*vx)->warm_up(), (*wt)->warm_up(), (*ha)->warm_up()});
+  ASSERT_EQ(warm, 9U);
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
+    (*vx)->update(ctx);
+    (*wt)->update(ctx);
+    (*ha)->update(ctx);
+    if (i < warm) continue;
+    const auto plus = output(**vx, "plus");
+    const auto minus = output(**vx, "minus");
+    const auto wt1 = output(**wt, "wt1");
+    const auto wt2 = output(**wt, "wt2");
+    const auto ha_open = output(**ha, "open");
+    const auto ha_close = output(**ha, "close");
+    ASSERT_TRUE(plus && minus && wt1 && wt2 && ha_open && ha_close) << i;
+    if (holding) {
+      if (*ha_close < *ha_open) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (*plus > *minus && *wt1 > *wt2) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+}  // namespace
+}  // namespace velmor::backtest
