@@ -4,6 +4,8 @@
 #include <array>
 
 #include "indicators/adaptive_cci.hpp"
+#include "indicators/adaptive_rsi.hpp"
+#include "indicators/rmi.hpp"
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/aroon.hpp"
@@ -106,7 +108,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AdaptiveCycle>},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
-    {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
+    {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, &ind::builder<ind::AdaptiveRsi>},
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -117,7 +119,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, nullptr},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
-    {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AnchoredRsi>},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  nullptr},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
@@ -208,7 +210,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DragonflyDoji",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DragonflyDoji>},
     {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, nullptr},
     {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Dx>},
-    {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, nullptr},
+    {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, &ind::builder<ind::DynamicMomentumIndex>},
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, &ind::builder<ind::EaseOfMovement>},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
@@ -422,7 +424,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"RickshawMan",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RickshawMan>},
     {"RisingThreeMethods",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RisingThreeMethods>},
-    {"Rmi",                        "",               "UU",       Close,         Own,     "Rmi",                       false, nullptr},
+    {"Rmi",                        "",               "UU",       Close,         Own,     "Rmi",                       false, &ind::builder<ind::Rmi>},
     {"Roc",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Roc>},
     {"Rocp",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocp>},
     {"Rocr",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr>},
@@ -438,7 +440,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RollingVwap",                "",               "U",        Candle,        Own,     "RollingVwap",               false, nullptr},
     {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, &ind::builder<ind::RoofingFilter>},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
-    {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
+    {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Rsx>},
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, &ind::builder<ind::Rvi>},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  nullptr},
