@@ -5,6 +5,7 @@
 
 #include "indicators/adaptive_averages.hpp"
 #include "indicators/adaptive_cci.hpp"
+#include "indicators/trailing_labels.hpp"
 #include "indicators/adaptive_rsi.hpp"
 #include "indicators/rmi.hpp"
 #include "indicators/adx_aroon_mama.hpp"
@@ -392,7 +393,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
-    {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::PercentageTrailingStop>},
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::PiercingDarkCloud>},
@@ -420,9 +421,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::RecoveryFactor>},
     {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
-    {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, nullptr},
+    {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, &ind::builder<ind::RegimeLabel>},
     {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
-    {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::RenkoTrailingStop>},
     {"RickshawMan",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RickshawMan>},
     {"RisingThreeMethods",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RisingThreeMethods>},
     {"Rmi",                        "",               "UU",       Close,         Own,     "Rmi",                       false, &ind::builder<ind::Rmi>},
@@ -478,7 +479,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  &ind::builder<ind::StarcBands>},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
     {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
-    {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::StepTrailingStop>},
     {"SterlingRatio",              "",               "U",        Close,         Own,     "SterlingRatio",             false, &ind::builder<ind::SterlingRatio>},
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StickSandwich>},
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
@@ -528,7 +529,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
-    {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
+    {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, &ind::builder<ind::TrendLabel>},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
