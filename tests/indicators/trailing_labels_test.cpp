@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,15 +73,15 @@ TEST(TrailingLabels, WorkedExamples) {
 }
 
 TEST(RegimeLabel, QuartilesOfTheVolatilities) {
-  // Volatility of 2 log returns, placed among the last 3.
-  auto a = RegimeLabel::create(2, 3);
+  // Volatility of 3 log returns, placed among the last 5.
+  auto a = RegimeLabel::create(3, 5);
   ASSERT_TRUE(a);
-  const std::vector<double> xs = {1, 1, 1, 2, 2, 2, 2};
+  const std::vector<double> xs = wavy(80);
   Values got = step_all(*a, xs);
   // The expected labels from the return moments and sorted volatilities
   // stepped by hand.
-  TwoMoments m(2);
-  SortedWindow s(3);
+  TwoMoments m(3);
+  SortedWindow s(5);
   Values want;
   double prev = 0.0;
   for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -103,6 +104,8 @@ TEST(RegimeLabel, QuartilesOfTheVolatilities) {
     want.push_back(vol < s.quantile(0.25) ? -1.0 : vol > s.quantile(0.75) ? 1.0 : 0.0);
   }
   for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_TRUE(same(got[i], want[i])) << i;
+  EXPECT_NE(std::count(want.begin(), want.end(), Opt(1.0)), 0);
+  EXPECT_NE(std::count(want.begin(), want.end(), Opt(-1.0)), 0);
   // Zero and negative closes are no input.
   auto b = RegimeLabel::create(2, 2);
   ASSERT_TRUE(b);
