@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/adaptive_averages.hpp"
 #include "indicators/adaptive_cci.hpp"
 #include "indicators/adaptive_laguerre_filter.hpp"
+#include "indicators/adaptive_rsi.hpp"
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/alligator.hpp"
@@ -75,6 +77,7 @@
 #include "indicators/reflex.hpp"
 #include "indicators/regression_channels.hpp"
 #include "indicators/return_ratios.hpp"
+#include "indicators/rmi.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/rvi.hpp"
 #include "indicators/rwi.hpp"
@@ -89,6 +92,7 @@
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
+#include "indicators/trailing_labels.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/ttm_squeeze.hpp"
 #include "indicators/two_candle_patterns.hpp"
@@ -128,7 +132,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AdaptiveCycle>},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
-    {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, nullptr},
+    {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, &ind::builder<ind::AdaptiveRsi>},
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
@@ -136,10 +140,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  &ind::builder<ind::Alligator>},
-    {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, nullptr},
+    {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, &ind::builder<ind::Alma>},
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, &ind::builder<ind::Alpha>},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
-    {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, nullptr},
+    {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AnchoredRsi>},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  &ind::builder<ind::AndrewsPitchfork>},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
@@ -230,7 +234,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DragonflyDoji",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DragonflyDoji>},
     {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, nullptr},
     {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Dx>},
-    {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, nullptr},
+    {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, &ind::builder<ind::DynamicMomentumIndex>},
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, &ind::builder<ind::EaseOfMovement>},
     {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
@@ -264,7 +268,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FlagPennant",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FlagPennant>},
     {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::ForceIndex>},
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  &ind::builder<ind::FractalChaosBands>},
-    {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, nullptr},
+    {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, &ind::builder<ind::Frama>},
     {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
     {"FundingBasis",               "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"FundingImpliedApr",          "",               "F",        Derivatives,   Factory, "",                          false, nullptr},
@@ -279,7 +283,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Gartley",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Gartley>},
     {"GatorOscillator",            "",               "UUU",      Candle,        Own,     "GatorOscillator",           true,  &ind::builder<ind::GatorOscillator>},
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
-    {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, nullptr},
+    {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, &ind::builder<ind::GeometricMa>},
     {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::GoldenPocket>},
     {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, nullptr},
     {"GravestoneDoji",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GravestoneDoji>},
@@ -302,7 +306,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HilbertDominantCycle",       "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HilbertDominantCycle>},
     {"HistoricalVolatility",       "",               "UU",       Close,         Own,     "HistoricalVolatility",      false, &ind::builder<ind::HistoricalVolatility>},
     {"Hma",                        "",               "U",        Close,         Own,     "Hma",                       false, &ind::builder<ind::Hma>},
-    {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, nullptr},
+    {"HoltWinters",                "",               "FF",       Close,         Factory, "",                          false, &ind::builder<ind::HoltWinters>},
     {"HomingPigeon",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HomingPigeon>},
     {"HtDcPhase",                  "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::HtDcPhase>},
     {"HtPhasor",                   "",               "",         Close,         Factory, "",                          true,  &ind::builder<ind::HtPhasor>},
@@ -320,11 +324,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::InverseFisherTransform>},
     {"InvertedHammer",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InvertedHammer>},
     {"JarqueBera",                 "",               "U",        Close,         Own,     "JarqueBera",                false, &ind::builder<ind::JarqueBera>},
-    {"Jma",                        "",               "UFW",      Close,         Own,     "Jma",                       false, nullptr},
+    {"Jma",                        "",               "UFW",      Close,         Own,     "Jma",                       false, &ind::builder<ind::Jma>},
     {"JumpIndicator",              "",               "UF",       Close,         Own,     "JumpIndicator",             false, &ind::builder<ind::JumpIndicator>},
     {"KRatio",                     "",               "U",        Close,         Own,     "KRatio",                    false, &ind::builder<ind::KRatio>},
     {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  nullptr},
-    {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, nullptr},
+    {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, &ind::builder<ind::Kama>},
     {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::KellyCriterion>},
@@ -368,11 +372,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"McGinleyDynamic",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::McGinleyDynamic>},
     {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, &ind::builder<ind::MedianAbsoluteDeviation>},
     {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  &ind::builder<ind::MedianChannel>},
-    {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
+    {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, &ind::builder<ind::MedianMa>},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
-    {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
+    {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::MidPoint>},
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
     {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDi>},
     {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDm>},
@@ -411,7 +415,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, &ind::builder<ind::PearsonCorrelation>},
     {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
-    {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::PercentageTrailingStop>},
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, nullptr},
     {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::PiercingDarkCloud>},
@@ -439,12 +443,12 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::RecoveryFactor>},
     {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RectangleRange>},
     {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
-    {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, nullptr},
+    {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, &ind::builder<ind::RegimeLabel>},
     {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
-    {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::RenkoTrailingStop>},
     {"RickshawMan",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RickshawMan>},
     {"RisingThreeMethods",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RisingThreeMethods>},
-    {"Rmi",                        "",               "UU",       Close,         Own,     "Rmi",                       false, nullptr},
+    {"Rmi",                        "",               "UU",       Close,         Own,     "Rmi",                       false, &ind::builder<ind::Rmi>},
     {"Roc",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Roc>},
     {"Rocp",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocp>},
     {"Rocr",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr>},
@@ -460,7 +464,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RollingVwap",                "",               "U",        Candle,        Own,     "RollingVwap",               false, nullptr},
     {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, &ind::builder<ind::RoofingFilter>},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
-    {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, nullptr},
+    {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Rsx>},
     {"Rvi",                        "",               "U",        Candle,        Own,     "Rvi",                       false, &ind::builder<ind::Rvi>},
     {"RviVolatility",              "",               "U",        Close,         Own,     "RviVolatility",             false, &ind::builder<ind::RviVolatilityIndicator>},
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  &ind::builder<ind::Rwi>},
@@ -478,7 +482,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ShortLine",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShortLine>},
     {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, nullptr},
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
-    {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
+    {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, &ind::builder<ind::SineWeightedMa>},
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, &ind::builder<ind::SinglePrints>},
     {"Skewness",                   "",               "U",        Close,         Own,     "Skewness",                  false, &ind::builder<ind::Skewness>},
     {"Sma",                        "",               "U",        Close,         Own,     "Sma",                       false, &ind::builder<ind::Sma>},
@@ -497,7 +501,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"StarcBands",                 "",               "UUF",      Candle,        Own,     "StarcBands",                true,  &ind::builder<ind::StarcBands>},
     {"Stc",                        "",               "UUUF",     Close,         Own,     "Stc",                       false, &ind::builder<ind::Stc>},
     {"StdDev",                     "",               "U",        Close,         Own,     "StdDev",                    false, &ind::builder<ind::StdDev>},
-    {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, nullptr},
+    {"StepTrailingStop",           "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::StepTrailingStop>},
     {"SterlingRatio",              "",               "U",        Close,         Own,     "SterlingRatio",             false, &ind::builder<ind::SterlingRatio>},
     {"StickSandwich",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StickSandwich>},
     {"StochRsi",                   "",               "UU",       Close,         Own,     "StochRsi",                  false, &ind::builder<ind::StochRsi>},
@@ -547,7 +551,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, nullptr},
     {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
-    {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
+    {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, &ind::builder<ind::TrendLabel>},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, &ind::builder<ind::TreynorRatio>},
@@ -582,7 +586,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::Variance>},
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
     {"VerticalHorizontalFilter",   "",               "U",        Close,         Own,     "VerticalHorizontalFilter",  false, &ind::builder<ind::VerticalHorizontalFilter>},
-    {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, nullptr},
+    {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, &ind::builder<ind::Vidya>},
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, &ind::builder<ind::VolatilityOfVolatility>},
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolatilityRatio>},
