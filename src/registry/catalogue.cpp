@@ -18,6 +18,8 @@
 #include "indicators/derivatives_features.hpp"
 #include "indicators/funding_rate_zscore.hpp"
 #include "indicators/oi_price_divergence.hpp"
+#include "indicators/order_book_features.hpp"
+#include "indicators/order_flow_imbalance.hpp"
 #include "indicators/open_interest_momentum.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/adaptive_laguerre_filter.hpp"
@@ -196,7 +198,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, &ind::builder<ind::DemandIndex>},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::DemarkPivots>},
-    {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
+    {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::DepthSlope>},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
     {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, &ind::builder<ind::DetrendedStdDev>},
     {"DisparityIndex",             "",               "U",        Close,         Shared,  "DisparityIndex",            false, &ind::builder<ind::DisparityIndex>},
@@ -353,7 +355,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, nullptr},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
-    {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
+    {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::Microprice>},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, nullptr},
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
     {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDi>},
@@ -379,10 +381,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"OpenInterestMomentum",       "",               "U",        Derivatives,   Shared,  "LogReturn",                 false, &ind::builder<ind::OpenInterestMomentum>},
     {"OpeningMarubozu",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::OpeningMarubozu>},
     {"OpeningRange",               "",               "U",        Candle,        Factory, "",                          true,  nullptr},
-    {"OrderBookImbalanceFull",     "",               "",         OrderBook,     Factory, "",                          false, nullptr},
-    {"OrderBookImbalanceTop1",     "",               "",         OrderBook,     Factory, "",                          false, nullptr},
-    {"OrderBookImbalanceTopN",     "",               "U",        OrderBook,     Factory, "",                          false, nullptr},
-    {"OrderFlowImbalance",         "",               "U",        OrderBook,     Own,     "OrderFlowImbalance",        false, nullptr},
+    {"OrderBookImbalanceFull",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceFull>},
+    {"OrderBookImbalanceTop1",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTop1>},
+    {"OrderBookImbalanceTopN",     "",               "U",        OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTopN>},
+    {"OrderFlowImbalance",         "",               "U",        OrderBook,     Own,     "OrderFlowImbalance",        false, &ind::builder<ind::OrderFlowImbalance>},
     {"OuHalfLife",                 "",               "U",        Pair,          Own,     "OuHalfLife",                false, nullptr},
     {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  nullptr},
@@ -414,7 +416,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  nullptr},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  nullptr},
-    {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
+    {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::QuotedSpread>},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
     {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, &ind::builder<ind::RealizedVolatility>},

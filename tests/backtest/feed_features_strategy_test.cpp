@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -44,6 +45,52 @@ std::string tick_json(const core::DerivativesTick& t) {
     s += text_of(v);
   }
   return s + "}";
+}
+
+// The rules followed by hand from the largest warm-up on, fills at the
+// signal bar's close: signal(i) updates the indicators at bar i and says
+// whether to enter and whether to exit.
+template <class Signal>
+std::vector<TradeTimes> follow(const std::vector<core::Candle>& cs, std::uint64_t warm, Signal signal) {
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const auto [enter, leave] = signal(i);
+    if (i < warm) continue;
+    if (holding) {
+      if (leave) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (enter) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  return want;
+}
+
+std::string level_json(const std::vector<core::Level>& side) {
+  std::string s = "[";
+  for (const auto& l : side) {
+    if (s.size() > 1) s += ',';
+    s += '[';
+    s += text_of(l.price);
+    s += ',';
+    s += text_of(l.size);
+    s += ']';
+  }
+  return s + "]";
+}
+
+std::string request_with(const std::string& indicators, const std::string& entry, const std::string& exit,
+                         const std::vector<core::Candle>& cs, const std::string& feed) {
+  const std::string spec = R"({"symbol":"BTC","timeframe":"1h","indicators":)" + indicators + R"(,"entry":)" +
+                           entry + R"(,"exit":)" + exit +
+                           R"(,"sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  return R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "," + feed + "}";
 }
 
 TEST(FeedFeatureStrategies, DerivativesFundingAndLiquidations) {
@@ -109,6 +156,51 @@ TEST(FeedFeatureStrategies, DerivativesFundingAndLiquidations) {
     }
   }
   if (holding) want.push_back({opened, cs.back().time});
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+TEST(FeedFeatureStrategies, BookImbalanceAndOrderFlow) {
+  const auto cs = swinging(70);
+  std::vector<core::OrderBook> books;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const double x = static_cast<double>(i);
+    const double mid = cs[i].close;
+    const double bid_sz = 2.0 + static_cast<double>(i % 4);
+    const double ask_sz = 2.0 + static_cast<double>((i * 7) % 5);
+    const double step = std::round(std::sin(x * 0.8) * 4.0) / 100.0;
+    books.push_back(core::OrderBook{{{mid - 0.05 + step, bid_sz}, {mid - 0.5, 3.0}},
+                                    {{mid + 0.05 + step, ask_sz}, {mid + 0.5, 1.0}}});
+  }
+  // The engine refuses a crossed book: the types see no book on that bar.
+  const std::size_t crossed = 20;
+  std::swap(books[crossed].bids, books[crossed].asks);
+
+  std::string feed = R"("books":[)";
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += R"({"bids":)";
+    feed += level_json(books[i].bids);
+    feed += R"(,"asks":)";
+    feed += level_json(books[i].asks);
+    feed += '}';
+  }
+  feed += "]";
+  auto out = run_request(request_with(
+      R"({"ofi":{"type":"OrderFlowImbalance","params":[3]},"imb":{"type":"OrderBookImbalanceTop1","params":[]}})",
+      R"({"gt":["ofi",1]})", R"({"lt":["imb",-0.1]})", cs, feed));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto ofi = registry::build_indicator("OrderFlowImbalance", std::vector<double>{3});
+  auto imb = registry::build_indicator("OrderBookImbalanceTop1", std::vector<double>{});
+  ASSERT_TRUE(ofi && imb);
+  const auto want = follow(cs, std::max((*ofi)->warm_up(), (*imb)->warm_up()), [&](std::size_t i) {
+    const core::OrderBook* b = i == crossed ? nullptr : &books[i];
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, b, nullptr};
+    const auto f = (*ofi)->update(ctx);
+    const auto m = (*imb)->update(ctx);
+    return std::pair{f && *f > 1.0, m && *m < -0.1};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }
