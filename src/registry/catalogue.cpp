@@ -11,6 +11,7 @@
 #include "indicators/average_daily_range.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/bollinger.hpp"
+#include "indicators/breadth.hpp"
 #include "indicators/build.hpp"
 #include "indicators/chandelier_exit.hpp"
 #include "indicators/choppiness_index.hpp"
@@ -104,7 +105,7 @@ namespace ind = indicators;
 constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AbsoluteBreadthIndex>},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
@@ -116,7 +117,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AdvanceDeclineRatio>},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  nullptr},
@@ -156,7 +157,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  nullptr},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
-    {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::BullishPercentIndex>},
     {"BurkeRatio",                 "",               "U",        Close,         Own,     "BurkeRatio",                false, &ind::builder<ind::BurkeRatio>},
     {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::CalendarSpread>},
@@ -367,7 +368,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  &ind::builder<ind::MurreyMathLines>},
     {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
-    {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::NewHighsNewLows>},
     {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Nvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -393,7 +394,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, nullptr},
     {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, nullptr},
-    {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::PercentAboveMa>},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, nullptr},
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::PerpetualPremiumIndex>},
@@ -523,7 +524,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ThreeSoldiersOrCrows",       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeSoldiersOrCrows>},
     {"ThreeStarsInSouth",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeStarsInSouth>},
     {"Thrusting",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Thrusting>},
-    {"TickIndex",                  "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"TickIndex",                  "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::TickIndex>},
     {"Tii",                        "",               "UU",       Close,         Own,     "Tii",                       false, &ind::builder<ind::Tii>},
     {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"TowerTopBottom",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TowerTopBottom>},
@@ -537,7 +538,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, nullptr},
     {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
-    {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::Trin>},
     {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tristar>},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
@@ -557,7 +558,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, &ind::builder<ind::UltimateOscillator>},
     {"UniqueThreeRiver",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UniqueThreeRiver>},
     {"UniversalOscillator",        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::UniversalOscillator>},
-    {"UpDownVolumeRatio",          "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"UpDownVolumeRatio",          "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::UpDownVolumeRatio>},
     {"UpsideGapThreeMethods",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapThreeMethods>},
     {"UpsideGapTwoCrows",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapTwoCrows>},
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, &ind::builder<ind::UpsidePotentialRatio>},

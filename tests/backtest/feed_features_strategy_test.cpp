@@ -205,5 +205,54 @@ TEST(FeedFeatureStrategies, BookImbalanceAndOrderFlow) {
   EXPECT_EQ(trades_in(*out), want) << *out;
 }
 
+TEST(FeedFeatureStrategies, BreadthTickIndexAndAdvanceDecline) {
+  const auto cs = swinging(60);
+  std::vector<core::CrossSection> sections;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    core::CrossSection s;
+    for (std::size_t k = 0; k < 6; ++k) {
+      const double change = k < i % 7 ? 0.5 : -0.25;
+      s.members.push_back({change, 100.0 + static_cast<double>(k), false, false, false, false});
+    }
+    sections.push_back(s);
+  }
+  // The engine refuses an empty section: the types see none on that bar.
+  const std::size_t empty = 17;
+  sections[empty].members.clear();
+
+  std::string feed = R"("sections":[)";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += R"({"members":[)";
+    for (std::size_t k = 0; k < sections[i].members.size(); ++k) {
+      if (k > 0) feed += ',';
+      feed += R"({"change":)";
+      feed += text_of(sections[i].members[k].change);
+      feed += R"(,"volume":)";
+      feed += text_of(sections[i].members[k].volume);
+      feed += '}';
+    }
+    feed += "]}";
+  }
+  feed += "]";
+  auto out = run_request(request_with(
+      R"({"tick":{"type":"TickIndex","params":[]},"adr":{"type":"AdvanceDeclineRatio","params":[]}})",
+      R"({"gt":["tick",1]})", R"({"lt":["adr",0.5]})", cs, feed));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto tick = registry::build_indicator("TickIndex", std::vector<double>{});
+  auto adr = registry::build_indicator("AdvanceDeclineRatio", std::vector<double>{});
+  ASSERT_TRUE(tick && adr);
+  const auto want = follow(cs, 1, [&](std::size_t i) {
+    const core::CrossSection* s = i == empty ? nullptr : &sections[i];
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, s};
+    const auto t = (*tick)->update(ctx);
+    const auto r = (*adr)->update(ctx);
+    return std::pair{t && *t > 1.0, r && *r < 0.5};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
 }  // namespace
 }  // namespace velmor::backtest
