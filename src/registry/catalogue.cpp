@@ -21,6 +21,7 @@
 #include "indicators/oi_price_divergence.hpp"
 #include "indicators/order_book_features.hpp"
 #include "indicators/order_flow_imbalance.hpp"
+#include "indicators/trade_flow.hpp"
 #include "indicators/open_interest_momentum.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/adaptive_laguerre_filter.hpp"
@@ -189,7 +190,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CorrelationTrendIndicator",  "",               "U",        Close,         Own,     "CorrelationTrendIndicator", false, &ind::builder<ind::CorrelationTrendIndicator>},
     {"Counterattack",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Counterattack>},
     {"Crab",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, nullptr},
+    {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, &ind::builder<ind::CumulativeVolumeDelta>},
     {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::CyberneticCycle>},
@@ -400,7 +401,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::PerpetualPremiumIndex>},
     {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::PiercingDarkCloud>},
-    {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, nullptr},
+    {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, &ind::builder<ind::Pin>},
     {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, nullptr},
     {"PlusDi",                     "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::PlusDi>},
     {"PlusDm",                     "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::PlusDm>},
@@ -461,7 +462,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SharpeRatio",                "",               "UF",       Close,         Own,     "SharpeRatio",               false, &ind::builder<ind::SharpeRatio>},
     {"ShootingStar",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShootingStar>},
     {"ShortLine",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShortLine>},
-    {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, nullptr},
+    {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, &ind::builder<ind::SignedVolume>},
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, nullptr},
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, nullptr},
@@ -529,8 +530,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"TowerTopBottom",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TowerTopBottom>},
     {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  nullptr},
-    {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, nullptr},
-    {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
+    {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::TradeImbalance>},
+    {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, &ind::builder<ind::TradeSignAutocorrelation>},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, nullptr},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},

@@ -254,5 +254,56 @@ TEST(FeedFeatureStrategies, BreadthTickIndexAndAdvanceDecline) {
   EXPECT_EQ(trades_in(*out), want) << *out;
 }
 
+TEST(FeedFeatureStrategies, TradeImbalanceAndSignedVolume) {
+  const auto cs = swinging(60);
+  std::vector<std::vector<core::TradePrint>> prints;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    std::vector<core::TradePrint> bar;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const bool sell = (i / 4 + k) % 3 == 0 || i % 9 == 0;
+      bar.push_back({cs[i].close, 1.0 + static_cast<double>(k), sell ? core::Side::Sell : core::Side::Buy, 0});
+    }
+    prints.push_back(bar);
+  }
+  // The engine drops a print with a zero price; the good prints around it
+  // still count.
+  const std::size_t spoiled = 14;
+  prints[spoiled].insert(prints[spoiled].begin() + 1, core::TradePrint{0.0, 50.0, core::Side::Sell, 0});
+
+  std::string feed = R"("trades":[)";
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += '[';
+    for (std::size_t k = 0; k < prints[i].size(); ++k) {
+      if (k > 0) feed += ',';
+      feed += R"({"price":)";
+      feed += text_of(prints[i][k].price);
+      feed += R"(,"size":)";
+      feed += text_of(prints[i][k].size);
+      feed += prints[i][k].side == core::Side::Sell ? R"(,"side":"sell"})" : R"(,"side":"buy"})";
+    }
+    feed += ']';
+  }
+  feed += "]";
+  auto out = run_request(request_with(
+      R"({"ti":{"type":"TradeImbalance","params":[4]},"sv":{"type":"SignedVolume","params":[]}})",
+      R"({"gt":["ti",0.3]})", R"({"lt":["sv",0]})", cs, feed));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto ti = registry::build_indicator("TradeImbalance", std::vector<double>{4});
+  auto sv = registry::build_indicator("SignedVolume", std::vector<double>{});
+  ASSERT_TRUE(ti && sv);
+  auto valid = prints;
+  valid[spoiled].erase(valid[spoiled].begin() + 1);
+  const auto want = follow(cs, std::max((*ti)->warm_up(), (*sv)->warm_up()), [&](std::size_t i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], valid[i], nullptr, nullptr};
+    const auto a = (*ti)->update(ctx);
+    const auto b = (*sv)->update(ctx);
+    return std::pair{a && *a > 0.3, b && *b < 0.0};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
 }  // namespace
 }  // namespace velmor::backtest

@@ -207,7 +207,9 @@ bool first_value_after_warm_up(std::string_view name) { return name == "LongLine
 // Types whose first value depends on the data rather than on the warm-up.
 bool first_value_data_dependent(std::string_view name) {
   // Answers from the first candle of the second local day; declares n.
-  return name == "AverageDailyRange";
+  if (name == "AverageDailyRange") return true;
+  // Windows count trade prints, the declared warm-up counts bars.
+  return name == "TradeImbalance" || name == "TradeSignAutocorrelation" || name == "Pin";
 }
 
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
