@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "close_fixture.hpp"
+#include "feed_fixture.hpp"
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 
@@ -20,23 +21,13 @@ inline core::OrderBook book(std::vector<core::Level> bids, std::vector<core::Lev
 }
 
 inline Values run_books(const Built& b, const std::vector<BookOpt>& bars) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  Values out;
-  const core::Candle candle{0, kNan, -1.0, 1e300, kNan, -5.0};
-  for (const auto& bk : bars) {
-    core::BarContext ctx{std::nullopt, std::nullopt, candle, {}, bk ? &*bk : nullptr, nullptr};
-    out.push_back((*a)->update(ctx));
-  }
-  return out;
+  return run_feed(b, bars, [](const BookOpt& bk) {
+    return core::BarContext{std::nullopt, std::nullopt, nonsense_candle(), {}, bk ? &*bk : nullptr, nullptr};
+  });
 }
 
 inline void expect_books(const Built& b, const std::vector<BookOpt>& bars, const Values& want) {
-  const Values got = run_books(b, bars);
-  ASSERT_EQ(got.size(), want.size()) << b.name;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(same(got[i], want[i])) << b.name << " bar " << i + 1 << " got " << got[i].value_or(-999.0);
+  expect_same_values(b, run_books(b, bars), want);
 }
 
 }  // namespace velmor::indicators::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "close_fixture.hpp"
+#include "feed_fixture.hpp"
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 
@@ -33,27 +34,18 @@ inline core::DerivativesTick tick(double funding, double mark, double index, dou
 }
 inline TickBar tick_bar(const core::DerivativesTick& t) { return t; }
 
-inline Opt step(core::IndicatorAdapter& a, const TickBar& t) {
-  // The candle is nonsense on purpose: only the snapshot is read.
-  const core::Candle candle{0, kNan, -1.0, 1e300, kNan, -5.0};
-  core::BarContext ctx{std::nullopt, t, candle, {}, nullptr, nullptr};
-  return a.update(ctx);
+inline core::BarContext derivs_context(const TickBar& t) {
+  return core::BarContext{std::nullopt, t, nonsense_candle(), {}, nullptr, nullptr};
 }
 
+inline Opt step(core::IndicatorAdapter& a, const TickBar& t) { return a.update(derivs_context(t)); }
+
 inline Values run_derivs(const Built& b, const std::vector<TickBar>& bars) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  Values out;
-  for (const auto& t : bars) out.push_back(step(**a, t));
-  return out;
+  return run_feed(b, bars, derivs_context);
 }
 
 inline void expect_derivs(const Built& b, const std::vector<TickBar>& bars, const Values& want) {
-  const Values got = run_derivs(b, bars);
-  ASSERT_EQ(got.size(), want.size()) << b.name;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(same(got[i], want[i])) << b.name << " bar " << i + 1 << " got " << got[i].value_or(-999.0);
+  expect_same_values(b, run_derivs(b, bars), want);
 }
 
 inline void expect_outputs(const core::IndicatorAdapter& a,

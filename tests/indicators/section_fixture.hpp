@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "close_fixture.hpp"
+#include "feed_fixture.hpp"
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 
@@ -22,23 +23,13 @@ inline core::CrossSection section(std::initializer_list<std::pair<double, double
 }
 
 inline Values run_sections(const Built& b, const std::vector<SectionOpt>& bars) {
-  auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
-  if (!a) return {};
-  Values out;
-  const core::Candle candle{0, kNan, -1.0, 1e300, kNan, -5.0};
-  for (const auto& s : bars) {
-    core::BarContext ctx{std::nullopt, std::nullopt, candle, {}, nullptr, s ? &*s : nullptr};
-    out.push_back((*a)->update(ctx));
-  }
-  return out;
+  return run_feed(b, bars, [](const SectionOpt& s) {
+    return core::BarContext{std::nullopt, std::nullopt, nonsense_candle(), {}, nullptr, s ? &*s : nullptr};
+  });
 }
 
 inline void expect_sections(const Built& b, const std::vector<SectionOpt>& bars, const Values& want) {
-  const Values got = run_sections(b, bars);
-  ASSERT_EQ(got.size(), want.size()) << b.name;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(same(got[i], want[i])) << b.name << " bar " << i + 1 << " got " << got[i].value_or(-999.0);
+  expect_same_values(b, run_sections(b, bars), want);
 }
 
 }  // namespace velmor::indicators::testing
