@@ -17,6 +17,7 @@
 #include "indicators/averages.hpp"
 #include "indicators/awesome_oscillator.hpp"
 #include "indicators/bollinger.hpp"
+#include "indicators/breadth.hpp"
 #include "indicators/build.hpp"
 #include "indicators/candle_body_momentum.hpp"
 #include "indicators/candle_volume.hpp"
@@ -28,6 +29,7 @@
 #include "indicators/connors_rsi.hpp"
 #include "indicators/correlation_regression.hpp"
 #include "indicators/demand_index.hpp"
+#include "indicators/derivatives_features.hpp"
 #include "indicators/directional_movement.hpp"
 #include "indicators/disparity_index.hpp"
 #include "indicators/dpo.hpp"
@@ -41,6 +43,7 @@
 #include "indicators/fib_confluence.hpp"
 #include "indicators/fib_levels.hpp"
 #include "indicators/fractal_pivots.hpp"
+#include "indicators/funding_rate_zscore.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/harmonic_patterns.hpp"
 #include "indicators/hedged_spreads.hpp"
@@ -64,6 +67,10 @@
 #include "indicators/momentum.hpp"
 #include "indicators/multi_candle_patterns.hpp"
 #include "indicators/multi_stage_averages.hpp"
+#include "indicators/oi_price_divergence.hpp"
+#include "indicators/open_interest_momentum.hpp"
+#include "indicators/order_book_features.hpp"
+#include "indicators/order_flow_imbalance.hpp"
 #include "indicators/order_statistics.hpp"
 #include "indicators/pgo.hpp"
 #include "indicators/pivots.hpp"
@@ -92,6 +99,7 @@
 #include "indicators/three_candle_gap_patterns.hpp"
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
+#include "indicators/trade_flow.hpp"
 #include "indicators/trailing_labels.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/ttm_squeeze.hpp"
@@ -124,7 +132,7 @@ namespace ind = indicators;
 constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Abcd>},
-    {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AbsoluteBreadthIndex>},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
@@ -136,7 +144,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AdvanceDeclineRatio>},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  &ind::builder<ind::Alligator>},
@@ -176,10 +184,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  &ind::builder<ind::BomarBands>},
     {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
-    {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::BullishPercentIndex>},
     {"BurkeRatio",                 "",               "U",        Close,         Own,     "BurkeRatio",                false, &ind::builder<ind::BurkeRatio>},
     {"Butterfly",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Butterfly>},
-    {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"CalendarSpread",             "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::CalendarSpread>},
     {"CalmarRatio",                "",               "U",        Close,         Own,     "CalmarRatio",               false, &ind::builder<ind::CalmarRatio>},
     {"Camarilla",                  "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::Camarilla>},
     {"CandleVolume",               "",               "U",        Candle,        Shared,  "CandleVolume",              true,  &ind::builder<ind::CandleVolume>},
@@ -208,7 +216,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"CorrelationTrendIndicator",  "",               "U",        Close,         Own,     "CorrelationTrendIndicator", false, &ind::builder<ind::CorrelationTrendIndicator>},
     {"Counterattack",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Counterattack>},
     {"Crab",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Crab>},
-    {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, nullptr},
+    {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, &ind::builder<ind::CumulativeVolumeDelta>},
     {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::CupAndHandle>},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::CyberneticCycle>},
@@ -218,7 +226,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Dema",                       "",               "U",        Close,         Own,     "Dema",                      false, &ind::builder<ind::Dema>},
     {"DemandIndex",                "",               "U",        Candle,        Own,     "DemandIndex",               false, &ind::builder<ind::DemandIndex>},
     {"DemarkPivots",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::DemarkPivots>},
-    {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
+    {"DepthSlope",                 "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::DepthSlope>},
     {"DerivativeOscillator",       "",               "UUUU",     Close,         Own,     "DerivativeOscillator",      false, &ind::builder<ind::DerivativeOscillator>},
     {"DetrendedStdDev",            "",               "U",        Close,         Own,     "DetrendedStdDev",           false, &ind::builder<ind::DetrendedStdDev>},
     {"DisparityIndex",             "",               "U",        Close,         Shared,  "DisparityIndex",            false, &ind::builder<ind::DisparityIndex>},
@@ -246,7 +254,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EmpiricalModeDecomposition", "",               "UF",       Close,         Own,     "EmpiricalModeDecomposition", false, &ind::builder<ind::EmpiricalModeDecomposition>},
     {"Engulfing",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Engulfing>},
     {"Equivolume",                 "",               "U",        Candle,        Shared,  "CandleVolume",              true,  &ind::builder<ind::Equivolume>},
-    {"EstimatedLeverageRatio",     "",               "",         Pair,          Factory, "",                          false, nullptr},
+    {"EstimatedLeverageRatio",     "",               "",         Pair,          Factory, "",                          false, &ind::builder<ind::EstimatedLeverageRatio>},
     {"EvenBetterSinewave",         "",               "UU",       Close,         Own,     "EvenBetterSinewave",        false, &ind::builder<ind::EvenBetterSinewave>},
     {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::EveningDojiStar>},
     {"Evwma",                      "",               "U",        Candle,        Own,     "Evwma",                     false, nullptr},
@@ -270,11 +278,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  &ind::builder<ind::FractalChaosBands>},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, &ind::builder<ind::Frama>},
     {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
-    {"FundingBasis",               "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"FundingImpliedApr",          "",               "F",        Derivatives,   Factory, "",                          false, nullptr},
-    {"FundingRate",                "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"FundingRateMean",            "",               "U",        Derivatives,   Shared,  "GainToPainRatio",           false, nullptr},
-    {"FundingRateZScore",          "",               "U",        Derivatives,   Shared,  "CoefficientOfVariation",    false, nullptr},
+    {"FundingBasis",               "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::FundingBasis>},
+    {"FundingImpliedApr",          "",               "F",        Derivatives,   Factory, "",                          false, &ind::builder<ind::FundingImpliedApr>},
+    {"FundingRate",                "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::FundingRate>},
+    {"FundingRateMean",            "",               "U",        Derivatives,   Shared,  "GainToPainRatio",           false, &ind::builder<ind::FundingRateMean>},
+    {"FundingRateZScore",          "",               "U",        Derivatives,   Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::FundingRateZScore>},
     {"GainLossRatio",              "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::GainLossRatio>},
     {"GainToPainRatio",            "",               "U",        Close,         Shared,  "GainToPainRatio",           false, &ind::builder<ind::GainToPainRatio>},
     {"GapSideBySideWhite",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GapSideBySideWhite>},
@@ -348,11 +356,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"LinRegIntercept",            "",               "U",        Close,         Own,     "LinRegIntercept",           false, &ind::builder<ind::LinRegIntercept>},
     {"LinRegSlope",                "",               "U",        Close,         Own,     "LinRegSlope",               false, &ind::builder<ind::LinRegSlope>},
     {"LinearRegression",           "",               "U",        Close,         Own,     "LinearRegression",          false, &ind::builder<ind::LinearRegression>},
-    {"LiquidationFeatures",        "",               "",         Derivatives,   Factory, "",                          true,  nullptr},
+    {"LiquidationFeatures",        "",               "",         Derivatives,   Factory, "",                          true,  &ind::builder<ind::LiquidationFeatures>},
     {"LogReturn",                  "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::LogReturn>},
     {"LongLeggedDoji",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LongLeggedDoji>},
     {"LongLine",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LongLine>},
-    {"LongShortRatio",             "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"LongShortRatio",             "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::LongShortRatio>},
     {"M2Measure",                  "",               "UFF",      Close,         Own,     "M2Measure",                 false, &ind::builder<ind::M2Measure>},
     {"MaEnvelope",                 "",               "UF",       Close,         Own,     "MaEnvelope",                true,  &ind::builder<ind::MaEnvelope>},
     {"Macd",                       "MacdIndicator",  "",         None,          Alias,   "",                          false, nullptr},
@@ -375,7 +383,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, &ind::builder<ind::MedianMa>},
     {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
-    {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, nullptr},
+    {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::Microprice>},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::MidPoint>},
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
     {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDi>},
@@ -387,24 +395,24 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  &ind::builder<ind::MurreyMathLines>},
     {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
-    {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::NewHighsNewLows>},
     {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Nvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"OIPriceDivergence",          "",               "U",        Derivatives,   Own,     "OIPriceDivergence",         false, nullptr},
-    {"OIWeighted",                 "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"OIPriceDivergence",          "",               "U",        Derivatives,   Own,     "OIPriceDivergence",         false, &ind::builder<ind::OIPriceDivergence>},
+    {"OIWeighted",                 "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OIWeighted>},
     {"Obv",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"OiToVolumeRatio",            "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"OiToVolumeRatio",            "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OiToVolumeRatio>},
     {"OmegaRatio",                 "",               "UF",       Close,         Own,     "OmegaRatio",                false, &ind::builder<ind::OmegaRatio>},
     {"OnNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::OnNeck>},
-    {"OpenInterestDelta",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
-    {"OpenInterestMomentum",       "",               "U",        Derivatives,   Shared,  "LogReturn",                 false, nullptr},
+    {"OpenInterestDelta",          "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OpenInterestDelta>},
+    {"OpenInterestMomentum",       "",               "U",        Derivatives,   Shared,  "LogReturn",                 false, &ind::builder<ind::OpenInterestMomentum>},
     {"OpeningMarubozu",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::OpeningMarubozu>},
     {"OpeningRange",               "",               "U",        Candle,        Factory, "",                          true,  nullptr},
-    {"OrderBookImbalanceFull",     "",               "",         OrderBook,     Factory, "",                          false, nullptr},
-    {"OrderBookImbalanceTop1",     "",               "",         OrderBook,     Factory, "",                          false, nullptr},
-    {"OrderBookImbalanceTopN",     "",               "U",        OrderBook,     Factory, "",                          false, nullptr},
-    {"OrderFlowImbalance",         "",               "U",        OrderBook,     Own,     "OrderFlowImbalance",        false, nullptr},
+    {"OrderBookImbalanceFull",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceFull>},
+    {"OrderBookImbalanceTop1",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTop1>},
+    {"OrderBookImbalanceTopN",     "",               "U",        OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTopN>},
+    {"OrderFlowImbalance",         "",               "U",        OrderBook,     Own,     "OrderFlowImbalance",        false, &ind::builder<ind::OrderFlowImbalance>},
     {"OuHalfLife",                 "",               "U",        Pair,          Own,     "OuHalfLife",                false, nullptr},
     {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, nullptr},
     {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  nullptr},
@@ -413,13 +421,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, &ind::builder<ind::PairwiseBeta>},
     {"ParkinsonVolatility",        "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::ParkinsonVolatility>},
     {"PearsonCorrelation",         "",               "U",        Pair,          Own,     "PearsonCorrelation",        false, &ind::builder<ind::PearsonCorrelation>},
-    {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"PercentAboveMa",             "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::PercentAboveMa>},
     {"PercentB",                   "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::PercentB>},
     {"PercentageTrailingStop",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::PercentageTrailingStop>},
-    {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"PerpetualPremiumIndex",      "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::PerpetualPremiumIndex>},
     {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::PiercingDarkCloud>},
-    {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, nullptr},
+    {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, &ind::builder<ind::Pin>},
     {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, nullptr},
     {"PlusDi",                     "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::PlusDi>},
     {"PlusDm",                     "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::PlusDm>},
@@ -436,7 +444,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  &ind::builder<ind::Qqe>},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  &ind::builder<ind::QuartileBands>},
-    {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, nullptr},
+    {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::QuotedSpread>},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
     {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
     {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, &ind::builder<ind::RealizedVolatility>},
@@ -480,7 +488,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SharpeRatio",                "",               "UF",       Close,         Own,     "SharpeRatio",               false, &ind::builder<ind::SharpeRatio>},
     {"ShootingStar",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShootingStar>},
     {"ShortLine",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ShortLine>},
-    {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, nullptr},
+    {"SignedVolume",               "",               "",         Trades,        Factory, "",                          false, &ind::builder<ind::SignedVolume>},
     {"SineWave",                   "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::SineWave>},
     {"SineWeightedMa",             "",               "U",        Close,         Own,     "SineWeightedMa",            false, &ind::builder<ind::SineWeightedMa>},
     {"SinglePrints",               "",               "UU",       Candle,        Own,     "SinglePrints",              false, &ind::builder<ind::SinglePrints>},
@@ -511,7 +519,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SuperTrend",                 "",               "UF",       Candle,        Factory, "",                          true,  &ind::builder<ind::SuperTrend>},
     {"T3",                         "",               "UF",       Close,         Own,     "T3",                        false, &ind::builder<ind::T3>},
     {"TailRatio",                  "",               "U",        Close,         Own,     "TailRatio",                 false, &ind::builder<ind::TailRatio>},
-    {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::TakerBuySellRatio>},
     {"Takuri",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Takuri>},
     {"TasukiGap",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TasukiGap>},
     {"TdCamouflage",               "",               "",         Candle,        Factory, "",                          false, nullptr},
@@ -534,7 +542,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, &ind::builder<ind::TdSetup>},
     {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
-    {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, nullptr},
+    {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::TermStructureBasis>},
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeDrives>},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeInside>},
     {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, nullptr},
@@ -543,13 +551,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ThreeSoldiersOrCrows",       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeSoldiersOrCrows>},
     {"ThreeStarsInSouth",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeStarsInSouth>},
     {"Thrusting",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Thrusting>},
-    {"TickIndex",                  "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"TickIndex",                  "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::TickIndex>},
     {"Tii",                        "",               "UU",       Close,         Own,     "Tii",                       false, &ind::builder<ind::Tii>},
     {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"TowerTopBottom",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TowerTopBottom>},
     {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
-    {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, nullptr},
-    {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, nullptr},
+    {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::TradeImbalance>},
+    {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, &ind::builder<ind::TradeSignAutocorrelation>},
     {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, &ind::builder<ind::TrendLabel>},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
@@ -557,7 +565,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TreynorRatio",               "",               "UF",       Pair,          Own,     "TreynorRatio",              false, &ind::builder<ind::TreynorRatio>},
     {"Triangle",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Triangle>},
     {"Trima",                      "",               "U",        Close,         Own,     "Trima",                     false, &ind::builder<ind::Trima>},
-    {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"Trin",                       "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::Trin>},
     {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TripleTopBottom>},
     {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tristar>},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
@@ -577,7 +585,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, &ind::builder<ind::UltimateOscillator>},
     {"UniqueThreeRiver",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UniqueThreeRiver>},
     {"UniversalOscillator",        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::UniversalOscillator>},
-    {"UpDownVolumeRatio",          "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"UpDownVolumeRatio",          "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::UpDownVolumeRatio>},
     {"UpsideGapThreeMethods",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapThreeMethods>},
     {"UpsideGapTwoCrows",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UpsideGapTwoCrows>},
     {"UpsidePotentialRatio",       "",               "UF",       Close,         Own,     "UpsidePotentialRatio",      false, &ind::builder<ind::UpsidePotentialRatio>},

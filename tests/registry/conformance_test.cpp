@@ -221,6 +221,8 @@ bool first_value_waits_for_data(std::string_view name) {
 bool first_value_data_dependent(std::string_view name) {
   // Answers from the first candle of the second local day; declares n.
   if (name == "AverageDailyRange") return true;
+  // Windows count trade prints, the declared warm-up counts bars.
+  if (name == "TradeImbalance" || name == "TradeSignAutocorrelation" || name == "Pin") return true;
   // The Fibonacci studies answer once 5 % swings have been confirmed, which
   // the price series decides; they declare the number of points they need.
   static constexpr std::string_view swing_studies[] = {"AutoFib",       "FibArcs",        "FibChannel",

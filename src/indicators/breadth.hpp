@@ -1,0 +1,108 @@
+#pragma once
+// Market breadth: the member tallies of one cross-section and the types
+// that condense the current cross-section into one number.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <expected>
+#include <optional>
+
+#include "core/indicator.hpp"
+#include "core/records.hpp"
+#include "indicators/adapter.hpp"
+
+namespace velmor::indicators {
+
+// Members with change exactly 0 count neither way; volumes are summed in
+// member order from -0.
+struct BreadthTallies {
+  std::uint64_t advancers = 0;
+  std::uint64_t decliners = 0;
+  double up_volume = -0.0;
+  double down_volume = -0.0;
+  std::uint64_t new_highs = 0;
+  std::uint64_t new_lows = 0;
+  std::uint64_t above_ma = 0;
+  std::uint64_t bullish = 0;
+  std::uint64_t members = 0;
+
+  static BreadthTallies of(const core::CrossSection& s) {
+    BreadthTallies t;
+    for (const auto& m : s.members) {
+      if (m.change > 0.0) {
+        ++t.advancers;
+        t.up_volume = t.up_volume + m.volume;
+      } else if (m.change < 0.0) {
+        ++t.decliners;
+        t.down_volume = t.down_volume + m.volume;
+      }
+      t.new_highs += m.new_high ? 1 : 0;
+      t.new_lows += m.new_low ? 1 : 0;
+      t.above_ma += m.above_ma ? 1 : 0;
+      t.bullish += m.bullish_signal ? 1 : 0;
+    }
+    t.members = s.members.size();
+    return t;
+  }
+
+  double a() const { return static_cast<double>(advancers); }
+  double d() const { return static_cast<double>(decliners); }
+  // Advancers over decliners, a bar without decliners dividing by 1.
+  double advance_decline_ratio() const { return a() / static_cast<double>(std::max<std::uint64_t>(decliners, 1)); }
+  double up_down_volume_ratio() const { return up_volume / std::max(down_volume, 1.0); }
+  double trin() const { return advance_decline_ratio() / (std::max(up_volume, 1.0) / std::max(down_volume, 1.0)); }
+  double percent_of_members(std::uint64_t count) const {
+    return static_cast<double>(count) * 100.0 / static_cast<double>(members);
+  }
+};
+
+// A breadth figure of the current cross-section alone.
+template <class Rule>
+class SectionFeature {
+ public:
+  static std::expected<SectionFeature, core::IndicatorError> create() { return SectionFeature(); }
+  std::optional<double> update(const SectionBar& bar) const { return Rule::value(BreadthTallies::of(bar.section)); }
+  std::uint64_t warm_up() const noexcept { return 1; }
+};
+
+namespace breadth_rules {
+
+struct AdvanceDeclineRatio {
+  static double value(const BreadthTallies& t) { return t.advance_decline_ratio(); }
+};
+struct TickIndex {
+  static double value(const BreadthTallies& t) { return t.a() - t.d(); }
+};
+struct AbsoluteBreadthIndex {
+  static double value(const BreadthTallies& t) { return std::fabs(t.a() - t.d()); }
+};
+struct NewHighsNewLows {
+  static double value(const BreadthTallies& t) {
+    return static_cast<double>(t.new_highs) - static_cast<double>(t.new_lows);
+  }
+};
+struct UpDownVolumeRatio {
+  static double value(const BreadthTallies& t) { return t.up_down_volume_ratio(); }
+};
+struct Trin {
+  static double value(const BreadthTallies& t) { return t.trin(); }
+};
+struct PercentAboveMa {
+  static double value(const BreadthTallies& t) { return t.percent_of_members(t.above_ma); }
+};
+struct BullishPercentIndex {
+  static double value(const BreadthTallies& t) { return t.percent_of_members(t.bullish); }
+};
+
+}  // namespace breadth_rules
+
+using AdvanceDeclineRatio = SectionFeature<breadth_rules::AdvanceDeclineRatio>;
+using TickIndex = SectionFeature<breadth_rules::TickIndex>;
+using AbsoluteBreadthIndex = SectionFeature<breadth_rules::AbsoluteBreadthIndex>;
+using NewHighsNewLows = SectionFeature<breadth_rules::NewHighsNewLows>;
+using UpDownVolumeRatio = SectionFeature<breadth_rules::UpDownVolumeRatio>;
+using Trin = SectionFeature<breadth_rules::Trin>;
+using PercentAboveMa = SectionFeature<breadth_rules::PercentAboveMa>;
+using BullishPercentIndex = SectionFeature<breadth_rules::BullishPercentIndex>;
+
+}  // namespace velmor::indicators

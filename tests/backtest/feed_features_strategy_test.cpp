@@ -1,0 +1,309 @@
+// Strategies whose rules read feed-fed indicators trade exactly where the
+// indicator values say; a bar whose feed record is invalid leaves the types
+// as a bar without the record would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backtest/request.hpp"
+#include "core/indicator.hpp"
+#include "core/records.hpp"
+#include "registry/registry.hpp"
+#include "strategy_fixture.hpp"
+
+namespace velmor::backtest {
+namespace {
+
+using testing::candles_json;
+using testing::output;
+using testing::swinging;
+using testing::text_of;
+using testing::trades_in;
+using testing::TradeTimes;
+
+std::string tick_json(const core::DerivativesTick& t) {
+  std::string s = "{";
+  const std::pair<const char*, double> fields[] = {
+      {"funding_rate", t.funding_rate},         {"mark_price", t.mark_price},
+      {"index_price", t.index_price},           {"futures_price", t.futures_price},
+      {"open_interest", t.open_interest},       {"long_size", t.long_size},
+      {"short_size", t.short_size},             {"taker_buy_volume", t.taker_buy_volume},
+      {"taker_sell_volume", t.taker_sell_volume}, {"long_liquidation", t.long_liquidation},
+      {"short_liquidation", t.short_liquidation},
+  };
+  for (const auto& [k, v] : fields) {
+    if (s.size() > 1) s += ',';
+    s += '"';
+    s += k;
+    s += "\":";
+    s += text_of(v);
+  }
+  return s + "}";
+}
+
+// The rules followed by hand from the largest warm-up on, fills at the
+// signal bar's close: signal(i) updates the indicators at bar i and says
+// whether to enter and whether to exit.
+template <class Signal>
+std::vector<TradeTimes> follow(const std::vector<core::Candle>& cs, std::uint64_t warm, Signal signal) {
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const auto [enter, leave] = signal(i);
+    if (i < warm) continue;
+    if (holding) {
+      if (leave) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (enter) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  return want;
+}
+
+std::string level_json(const std::vector<core::Level>& side) {
+  std::string s = "[";
+  for (const auto& l : side) {
+    if (s.size() > 1) s += ',';
+    s += '[';
+    s += text_of(l.price);
+    s += ',';
+    s += text_of(l.size);
+    s += ']';
+  }
+  return s + "]";
+}
+
+std::string request_with(const std::string& indicators, const std::string& entry, const std::string& exit,
+                         const std::vector<core::Candle>& cs, const std::string& feed) {
+  const std::string spec = R"({"symbol":"BTC","timeframe":"1h","indicators":)" + indicators + R"(,"entry":)" +
+                           entry + R"(,"exit":)" + exit +
+                           R"(,"sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  return R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "," + feed + "}";
+}
+
+TEST(FeedFeatureStrategies, DerivativesFundingAndLiquidations) {
+  const auto cs = swinging(70);
+  std::vector<core::DerivativesTick> ticks;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const double x = static_cast<double>(i);
+    core::DerivativesTick t;
+    t.funding_rate = std::round(std::sin(x * 0.6) * 1e4) / 1e8;
+    t.mark_price = cs[i].close;
+    t.index_price = cs[i].close;
+    t.futures_price = cs[i].close;
+    t.open_interest = 1000.0 + x;
+    t.long_size = t.short_size = t.taker_buy_volume = t.taker_sell_volume = 1.0;
+    t.long_liquidation = static_cast<double>(i % 5);
+    t.short_liquidation = static_cast<double>(i % 3);
+    ticks.push_back(t);
+  }
+  // Two snapshots the engine refuses: a zero mark price, a negative size.
+  const std::size_t bad[] = {12, 31};
+  ticks[bad[0]].mark_price = 0.0;
+  ticks[bad[1]].long_size = -1.0;
+
+  const std::string spec =
+      R"({"symbol":"BTC","timeframe":"1h",)"
+      R"("indicators":{"fz":{"type":"FundingRateZScore","params":[4]},"liq":{"type":"LiquidationFeatures","params":[]}},)"
+      R"("entry":{"gt":["fz",0.3]},"exit":{"lt":["liq.imbalance",0]},)"
+      R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  std::string derivs = "[";
+  for (const auto& t : ticks) {
+    if (derivs.size() > 1) derivs += ',';
+    derivs += tick_json(t);
+  }
+  derivs += "]";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + R"(,"derivs":)" + derivs + "}");
+  ASSERT_TRUE(out) << out.error().display();
+
+  // By hand, with the refused snapshots as bars without one.
+  auto fz = registry::build_indicator("FundingRateZScore", std::vector<double>{4});
+  auto liq = registry::build_indicator("LiquidationFeatures", std::vector<double>{});
+  ASSERT_TRUE(fz && liq);
+  const std::uint64_t warm = std::max((*fz)->warm_up(), (*liq)->warm_up());
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const bool refused = std::find(std::begin(bad), std::end(bad), i) != std::end(bad);
+    const std::optional<core::DerivativesTick> t = refused ? std::nullopt : std::optional(ticks[i]);
+    const core::BarContext ctx{std::nullopt, t, cs[i], {}, nullptr, nullptr};
+    const auto z = (*fz)->update(ctx);
+    const bool has_liq = (*liq)->update(ctx).has_value();
+    EXPECT_EQ(z.has_value() && !refused, z.has_value()) << i;
+    if (i < warm) continue;
+    const auto imbalance = has_liq ? output(**liq, "imbalance") : std::nullopt;
+    if (holding) {
+      if (imbalance && *imbalance < 0.0) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (z && *z > 0.3) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+TEST(FeedFeatureStrategies, BookImbalanceAndOrderFlow) {
+  const auto cs = swinging(70);
+  std::vector<core::OrderBook> books;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const double x = static_cast<double>(i);
+    const double mid = cs[i].close;
+    const double bid_sz = 2.0 + static_cast<double>(i % 4);
+    const double ask_sz = 2.0 + static_cast<double>((i * 7) % 5);
+    const double step = std::round(std::sin(x * 0.8) * 4.0) / 100.0;
+    books.push_back(core::OrderBook{{{mid - 0.05 + step, bid_sz}, {mid - 0.5, 3.0}},
+                                    {{mid + 0.05 + step, ask_sz}, {mid + 0.5, 1.0}}});
+  }
+  // The engine refuses a crossed book: the types see no book on that bar.
+  const std::size_t crossed = 20;
+  std::swap(books[crossed].bids, books[crossed].asks);
+
+  std::string feed = R"("books":[)";
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += R"({"bids":)";
+    feed += level_json(books[i].bids);
+    feed += R"(,"asks":)";
+    feed += level_json(books[i].asks);
+    feed += '}';
+  }
+  feed += "]";
+  auto out = run_request(request_with(
+      R"({"ofi":{"type":"OrderFlowImbalance","params":[3]},"imb":{"type":"OrderBookImbalanceTop1","params":[]}})",
+      R"({"gt":["ofi",1]})", R"({"lt":["imb",-0.1]})", cs, feed));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto ofi = registry::build_indicator("OrderFlowImbalance", std::vector<double>{3});
+  auto imb = registry::build_indicator("OrderBookImbalanceTop1", std::vector<double>{});
+  ASSERT_TRUE(ofi && imb);
+  const auto want = follow(cs, std::max((*ofi)->warm_up(), (*imb)->warm_up()), [&](std::size_t i) {
+    const core::OrderBook* b = i == crossed ? nullptr : &books[i];
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, b, nullptr};
+    const auto f = (*ofi)->update(ctx);
+    const auto m = (*imb)->update(ctx);
+    return std::pair{f && *f > 1.0, m && *m < -0.1};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+TEST(FeedFeatureStrategies, BreadthTickIndexAndAdvanceDecline) {
+  const auto cs = swinging(60);
+  std::vector<core::CrossSection> sections;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    core::CrossSection s;
+    for (std::size_t k = 0; k < 6; ++k) {
+      const double change = k < i % 7 ? 0.5 : -0.25;
+      s.members.push_back({change, 100.0 + static_cast<double>(k), false, false, false, false});
+    }
+    sections.push_back(s);
+  }
+  // The engine refuses an empty section: the types see none on that bar.
+  const std::size_t empty = 17;
+  sections[empty].members.clear();
+
+  std::string feed = R"("sections":[)";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += R"({"members":[)";
+    for (std::size_t k = 0; k < sections[i].members.size(); ++k) {
+      if (k > 0) feed += ',';
+      feed += R"({"change":)";
+      feed += text_of(sections[i].members[k].change);
+      feed += R"(,"volume":)";
+      feed += text_of(sections[i].members[k].volume);
+      feed += '}';
+    }
+    feed += "]}";
+  }
+  feed += "]";
+  auto out = run_request(request_with(
+      R"({"tick":{"type":"TickIndex","params":[]},"adr":{"type":"AdvanceDeclineRatio","params":[]}})",
+      R"({"gt":["tick",1]})", R"({"lt":["adr",0.5]})", cs, feed));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto tick = registry::build_indicator("TickIndex", std::vector<double>{});
+  auto adr = registry::build_indicator("AdvanceDeclineRatio", std::vector<double>{});
+  ASSERT_TRUE(tick && adr);
+  const auto want = follow(cs, 1, [&](std::size_t i) {
+    const core::CrossSection* s = i == empty ? nullptr : &sections[i];
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, s};
+    const auto t = (*tick)->update(ctx);
+    const auto r = (*adr)->update(ctx);
+    return std::pair{t && *t > 1.0, r && *r < 0.5};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+TEST(FeedFeatureStrategies, TradeImbalanceAndSignedVolume) {
+  const auto cs = swinging(60);
+  std::vector<std::vector<core::TradePrint>> prints;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    std::vector<core::TradePrint> bar;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const bool sell = (i / 4 + k) % 3 == 0 || i % 9 == 0;
+      bar.push_back({cs[i].close, 1.0 + static_cast<double>(k), sell ? core::Side::Sell : core::Side::Buy, 0});
+    }
+    prints.push_back(bar);
+  }
+  // The engine drops a print with a zero price; the good prints around it
+  // still count.
+  const std::size_t spoiled = 14;
+  prints[spoiled].insert(prints[spoiled].begin() + 1, core::TradePrint{0.0, 50.0, core::Side::Sell, 0});
+
+  std::string feed = R"("trades":[)";
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += '[';
+    for (std::size_t k = 0; k < prints[i].size(); ++k) {
+      if (k > 0) feed += ',';
+      feed += R"({"price":)";
+      feed += text_of(prints[i][k].price);
+      feed += R"(,"size":)";
+      feed += text_of(prints[i][k].size);
+      feed += prints[i][k].side == core::Side::Sell ? R"(,"side":"sell"})" : R"(,"side":"buy"})";
+    }
+    feed += ']';
+  }
+  feed += "]";
+  auto out = run_request(request_with(
+      R"({"ti":{"type":"TradeImbalance","params":[4]},"sv":{"type":"SignedVolume","params":[]}})",
+      R"({"gt":["ti",0.3]})", R"({"lt":["sv",0]})", cs, feed));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto ti = registry::build_indicator("TradeImbalance", std::vector<double>{4});
+  auto sv = registry::build_indicator("SignedVolume", std::vector<double>{});
+  ASSERT_TRUE(ti && sv);
+  auto valid = prints;
+  valid[spoiled].erase(valid[spoiled].begin() + 1);
+  const auto want = follow(cs, std::max((*ti)->warm_up(), (*sv)->warm_up()), [&](std::size_t i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], valid[i], nullptr, nullptr};
+    const auto a = (*ti)->update(ctx);
+    const auto b = (*sv)->update(ctx);
+    return std::pair{a && *a > 0.3, b && *b < 0.0};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+}  // namespace
+}  // namespace velmor::backtest
