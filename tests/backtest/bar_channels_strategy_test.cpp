@@ -19,26 +19,10 @@ namespace {
 
 using namespace testing;
 
-// Swinging bars with real ranges, on a grid of quarters.
-std::vector<core::Candle> ranged_bars(std::size_t len) {
-  std::vector<core::Candle> cs;
-  double prev = 100.0;
-  for (std::size_t i = 0; i < len; ++i) {
-    const double x = static_cast<double>(i);
-    const double close = std::round((100.0 + 7.0 * std::sin(x * 0.4) + 0.1 * x) * 4.0) / 4.0;
-    const double open = prev;
-    const double high = std::max(open, close) + 0.5 + static_cast<double>(i % 3) * 0.25;
-    const double low = std::min(open, close) - 0.75 + static_cast<double>(i % 2) * 0.25;
-    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, 1000.0});
-    prev = close;
-  }
-  return cs;
-}
-
 // Enter when %K is below %D and Aroon down leads up; leave when the close
 // is above the bar's classic pivot.
 TEST(BarChannelsStrategy, TradesOnStochasticAroonAndPivot) {
-  const auto cs = ranged_bars(120);
+  const auto cs = ranged_bars(120, {7.0, 0.4, 0.1, 0.5, 0.75});
   const std::string spec =
       R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
       R"("stoch":{"type":"Stochastic","params":[5,3]},"aroon":{"type":"Aroon","params":[6]},)"

@@ -19,26 +19,10 @@ namespace {
 
 using namespace testing;
 
-// Swinging bars with real ranges, on a grid of quarters.
-std::vector<core::Candle> ranged(std::size_t len) {
-  std::vector<core::Candle> cs;
-  double prev = 100.0;
-  for (std::size_t i = 0; i < len; ++i) {
-    const double x = static_cast<double>(i);
-    const double close = std::round((100.0 + 6.0 * std::sin(x * 0.35) + 0.1 * x) * 4.0) / 4.0;
-    const double open = prev;
-    const double high = std::max(open, close) + 0.25 + static_cast<double>(i % 3) * 0.25;
-    const double low = std::min(open, close) - 0.5 + static_cast<double>(i % 2) * 0.25;
-    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, 1000.0});
-    prev = close;
-  }
-  return cs;
-}
-
 // Enter when the vortex plus line leads and wt1 is above wt2; leave when the
 // Heikin-Ashi candle turns down (close below open).
 TEST(MultiOutputStudiesStrategy, TradesOnVortexWaveTrendAndHeikinAshi) {
-  const auto cs = ranged(140);
+  const auto cs = ranged_bars(140, {6.0, 0.35, 0.1, 0.25, 0.5});
   const std::string spec =
       R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
       R"("vx":{"type":"Vortex","params":[5]},"wt":{"type":"WaveTrend","params":[3,4,2]},)"

@@ -19,27 +19,11 @@ namespace {
 
 using namespace testing;
 
-// Swinging bars with real ranges and volumes, on a grid of quarters.
-std::vector<core::Candle> swinging_volume(std::size_t len) {
-  std::vector<core::Candle> cs;
-  double prev = 100.0;
-  for (std::size_t i = 0; i < len; ++i) {
-    const double x = static_cast<double>(i);
-    const double close = std::round((100.0 + 6.0 * std::sin(x * 0.35) + 0.05 * x) * 4.0) / 4.0;
-    const double open = prev;
-    const double high = std::max(open, close) + 0.25 + static_cast<double>(i % 3) * 0.25;
-    const double low = std::min(open, close) - 0.5 + static_cast<double>(i % 2) * 0.25;
-    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, 100.0 * static_cast<double>(i % 5 + 1)});
-    prev = close;
-  }
-  return cs;
-}
-
 // Enter when the close is below the quartile bands' middle yet above the
 // value area's low; leave when it rises above the volume-weighted
 // resistance.
 TEST(ProfileChannelsStrategy, TradesOnValueAreaQuartilesAndSupportResistance) {
-  const auto cs = swinging_volume(150);
+  const auto cs = ranged_bars(150, {6.0, 0.35, 0.05, 0.25, 0.5, true});
   const std::string spec =
       R"({"symbol":"BTC","timeframe":"1h","indicators":{)"
       R"("va":{"type":"ValueArea","params":[10,12,0.7]},"qb":{"type":"QuartileBands","params":[8]},)"

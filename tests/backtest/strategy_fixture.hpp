@@ -2,6 +2,7 @@
 // Pieces of the strategy tests that run a request through run_request and
 // follow its rules by hand: a swinging candle series, its request JSON, the
 // trades read back from the result text, and a named output of an adapter.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,35 @@ std::string text_of(T v) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+}
+
+// The shape of a swinging series with real ranges on a grid of quarters:
+// close = round4(100 + amplitude sin(rate i) + drift i), each bar opening at
+// the previous close, padded above by high_pad + 0.25 (i % 3) and below by
+// low_pad - 0.25 (i % 2); volume 1000, or 100 (i % 5 + 1) when it varies.
+struct RangedShape {
+  double amplitude;
+  double rate;
+  double drift;
+  double high_pad;
+  double low_pad;
+  bool varied_volume = false;
+};
+
+inline std::vector<core::Candle> ranged_bars(std::size_t len, const RangedShape& s) {
+  std::vector<core::Candle> cs;
+  double prev = 100.0;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double x = static_cast<double>(i);
+    const double close = std::round((100.0 + s.amplitude * std::sin(x * s.rate) + s.drift * x) * 4.0) / 4.0;
+    const double open = prev;
+    const double high = std::max(open, close) + s.high_pad + static_cast<double>(i % 3) * 0.25;
+    const double low = std::min(open, close) - s.low_pad + static_cast<double>(i % 2) * 0.25;
+    const double volume = s.varied_volume ? 100.0 * static_cast<double>(i % 5 + 1) : 1000.0;
+    cs.push_back({static_cast<std::int64_t>(i) * 60, open, high, low, close, volume});
+    prev = close;
+  }
+  return cs;
 }
 
 // Closes that swing up and down, each bar flat at its close.
