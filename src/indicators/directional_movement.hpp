@@ -65,20 +65,23 @@ struct DirectionalStep {
       prev = PrevBar{c.high, c.low, c.close};
       return false;
     }
-    double raw[3] = {0.0, 0.0, 0.0};
-    if constexpr ((S & kPlusDm) != 0) raw[0] = plus_dm(c, *prev);
-    if constexpr ((S & kMinusDm) != 0) raw[1] = minus_dm(c, *prev);
-    if constexpr ((S & kTrueRange) != 0) raw[2] = true_range(c, prev->close);
+    const PrevBar p = *prev;
     prev = PrevBar{c.high, c.low, c.close};
+    // Written out per series: a loop over an array here costs the hot step
+    // most of its speed.
     if (seeded) {
-      for (int i = 0; i < 3; ++i)
-        if ((S & (1u << i)) != 0) smoothed[i] = wilder_step(smoothed[i], raw[i], n_f);
+      if constexpr ((S & kPlusDm) != 0) smoothed[0] = wilder_step(smoothed[0], plus_dm(c, p), n_f);
+      if constexpr ((S & kMinusDm) != 0) smoothed[1] = wilder_step(smoothed[1], minus_dm(c, p), n_f);
+      if constexpr ((S & kTrueRange) != 0) smoothed[2] = wilder_step(smoothed[2], true_range(c, p.close), n_f);
       return true;
     }
-    for (int i = 0; i < 3; ++i)
-      if ((S & (1u << i)) != 0) seed[i] += raw[i];
+    if constexpr ((S & kPlusDm) != 0) seed[0] += plus_dm(c, p);
+    if constexpr ((S & kMinusDm) != 0) seed[1] += minus_dm(c, p);
+    if constexpr ((S & kTrueRange) != 0) seed[2] += true_range(c, p.close);
     if (++seed_count < n) return false;
-    for (int i = 0; i < 3; ++i) smoothed[i] = seed[i];
+    smoothed[0] = seed[0];
+    smoothed[1] = seed[1];
+    smoothed[2] = seed[2];
     seeded = true;
     return true;
   }
