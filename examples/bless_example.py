@@ -61,6 +61,17 @@ TESTS = [
         "fuzz": {"seed": 7, "runs": 5, "perturbation": {"kind": "jitter", "amount": 0.001}},
     },
     {
+        # a multi-output type read by its named outputs, and a candle pattern
+        "id": "bands_and_engulfing",
+        "strategy": strategy(
+            {"bb": {"type": "BollingerBands", "params": [20, 2]}, "eng": {"type": "Engulfing", "params": []}},
+            {"all": [{"lt": [{"price": "close"}, "bb.middle"]}, {"gt": ["eng", 0]}]},
+            {"any": [{"gt": [{"price": "close"}, "bb.upper"]}, {"lt": ["eng", 0]}]},
+            {"type": "fixed_fraction", "fraction": 0.25}),
+        "dataset_ref": DATASET,
+        "property_checks": PROPERTIES,
+    },
+    {
         "id": "breakout_hold_12",
         "strategy": strategy(
             {},

@@ -135,6 +135,8 @@ class ExampleTest(unittest.TestCase):
         failed = [test_id for verdict, test_id in verdicts if verdict == "FAIL"]
         self.assertEqual(len(failed), 1, done.stdout)
         self.assertTrue(failed[0].endswith("_slippage_doubled"))
+        # the strategy reading bands by output name and a candle pattern trades and passes
+        self.assertIn(["PASS", "bands_and_engulfing"], verdicts)
         self.assertIn(f"{len(verdicts) - 1} passed, 1 failed", done.stdout)
 
 
