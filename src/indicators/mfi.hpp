@@ -9,6 +9,7 @@
 #include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
+#include "indicators/money_flow.hpp"
 #include "indicators/ring_window.hpp"
 #include "indicators/window_sum.hpp"
 
@@ -25,8 +26,7 @@ class ChaikinMoneyFlow {
   }
 
   std::optional<double> update(const core::Candle& c) {
-    const double range = c.high - c.low;
-    const double mfv = range == 0.0 ? 0.0 : (((c.close - c.low) - (c.high - c.close)) / range) * c.volume;
+    const double mfv = money_flow_volume(c);
     if (auto old = window_.push({mfv, c.volume})) {
       flow_sum_ -= old->first;
       volume_sum_ -= old->second;

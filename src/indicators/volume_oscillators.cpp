@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numeric.hpp"
+#include "indicators/money_flow.hpp"
 
 namespace velmor::indicators {
 
@@ -63,9 +64,7 @@ std::expected<ChaikinOscillator, Error> ChaikinOscillator::create(std::uint64_t 
 }
 
 std::optional<double> ChaikinOscillator::update(const core::Candle& c) {
-  const double range = c.high - c.low;
-  const double mfv = range == 0.0 ? 0.0 : ((c.close - c.low) - (c.high - c.close)) / range * c.volume;
-  const double line = line_ + mfv;
+  const double line = line_ + money_flow_volume(c);
   // A non-finite line is not kept: later bars go on from the last finite one.
   if (!std::isfinite(line)) return std::nullopt;
   line_ = line;

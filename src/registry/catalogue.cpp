@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/ad_oscillator.hpp"
 #include "indicators/adaptive_averages.hpp"
 #include "indicators/adaptive_cci.hpp"
 #include "indicators/adaptive_laguerre_filter.hpp"
@@ -16,6 +17,7 @@
 #include "indicators/average_daily_range.hpp"
 #include "indicators/averages.hpp"
 #include "indicators/awesome_oscillator.hpp"
+#include "indicators/better_volume.hpp"
 #include "indicators/bollinger.hpp"
 #include "indicators/breadth.hpp"
 #include "indicators/build.hpp"
@@ -39,6 +41,7 @@
 #include "indicators/ehlers_oscillators.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/envelopes.hpp"
+#include "indicators/evwma.hpp"
 #include "indicators/fama.hpp"
 #include "indicators/fib_confluence.hpp"
 #include "indicators/fib_levels.hpp"
@@ -75,6 +78,7 @@
 #include "indicators/pgo.hpp"
 #include "indicators/pivots.hpp"
 #include "indicators/polarized_fractal_efficiency.hpp"
+#include "indicators/price_transforms.hpp"
 #include "indicators/projection_bands.hpp"
 #include "indicators/psar.hpp"
 #include "indicators/qqe.hpp"
@@ -100,6 +104,7 @@
 #include "indicators/three_candle_patterns.hpp"
 #include "indicators/tii.hpp"
 #include "indicators/trade_flow.hpp"
+#include "indicators/trade_volume_index.hpp"
 #include "indicators/trailing_labels.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/ttm_squeeze.hpp"
@@ -108,10 +113,12 @@
 #include "indicators/value_area.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
+#include "indicators/volume_accumulators.hpp"
 #include "indicators/volume_oscillators.hpp"
 #include "indicators/volume_profile.hpp"
 #include "indicators/volume_weighted_sr.hpp"
 #include "indicators/vortex.hpp"
+#include "indicators/vwap.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wave_trend.hpp"
 #include "indicators/wilder.hpp"
@@ -135,13 +142,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbsoluteBreadthIndex",       "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AbsoluteBreadthIndex>},
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
-    {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, nullptr},
+    {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, &ind::builder<ind::AdOscillator>},
     {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AdaptiveCycle>},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, &ind::builder<ind::AdaptiveRsi>},
-    {"Adl",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Adl",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Adl>},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
     {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AdvanceDeclineRatio>},
@@ -152,7 +159,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, &ind::builder<ind::Alpha>},
     {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
     {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AnchoredRsi>},
-    {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AnchoredVwap>},
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  &ind::builder<ind::AndrewsPitchfork>},
     {"Apo",                        "",               "UU",       Close,         Own,     "Apo",                       false, &ind::builder<ind::Apo>},
     {"Aroon",                      "",               "U",        Candle,        Own,     "Aroon",                     true,  &ind::builder<ind::AroonIndicator>},
@@ -166,18 +173,18 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AutocorrelationPeriodogram", "",               "UU",       Close,         Own,     "AutocorrelationPeriodogram", false, &ind::builder<ind::AutocorrelationPeriodogram>},
     {"AverageDailyRange",          "",               "UI",       Candle,        Own,     "AverageDailyRange",         false, &ind::builder<ind::AverageDailyRange>},
     {"AverageDrawdown",            "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::AverageDrawdown>},
-    {"AvgPrice",                   "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"AvgPrice",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AvgPrice>},
     {"AwesomeOscillator",          "",               "UU",       Candle,        Own,     "AwesomeOscillator",         false, &ind::builder<ind::AwesomeOscillator>},
     {"AwesomeOscillatorHistogram", "",               "UUU",      Candle,        Own,     "AwesomeOscillatorHistogram", false, &ind::builder<ind::AwesomeOscillatorHistogram>},
-    {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"BalanceOfPower",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BalanceOfPower>},
     {"BandpassFilter",             "",               "UF",       Close,         Own,     "BandpassFilter",            false, &ind::builder<ind::BandpassFilter>},
     {"Bat",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Bat>},
     {"BeltHold",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BeltHold>},
     {"Beta",                       "",               "U",        Pair,          Own,     "Beta",                      false, &ind::builder<ind::Beta>},
     {"BetaNeutralSpread",          "",               "U",        Pair,          Own,     "BetaNeutralSpread",         false, &ind::builder<ind::BetaNeutralSpread>},
-    {"BetterVolume",               "",               "U",        Candle,        Own,     "BetterVolume",              false, nullptr},
+    {"BetterVolume",               "",               "U",        Candle,        Own,     "BetterVolume",              false, &ind::builder<ind::BetterVolume>},
     {"BipowerVariation",           "",               "U",        Close,         Own,     "BipowerVariation",          false, &ind::builder<ind::BipowerVariation>},
-    {"BodySizePct",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"BodySizePct",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::BodySizePct>},
     {"Bollinger",                  "BollingerBands", "",         None,          Alias,   "",                          false, nullptr},
     {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  &ind::builder<ind::BollingerBandsIndicator>},
     {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::BollingerBandwidth>},
@@ -202,7 +209,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ChandelierExit",             "",               "UF",       Candle,        Own,     "ChandelierExit",            true,  &ind::builder<ind::ChandelierExit>},
     {"ChoppinessIndex",            "",               "U",        Candle,        Own,     "ChoppinessIndex",           false, &ind::builder<ind::ChoppinessIndex>},
     {"ClassicPivots",              "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::ClassicPivots>},
-    {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"CloseVsOpen",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::CloseVsOpen>},
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ClosingMarubozu>},
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
     {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::CoefficientOfVariation>},
@@ -257,7 +264,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"EstimatedLeverageRatio",     "",               "",         Pair,          Factory, "",                          false, &ind::builder<ind::EstimatedLeverageRatio>},
     {"EvenBetterSinewave",         "",               "UU",       Close,         Own,     "EvenBetterSinewave",        false, &ind::builder<ind::EvenBetterSinewave>},
     {"EveningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::EveningDojiStar>},
-    {"Evwma",                      "",               "U",        Candle,        Own,     "Evwma",                     false, nullptr},
+    {"Evwma",                      "",               "U",        Candle,        Own,     "Evwma",                     false, &ind::builder<ind::Evwma>},
     {"EwmaVolatility",             "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::EwmaVolatility, &ind::create_ewma_volatility>},
     {"Expectancy",                 "",               "U",        Close,         Own,     "Expectancy",                false, &ind::builder<ind::Expectancy>},
     {"FallingThreeMethods",        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::FallingThreeMethods>},
@@ -305,7 +312,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
-    {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighLowRange>},
     {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  &ind::builder<ind::HighLowVolumeNodes>},
     {"HighWave",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighWave>},
     {"HighpassFilter",             "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::HighpassFilter>},
@@ -327,7 +334,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, &ind::builder<ind::InformationRatio>},
     {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},
-    {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::IntradayIntensity>},
     {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::IntradayMomentumIndex>},
     {"InverseFisherTransform",     "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::InverseFisherTransform>},
     {"InvertedHammer",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InvertedHammer>},
@@ -368,7 +375,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MacdHistogram",              "",               "UUU",      Close,         Own,     "MacdHistogram",             false, &ind::builder<ind::MacdHistogram>},
     {"MacdIndicator",              "",               "UUU",      Close,         Own,     "MacdIndicator",             true,  &ind::builder<ind::MacdIndicator>},
     {"Mama",                       "",               "FF",       Close,         Own,     "Mama",                      true,  &ind::builder<ind::MamaIndicator>},
-    {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"MarketFacilitationIndex",    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MarketFacilitationIndex>},
     {"MartinRatio",                "",               "U",        Close,         Own,     "MartinRatio",               false, &ind::builder<ind::MartinRatio>},
     {"Marubozu",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Marubozu>},
     {"MassIndex",                  "",               "UU",       Candle,        Own,     "MassIndex",                 false, &ind::builder<ind::MassIndex>},
@@ -381,7 +388,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, &ind::builder<ind::MedianAbsoluteDeviation>},
     {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  &ind::builder<ind::MedianChannel>},
     {"MedianMa",                   "",               "U",        Close,         Own,     "MedianMa",                  false, &ind::builder<ind::MedianMa>},
-    {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"MedianPrice",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MedianPrice>},
     {"Mfi",                        "",               "U",        Candle,        Own,     "Mfi",                       false, &ind::builder<ind::Mfi>},
     {"Microprice",                 "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::Microprice>},
     {"MidPoint",                   "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::MidPoint>},
@@ -398,10 +405,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::NewHighsNewLows>},
     {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
     {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  nullptr},
-    {"Nvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Nvi",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Nvi>},
     {"OIPriceDivergence",          "",               "U",        Derivatives,   Own,     "OIPriceDivergence",         false, &ind::builder<ind::OIPriceDivergence>},
     {"OIWeighted",                 "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OIWeighted>},
-    {"Obv",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Obv",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Obv>},
     {"OiToVolumeRatio",            "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OiToVolumeRatio>},
     {"OmegaRatio",                 "",               "UF",       Close,         Own,     "OmegaRatio",                false, &ind::builder<ind::OmegaRatio>},
     {"OnNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::OnNeck>},
@@ -440,7 +447,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ProjectionBands",            "",               "U",        Candle,        Own,     "ProjectionBands",           true,  &ind::builder<ind::ProjectionBandsIndicator>},
     {"ProjectionOscillator",       "",               "U",        Candle,        Own,     "ProjectionOscillator",      false, &ind::builder<ind::ProjectionOscillator>},
     {"Psar",                       "",               "FFF",      Candle,        Factory, "",                          false, &ind::builder<ind::Psar>},
-    {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Pvi",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Pvi>},
     {"Qqe",                        "",               "UUF",      Close,         Own,     "Qqe",                       true,  &ind::builder<ind::Qqe>},
     {"Qstick",                     "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::Qstick>},
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  &ind::builder<ind::QuartileBands>},
@@ -558,7 +565,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::TradeImbalance>},
     {"TradeSignAutocorrelation",   "",               "U",        Trades,        Own,     "TradeSignAutocorrelation",  false, &ind::builder<ind::TradeSignAutocorrelation>},
-    {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, nullptr},
+    {"TradeVolumeIndex",           "",               "F",        Candle,        Factory, "",                          false, &ind::builder<ind::TradeVolumeIndex>},
     {"TrendLabel",                 "",               "U",        Close,         Own,     "TrendLabel",                false, &ind::builder<ind::TrendLabel>},
     {"TrendStrengthIndex",         "",               "U",        Close,         Own,     "TrendStrengthIndex",        false, &ind::builder<ind::TrendStrengthIndex>},
     {"Trendflex",                  "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Trendflex>},
@@ -569,7 +576,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TripleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TripleTopBottom>},
     {"Tristar",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tristar>},
     {"Trix",                       "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Trix>},
-    {"TrueRange",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TrueRange",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TrueRange>},
     {"Tsf",                        "",               "U",        Close,         Own,     "Tsf",                       false, &ind::builder<ind::Tsf>},
     {"TsfOscillator",              "",               "U",        Close,         Own,     "TsfOscillator",             false, &ind::builder<ind::TsfOscillator>},
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
@@ -580,7 +587,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tweezer>},
     {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::TwiggsMoneyFlow>},
     {"TwoCrows",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TwoCrows>},
-    {"TypicalPrice",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TypicalPrice",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TypicalPrice>},
     {"UlcerIndex",                 "",               "U",        Close,         Own,     "UlcerIndex",                false, &ind::builder<ind::UlcerIndex>},
     {"UltimateOscillator",         "",               "UUU",      Candle,        Own,     "UltimateOscillator",        false, &ind::builder<ind::UltimateOscillator>},
     {"UniqueThreeRiver",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::UniqueThreeRiver>},
@@ -600,23 +607,23 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolatilityRatio>},
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
     {"VolumeOscillator",           "",               "UU",       Candle,        Own,     "VolumeOscillator",          false, &ind::builder<ind::VolumeOscillator>},
-    {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"VolumePriceTrend",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::VolumePriceTrend>},
     {"VolumeProfile",              "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"VolumeRsi",                  "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolumeRsi>},
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  &ind::builder<ind::VolumeWeightedSr>},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  &ind::builder<ind::Vortex>},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
-    {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Vwap>},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
     {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::builder<ind::Vwma>},
     {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Vzo>},
-    {"Wad",                        "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"Wad",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Wad>},
     {"WavePm",                     "",               "UU",       Close,         Own,     "WavePm",                    false, &ind::builder<ind::WavePm>},
     {"WaveTrend",                  "",               "UUU",      Candle,        Own,     "WaveTrend",                 true,  &ind::builder<ind::WaveTrend>},
     {"Wedge",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Wedge>},
-    {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"WeightedClose",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::WeightedClose>},
+    {"WickRatio",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::WickRatio>},
     {"WilliamsR",                  "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::WilliamsR>},
     {"WinRate",                    "",               "U",        Close,         Own,     "WinRate",                   false, &ind::builder<ind::WinRate>},
     {"Wma",                        "",               "U",        Close,         Own,     "Wma",                       false, &ind::builder<ind::Wma>},
