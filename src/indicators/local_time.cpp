@@ -35,11 +35,16 @@ CivilDate civil_from_days(std::int64_t day_number) noexcept {
   return {year, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
 }
 
-LocalTime local_time(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {
+LocalDayHour local_day_hour(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {
   const std::int64_t s = local_seconds(time_ms, utc_offset_minutes);
   const std::int64_t day_number = floor_div(s, kSecondsPerDay);
   const std::int64_t seconds_of_day = s - day_number * kSecondsPerDay;
-  return {day_number, civil_from_days(day_number), static_cast<std::uint8_t>(seconds_of_day / 3600)};
+  return {day_number, static_cast<std::uint8_t>(seconds_of_day / 3600)};
+}
+
+LocalTime local_time(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {
+  const LocalDayHour l = local_day_hour(time_ms, utc_offset_minutes);
+  return {l.day_number, civil_from_days(l.day_number), l.hour};
 }
 
 bool is_leap_year(std::int64_t year) noexcept {

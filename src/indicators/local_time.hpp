@@ -32,6 +32,13 @@ std::int64_t local_day_number(std::int64_t time_ms, std::int32_t utc_offset_minu
 // The date that lies day_number days after 1970-01-01.
 CivilDate civil_from_days(std::int64_t day_number) noexcept;
 
+// The local day number and hour, without the calendar date.
+struct LocalDayHour {
+  std::int64_t day_number;
+  std::uint8_t hour;  // 0..=23
+};
+LocalDayHour local_day_hour(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept;
+
 // Day number, date and hour together.
 LocalTime local_time(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept;
 

@@ -72,6 +72,7 @@
 #include "indicators/multi_stage_averages.hpp"
 #include "indicators/oi_price_divergence.hpp"
 #include "indicators/open_interest_momentum.hpp"
+#include "indicators/opening_range.hpp"
 #include "indicators/order_book_features.hpp"
 #include "indicators/order_flow_imbalance.hpp"
 #include "indicators/order_statistics.hpp"
@@ -92,6 +93,8 @@
 #include "indicators/rsi_family.hpp"
 #include "indicators/rvi.hpp"
 #include "indicators/rwi.hpp"
+#include "indicators/seasonal_z_score.hpp"
+#include "indicators/session_range.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
@@ -332,7 +335,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"InNeck",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::InNeck>},
     {"Inertia",                    "",               "UU",       Candle,        Own,     "Inertia",                   false, &ind::builder<ind::Inertia>},
     {"InformationRatio",           "",               "U",        Pair,          Own,     "InformationRatio",          false, &ind::builder<ind::InformationRatio>},
-    {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  nullptr},
+    {"InitialBalance",             "",               "U",        Candle,        Factory, "",                          true,  &ind::builder<ind::InitialBalance>},
     {"InstantaneousTrendline",     "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::InstantaneousTrendline>},
     {"IntradayIntensity",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::IntradayIntensity>},
     {"IntradayMomentumIndex",      "",               "U",        Candle,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::IntradayMomentumIndex>},
@@ -415,14 +418,14 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"OpenInterestDelta",          "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OpenInterestDelta>},
     {"OpenInterestMomentum",       "",               "U",        Derivatives,   Shared,  "LogReturn",                 false, &ind::builder<ind::OpenInterestMomentum>},
     {"OpeningMarubozu",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::OpeningMarubozu>},
-    {"OpeningRange",               "",               "U",        Candle,        Factory, "",                          true,  nullptr},
+    {"OpeningRange",               "",               "U",        Candle,        Factory, "",                          true,  &ind::builder<ind::OpeningRange>},
     {"OrderBookImbalanceFull",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceFull>},
     {"OrderBookImbalanceTop1",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTop1>},
     {"OrderBookImbalanceTopN",     "",               "U",        OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTopN>},
     {"OrderFlowImbalance",         "",               "U",        OrderBook,     Own,     "OrderFlowImbalance",        false, &ind::builder<ind::OrderFlowImbalance>},
     {"OuHalfLife",                 "",               "U",        Pair,          Own,     "OuHalfLife",                false, nullptr},
-    {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, nullptr},
-    {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  nullptr},
+    {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, &ind::builder<ind::OvernightGap>},
+    {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  &ind::builder<ind::OvernightIntradayReturn>},
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::PainIndex>},
     {"PairSpreadZScore",           "",               "UU",       Pair,          Own,     "PairSpreadZScore",          false, &ind::builder<ind::PairSpreadZScore>},
     {"PairwiseBeta",               "",               "U",        Pair,          Own,     "PairwiseBeta",              false, &ind::builder<ind::PairwiseBeta>},
@@ -476,7 +479,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RollingMinMaxScaler",        "",               "U",        Close,         Own,     "RollingMinMaxScaler",       false, &ind::builder<ind::RollingMinMaxScaler>},
     {"RollingPercentileRank",      "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::RollingPercentileRank>},
     {"RollingQuantile",            "",               "UF",       Close,         Own,     "RollingQuantile",           false, &ind::builder<ind::RollingQuantile>},
-    {"RollingVwap",                "",               "U",        Candle,        Own,     "RollingVwap",               false, nullptr},
+    {"RollingVwap",                "",               "U",        Candle,        Own,     "RollingVwap",               false, &ind::builder<ind::RollingVwap>},
     {"RoofingFilter",              "",               "UU",       Close,         Own,     "RoofingFilter",             false, &ind::builder<ind::RoofingFilter>},
     {"Rsi",                        "",               "U",        Close,         Own,     "Rsi",                       false, &ind::builder<ind::Rsi>},
     {"Rsx",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Rsx>},
@@ -485,11 +488,11 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rwi",                        "",               "U",        Candle,        Own,     "Rwi",                       true,  &ind::builder<ind::Rwi>},
     {"SampleEntropy",              "",               "UUF",      Close,         Own,     "SampleEntropy",             false, &ind::builder<ind::SampleEntropy>},
     {"SarExt",                     "",               "FFFFFFFF", Candle,        Own,     "SarExt",                    false, &ind::builder<ind::SarExt>},
-    {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, nullptr},
+    {"SeasonalZScore",             "",               "I",        Candle,        Factory, "",                          false, &ind::builder<ind::SeasonalZScore>},
     {"SeparatingLines",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SeparatingLines>},
-    {"SessionHighLow",             "",               "I",        Candle,        Factory, "",                          true,  nullptr},
-    {"SessionRange",               "",               "I",        Candle,        Factory, "",                          true,  nullptr},
-    {"SessionVwap",                "",               "I",        Candle,        Factory, "",                          false, nullptr},
+    {"SessionHighLow",             "",               "I",        Candle,        Factory, "",                          true,  &ind::builder<ind::SessionHighLow>},
+    {"SessionRange",               "",               "I",        Candle,        Factory, "",                          true,  &ind::builder<ind::SessionRange>},
+    {"SessionVwap",                "",               "I",        Candle,        Factory, "",                          false, &ind::builder<ind::SessionVwap>},
     {"ShannonEntropy",             "",               "UU",       Close,         Own,     "ShannonEntropy",            false, &ind::builder<ind::ShannonEntropy>},
     {"Shark",                      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Shark>},
     {"SharpeRatio",                "",               "UF",       Close,         Own,     "SharpeRatio",               false, &ind::builder<ind::SharpeRatio>},
@@ -583,7 +586,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, &ind::builder<ind::Tsv>},
     {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  &ind::builder<ind::TtmSqueeze>},
     {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
-    {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, nullptr},
+    {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, &ind::builder<ind::TurnOfMonth>},
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tweezer>},
     {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::TwiggsMoneyFlow>},
     {"TwoCrows",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TwoCrows>},
@@ -615,7 +618,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  &ind::builder<ind::Vortex>},
     {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Vwap>},
-    {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  nullptr},
+    {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  &ind::builder<ind::VwapStdDevBands>},
     {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::builder<ind::Vwma>},
     {"Vzo",                        "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Vzo>},
     {"Wad",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Wad>},

@@ -221,6 +221,10 @@ bool first_value_waits_for_data(std::string_view name) {
 bool first_value_data_dependent(std::string_view name) {
   // Answers from the first candle of the second local day; declares n.
   if (name == "AverageDailyRange") return true;
+  // Answer from the first candle of the second local day; declare 2.
+  if (name == "OvernightGap" || name == "OvernightIntradayReturn") return true;
+  // An hour's third return; a counted day ends with the third local day at the earliest.
+  if (name == "SeasonalZScore" || name == "TurnOfMonth") return true;
   // Windows count trade prints, the declared warm-up counts bars.
   if (name == "TradeImbalance" || name == "TradeSignAutocorrelation" || name == "Pin") return true;
   // The Fibonacci studies answer once 5 % swings have been confirmed, which
