@@ -18,14 +18,8 @@ std::optional<double> BetaNeutralSpread::update(const PairBar& b) {
   const double x = b.candle.close;
   const double y = b.reference;
   if (!moments_.push(x, y)) return std::nullopt;
-  // A flat y explains nothing: the residual is x about its mean.
-  double beta = 0.0;
-  double intercept = moments_.mean_x();
-  if (const double vy = moments_.var_y(); vy != 0.0) {
-    beta = moments_.cov() / vy;
-    intercept = moments_.mean_x() - moments_.mean_y() * beta;
-  }
-  return x - (y * beta + intercept);
+  const HedgeLine line = hedge_line(moments_);
+  return x - (y * line.hedge + line.intercept);
 }
 
 std::expected<PairSpreadZScore, core::IndicatorError> PairSpreadZScore::create(std::uint64_t beta_period,

@@ -53,6 +53,8 @@ class PairMoments {
 
   bool full() const noexcept { return window_.full(); }
   std::uint64_t period() const noexcept { return n_; }
+  // The pairs held, oldest first.
+  const BasicRing<XY>& window() const noexcept { return window_; }
 
   // The readings divide by the period: meaningful once full.
   double mean_x() const noexcept { return ax_ + sx_ / nf_; }
@@ -144,6 +146,19 @@ class PairMoments {
   double sxy_ = 0.0;
   std::uint64_t since_ = 0;
 };
+
+// The least-squares line x = y * hedge + intercept of a full window; a flat
+// y explains nothing, leaving x about its mean.
+struct HedgeLine {
+  double hedge;
+  double intercept;
+};
+inline HedgeLine hedge_line(const PairMoments& m) noexcept {
+  const double vy = m.var_y();
+  if (vy == 0.0) return {0.0, m.mean_x()};
+  const double hedge = m.cov() / vy;
+  return {hedge, m.mean_x() - m.mean_y() * hedge};
+}
 
 // One series: the same anchor, sums and re-centring schedule.
 using SeriesMoments = TwoMoments;

@@ -28,6 +28,7 @@
 #include "indicators/chart_patterns.hpp"
 #include "indicators/choppiness_index.hpp"
 #include "indicators/cmo.hpp"
+#include "indicators/cointegration.hpp"
 #include "indicators/connors_rsi.hpp"
 #include "indicators/correlation_regression.hpp"
 #include "indicators/demand_index.hpp"
@@ -48,7 +49,9 @@
 #include "indicators/fractal_pivots.hpp"
 #include "indicators/funding_rate_zscore.hpp"
 #include "indicators/garman_klass.hpp"
+#include "indicators/granger_causality.hpp"
 #include "indicators/harmonic_patterns.hpp"
+#include "indicators/hasbrouck_information_share.hpp"
 #include "indicators/hedged_spreads.hpp"
 #include "indicators/heikin_ashi.hpp"
 #include "indicators/hilbert_transform.hpp"
@@ -58,8 +61,10 @@
 #include "indicators/inertia.hpp"
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
+#include "indicators/kalman_hedge_ratio.hpp"
 #include "indicators/kst.hpp"
 #include "indicators/kvo.hpp"
+#include "indicators/lead_lag_cross_correlation.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/macd.hpp"
 #include "indicators/macd_oscillators.hpp"
@@ -99,6 +104,8 @@
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
 #include "indicators/sorted_channels.hpp"
+#include "indicators/spread_bollinger_bands.hpp"
+#include "indicators/spread_hurst.hpp"
 #include "indicators/stochastic.hpp"
 #include "indicators/td_sequential.hpp"
 #include "indicators/td_setup.hpp"
@@ -114,6 +121,7 @@
 #include "indicators/two_candle_patterns.hpp"
 #include "indicators/ultimate_oscillator.hpp"
 #include "indicators/value_area.hpp"
+#include "indicators/variance_ratio.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/volume_accumulators.hpp"
@@ -216,7 +224,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ClosingMarubozu",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ClosingMarubozu>},
     {"Cmo",                        "",               "U",        Close,         Own,     "Cmo",                       false, &ind::builder<ind::Cmo>},
     {"CoefficientOfVariation",     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::CoefficientOfVariation>},
-    {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  nullptr},
+    {"Cointegration",              "",               "UU",       Pair,          Own,     "Cointegration",             true,  &ind::builder<ind::Cointegration>},
     {"CommonSenseRatio",           "",               "U",        Close,         Own,     "CommonSenseRatio",          false, &ind::builder<ind::CommonSenseRatio>},
     {"CompositeProfile",           "",               "UUF",      Candle,        Own,     "CompositeProfile",          true,  &ind::builder<ind::CompositeProfile>},
     {"ConcealingBabySwallow",      "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ConcealingBabySwallow>},
@@ -303,13 +311,13 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"GeneralizedDema",            "",               "UF",       Close,         Factory, "",                          false, &ind::builder<ind::GeneralizedDema, &ind::create_generalized_dema>},
     {"GeometricMa",                "",               "U",        Close,         Shared,  "GainToPainRatio",           false, &ind::builder<ind::GeometricMa>},
     {"GoldenPocket",               "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::GoldenPocket>},
-    {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, nullptr},
+    {"GrangerCausality",           "",               "UU",       Pair,          Own,     "GrangerCausality",          false, &ind::builder<ind::GrangerCausality>},
     {"GravestoneDoji",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::GravestoneDoji>},
     {"Hammer",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Hammer>},
     {"HangingMan",                 "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HangingMan>},
     {"Harami",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Harami>},
     {"HaramiCross",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HaramiCross>},
-    {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, nullptr},
+    {"HasbrouckInformationShare",  "",               "U",        Pair,          Own,     "HasbrouckInformationShare", false, &ind::builder<ind::HasbrouckInformationShare>},
     {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HeadAndShoulders>},
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::HeikinAshi>},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
@@ -345,7 +353,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Jma",                        "",               "UFW",      Close,         Own,     "Jma",                       false, &ind::builder<ind::Jma>},
     {"JumpIndicator",              "",               "UF",       Close,         Own,     "JumpIndicator",             false, &ind::builder<ind::JumpIndicator>},
     {"KRatio",                     "",               "U",        Close,         Own,     "KRatio",                    false, &ind::builder<ind::KRatio>},
-    {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  nullptr},
+    {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  &ind::builder<ind::KalmanHedgeRatio>},
     {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, &ind::builder<ind::Kama>},
     {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
@@ -360,7 +368,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LadderBottom>},
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
-    {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  nullptr},
+    {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  &ind::builder<ind::LeadLagCrossCorrelation>},
     {"LinRegAngle",                "",               "U",        Close,         Own,     "LinRegAngle",               false, &ind::builder<ind::LinRegAngle>},
     {"LinRegChannel",              "",               "UF",       Close,         Own,     "LinRegChannel",             true,  &ind::builder<ind::LinRegChannel>},
     {"LinRegIntercept",            "",               "U",        Close,         Own,     "LinRegIntercept",           false, &ind::builder<ind::LinRegIntercept>},
@@ -423,7 +431,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"OrderBookImbalanceTop1",     "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTop1>},
     {"OrderBookImbalanceTopN",     "",               "U",        OrderBook,     Factory, "",                          false, &ind::builder<ind::OrderBookImbalanceTopN>},
     {"OrderFlowImbalance",         "",               "U",        OrderBook,     Own,     "OrderFlowImbalance",        false, &ind::builder<ind::OrderFlowImbalance>},
-    {"OuHalfLife",                 "",               "U",        Pair,          Own,     "OuHalfLife",                false, nullptr},
+    {"OuHalfLife",                 "",               "U",        Pair,          Own,     "OuHalfLife",                false, &ind::builder<ind::OuHalfLife>},
     {"OvernightGap",               "",               "I",        Candle,        Factory, "",                          false, &ind::builder<ind::OvernightGap>},
     {"OvernightIntradayReturn",    "",               "I",        Candle,        Factory, "",                          true,  &ind::builder<ind::OvernightIntradayReturn>},
     {"PainIndex",                  "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::PainIndex>},
@@ -462,7 +470,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RectangleRange>},
     {"Reflex",                     "",               "U",        Close,         Shared,  "Reflex",                    false, &ind::builder<ind::Reflex>},
     {"RegimeLabel",                "",               "UU",       Close,         Own,     "RegimeLabel",               false, &ind::builder<ind::RegimeLabel>},
-    {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  nullptr},
+    {"RelativeStrengthAB",         "",               "UU",       Pair,          Own,     "RelativeStrengthAB",        true,  &ind::builder<ind::RelativeStrengthAB>},
     {"RenkoTrailingStop",          "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::RenkoTrailingStop>},
     {"RickshawMan",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RickshawMan>},
     {"RisingThreeMethods",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RisingThreeMethods>},
@@ -510,9 +518,9 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"SortinoRatio",               "",               "UF",       Close,         Own,     "SortinoRatio",              false, &ind::builder<ind::SortinoRatio>},
     {"SpearmanCorrelation",        "",               "U",        Pair,          Own,     "SpearmanCorrelation",       false, &ind::builder<ind::SpearmanCorrelation>},
     {"SpinningTop",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::SpinningTop>},
-    {"SpreadAr1Coefficient",       "",               "U",        Pair,          Own,     "SpreadAr1Coefficient",      false, nullptr},
-    {"SpreadBollingerBands",       "",               "UF",       Pair,          Own,     "SpreadBollingerBands",      true,  nullptr},
-    {"SpreadHurst",                "",               "U",        Pair,          Own,     "SpreadHurst",               false, nullptr},
+    {"SpreadAr1Coefficient",       "",               "U",        Pair,          Own,     "SpreadAr1Coefficient",      false, &ind::builder<ind::SpreadAr1Coefficient>},
+    {"SpreadBollingerBands",       "",               "UF",       Pair,          Own,     "SpreadBollingerBands",      true,  &ind::builder<ind::SpreadBollingerBands>},
+    {"SpreadHurst",                "",               "U",        Pair,          Own,     "SpreadHurst",               false, &ind::builder<ind::SpreadHurst>},
     {"StalledPattern",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::StalledPattern>},
     {"StandardError",              "",               "U",        Close,         Own,     "StandardError",             false, &ind::builder<ind::StandardError>},
     {"StandardErrorBands",         "",               "UF",       Close,         Own,     "StandardErrorBands",        true,  &ind::builder<ind::StandardErrorBands>},
@@ -602,7 +610,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ValueArea",                  "",               "UUF",      Candle,        Own,     "ValueArea",                 true,  &ind::builder<ind::ValueArea>},
     {"ValueAtRisk",                "",               "UF",       Close,         Own,     "ValueAtRisk",               false, &ind::builder<ind::ValueAtRisk>},
     {"Variance",                   "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::Variance>},
-    {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, nullptr},
+    {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, &ind::builder<ind::VarianceRatio>},
     {"VerticalHorizontalFilter",   "",               "U",        Close,         Own,     "VerticalHorizontalFilter",  false, &ind::builder<ind::VerticalHorizontalFilter>},
     {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, &ind::builder<ind::Vidya>},
     {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},

@@ -24,6 +24,32 @@ inline Values feed_pairs(core::IndicatorAdapter& a, const std::vector<PairIn>& b
   return out;
 }
 
+// The held output list after each pair.
+inline std::vector<std::vector<core::Output>> feed_pairs_outputs(core::IndicatorAdapter& a,
+                                                                 const std::vector<PairIn>& bars) {
+  std::vector<std::vector<core::Output>> out;
+  for (const PairIn& p : bars) {
+    feed_pairs(a, {p});
+    const auto held = a.outputs();
+    out.emplace_back(held.begin(), held.end());
+  }
+  return out;
+}
+
+// The output list a multi-output pair type holds after the last of the
+// pairs: these names and values, bit for bit.
+inline void expect_pair_outputs(const Built& b, const std::vector<PairIn>& bars,
+                                const std::vector<core::Output>& want) {
+  auto a = make(b);
+  ASSERT_TRUE(a) << b.name;
+  const auto got = feed_pairs_outputs(**a, bars).back();
+  ASSERT_EQ(got.size(), want.size()) << b.name;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, want[i].first) << b.name;
+    EXPECT_TRUE(same(got[i].second, want[i].second)) << b.name << " " << want[i].first << " got " << got[i].second;
+  }
+}
+
 // Pairs in, values out, bit for bit.
 struct PairExample {
   Built built;
@@ -53,6 +79,27 @@ inline void expect_refused_bars_leave_no_trace(const Built& b, const std::vector
     const Values got = feed_pairs(**dirty, {clean[i]});
     EXPECT_TRUE(same(got[0], want[i])) << b.name << " bar " << i;
   }
+}
+
+// Spreads as pairs: x = 100 + s against a reference held at 100, exact for
+// small integers.
+inline std::vector<PairIn> spread_pairs(const std::vector<double>& spreads) {
+  std::vector<PairIn> out;
+  for (double s : spreads) out.push_back({100.0 + s, 100.0});
+  return out;
+}
+
+inline std::vector<PairIn> zip_pairs(const std::vector<double>& xs, const std::vector<double>& ys) {
+  std::vector<PairIn> out;
+  for (std::size_t i = 0; i < xs.size(); ++i) out.push_back({xs[i], ys[i]});
+  return out;
+}
+
+// Nothing for the first warm_up - 1 bars, then these values.
+inline Values after_warm_up(std::size_t warm_up, const Values& values) {
+  Values out(warm_up - 1, std::nullopt);
+  out.insert(out.end(), values.begin(), values.end());
+  return out;
 }
 
 // A pair series with no repeated values in either leg.

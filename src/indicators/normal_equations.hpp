@@ -1,0 +1,55 @@
+#pragma once
+// Least squares through the normal equations A g = b, for the rolling
+// regressions of the pair statistics: rows added one by one, then Gaussian
+// elimination without row exchanges. Matrices are row-major r x r lists
+// owned by the caller, so nothing is allocated per fit.
+#include <cmath>
+#include <cstddef>
+#include <span>
+
+namespace velmor::indicators {
+
+// Adds one observation (its regressors and target) to A and b. Every product
+// is rounded before it is added.
+inline void add_observation(std::span<double> a, std::span<double> b, std::span<const double> row, double target) {
+  const std::size_t r = row.size();
+  for (std::size_t l = 0; l < r; ++l) {
+    b[l] = target * row[l] + b[l];
+    double* al = a.data() + l * r;
+    for (std::size_t m = 0; m < r; ++m) al[m] = row[m] * row[l] + al[m];
+  }
+}
+
+// Solves A x = b, working on A and b in place. False when a pivot is below
+// 1e-12 in magnitude (a pivot of exactly 1e-12 is used).
+inline bool solve_without_exchanges(std::span<double> a, std::span<double> b, std::span<double> x) {
+  const std::size_t r = b.size();
+  for (std::size_t j = 0; j < r; ++j) {
+    const double* aj = a.data() + j * r;
+    const double pivot = aj[j];
+    if (std::fabs(pivot) < 1e-12) return false;
+    for (std::size_t i = j + 1; i < r; ++i) {
+      double* ai = a.data() + i * r;
+      const double f = ai[j] / pivot;
+      for (std::size_t c = j; c < r; ++c) ai[c] = ai[c] - aj[c] * f;
+      b[i] = b[i] - f * b[j];
+    }
+  }
+  for (std::size_t d = r; d-- > 0;) {
+    const double* ad = a.data() + d * r;
+    double sum = 0.0;
+    for (std::size_t c = d + 1; c < r; ++c) sum = sum + ad[c] * x[c];
+    x[d] = (b[d] - sum) / ad[d];
+  }
+  return true;
+}
+
+// The dot product of a row of regressors with coefficients, summed in order
+// from zero.
+inline double fitted(std::span<const double> row, std::span<const double> coef) {
+  double s = 0.0;
+  for (std::size_t m = 0; m < row.size(); ++m) s = s + row[m] * coef[m];
+  return s;
+}
+
+}  // namespace velmor::indicators
