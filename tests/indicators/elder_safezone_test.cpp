@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "candle_fixture.hpp"
@@ -65,6 +66,25 @@ TEST(ElderSafeZone, CloseOnTheStopKeepsTheSide) {
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(10, 8, 9), bar(11, 7, 10), bar(12, 9, 11), bar(12.5, 10, 12), bar(11, 10, 10)});
   EXPECT_TRUE(same_outputs(s[4].outputs, stop(10.0, 1.0)));
+}
+
+TEST(ElderSafeZone, SumsRecoverFromAnOverflowingPenetration) {
+  // A fall from a low of 1e308 to -1e308 is an infinite penetration; once
+  // it has left the window the values are those of a run without it.
+  const Candles tail = {bar(12, 9, 11), bar(12.5, 10, 12), bar(11, 8, 8.5), bar(10, 7, 9), bar(13, 9, 12.5)};
+  Candles huge = {bar(1.5e308, 1e308, 1.2e308), bar(11, -1e308, 10)};
+  Candles plain = {bar(10, 8, 9), bar(11, 7, 10)};
+  huge.insert(huge.end(), tail.begin(), tail.end());
+  plain.insert(plain.end(), tail.begin(), tail.end());
+  auto a = make({"ElderSafeZone", kSafe, {U(2), F(2.0)}});
+  auto b = make({"ElderSafeZone", kSafe, {U(2), F(2.0)}});
+  ASSERT_TRUE(a && b);
+  const auto x = run(**a, huge);
+  const auto y = run(**b, plain);
+  EXPECT_FALSE(std::isfinite(*x[2].value));
+  // From the fourth candle on the window holds the same penetrations and
+  // the stop has ratcheted to the same level.
+  for (std::size_t i = 3; i < x.size(); ++i) EXPECT_TRUE(same_outputs(x[i].outputs, y[i].outputs)) << i;
 }
 
 }  // namespace
