@@ -12,12 +12,8 @@ std::expected<PivotReversal, core::IndicatorError> PivotReversal::create(std::ui
 
 std::optional<double> PivotReversal::update(const core::Candle& c) {
   // The candle that stops being the candidate joins the left side.
-  if (const auto old = pending_.push({c.high, c.low})) {
-    left_highs_.push(old->high);
-    left_lows_.push(old->low);
-  }
-  right_highs_.push(c.high);
-  right_lows_.push(c.low);
+  if (const auto old = pending_.push({c.high, c.low})) left_side_.push(old->high, old->low);
+  right_side_.push(c.high, c.low);
   const double close = c.close;
   if (seen_ < left_ + right_) {
     ++seen_;
@@ -25,8 +21,8 @@ std::optional<double> PivotReversal::update(const core::Candle& c) {
     return std::nullopt;
   }
   const Range candidate = pending_.oldest();
-  if (candidate.high > left_highs_.max() && candidate.high > right_highs_.max()) pivot_high_ = candidate.high;
-  if (candidate.low < left_lows_.min() && candidate.low < right_lows_.min()) pivot_low_ = candidate.low;
+  if (candidate.high > left_side_.highest() && candidate.high > right_side_.highest()) pivot_high_ = candidate.high;
+  if (candidate.low < left_side_.lowest() && candidate.low < right_side_.lowest()) pivot_low_ = candidate.low;
   double signal = 0.0;
   if (pivot_high_ && prev_close_ && close > *pivot_high_ && *pivot_high_ >= *prev_close_) signal = 1.0;
   // Tested second: a cross below wins.

@@ -10,7 +10,7 @@
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/window_extremes.hpp"
+#include "indicators/high_low_window.hpp"
 
 namespace velmor::indicators {
 
@@ -31,17 +31,14 @@ class PivotReversal {
   };
 
   PivotReversal(std::uint64_t left, std::uint64_t right)
-      : pending_(right + 1), right_highs_(right), right_lows_(right), left_highs_(left), left_lows_(left),
-        left_(left), right_(right) {}
+      : pending_(right + 1), right_side_(right), left_side_(left), left_(left), right_(right) {}
 
   // The candidate (oldest) and the right candles after it.
   BasicRing<Range> pending_;
   // Extremes of the right candles and of the left candles before the
   // candidate: the window less its candidate, in constant time.
-  WindowExtremes right_highs_;
-  WindowExtremes right_lows_;
-  WindowExtremes left_highs_;
-  WindowExtremes left_lows_;
+  HighLowWindow right_side_;
+  HighLowWindow left_side_;
   std::uint64_t left_;
   std::uint64_t right_;
   std::uint64_t seen_ = 0;
