@@ -2,6 +2,7 @@
 
 #include "core/numeric.hpp"
 #include "indicators/adapter.hpp"
+#include "indicators/window_sum.hpp"
 
 namespace velmor::indicators {
 
@@ -11,21 +12,37 @@ std::expected<ElderSafeZone, core::IndicatorError> ElderSafeZone::create(std::ui
   return ElderSafeZone(n, m);
 }
 
+void ElderSafeZone::push(Penetration p) {
+  if (const auto old = window_.push(p)) {
+    down_sum_ = down_sum_ - old->down;
+    up_sum_ = up_sum_ - old->up;
+    down_count_ -= old->down > 0.0 ? 1 : 0;
+    up_count_ -= old->up > 0.0 ? 1 : 0;
+  }
+  down_sum_ = down_sum_ + p.down;
+  up_sum_ = up_sum_ + p.up;
+  down_count_ += p.down > 0.0 ? 1 : 0;
+  up_count_ += p.up > 0.0 ? 1 : 0;
+  // One overflowing penetration must not poison the sums after it leaves.
+  recover_sum(down_sum_, window_, [](const Penetration& x) { return x.down; });
+  recover_sum(up_sum_, window_, [](const Penetration& x) { return x.up; });
+}
+
 std::optional<double> ElderSafeZone::update(const core::Candle& c, std::span<double, 2> out) {
-  if (!prev_) {
-    prev_ = c;
+  if (!primed_) {
+    primed_ = true;
+    prev_high_ = c.high;
+    prev_low_ = c.low;
     return std::nullopt;
   }
-  const double down = prev_->low - c.low;
-  const double up = c.high - prev_->high;
-  prev_ = c;
-  window_.push_recovering({down > 0.0 ? down : 0.0, up > 0.0 ? up : 0.0});
+  const double down = prev_low_ - c.low;
+  const double up = c.high - prev_high_;
+  prev_high_ = c.high;
+  prev_low_ = c.low;
+  push({down > 0.0 ? down : 0.0, up > 0.0 ? up : 0.0});
   if (!window_.full()) return std::nullopt;
-  // Bars without a penetration add nothing to the sum and are not counted.
-  const double down_count = window_.sum(2);
-  const double up_count = window_.sum(3);
-  const double avg_down = down_count == 0.0 ? 0.0 : window_.sum(0) / down_count;
-  const double avg_up = up_count == 0.0 ? 0.0 : window_.sum(1) / up_count;
+  const double avg_down = down_count_ == 0 ? 0.0 : down_sum_ / static_cast<double>(down_count_);
+  const double avg_up = up_count_ == 0 ? 0.0 : up_sum_ / static_cast<double>(up_count_);
   const double close = c.close;
   if (direction_ == 0.0) {
     direction_ = 1.0;
