@@ -40,6 +40,7 @@
 #include "indicators/ease_of_movement.hpp"
 #include "indicators/ehlers_filters.hpp"
 #include "indicators/ehlers_oscillators.hpp"
+#include "indicators/elder_safezone.hpp"
 #include "indicators/empirical_mode_decomposition.hpp"
 #include "indicators/envelopes.hpp"
 #include "indicators/evwma.hpp"
@@ -55,6 +56,7 @@
 #include "indicators/hedged_spreads.hpp"
 #include "indicators/heikin_ashi.hpp"
 #include "indicators/hilbert_transform.hpp"
+#include "indicators/hilo_activator.hpp"
 #include "indicators/ht_dcphase.hpp"
 #include "indicators/ht_phasor.hpp"
 #include "indicators/ht_trendmode.hpp"
@@ -62,6 +64,7 @@
 #include "indicators/instantaneous_trendline.hpp"
 #include "indicators/intraday_momentum_index.hpp"
 #include "indicators/kalman_hedge_ratio.hpp"
+#include "indicators/kase_devstop.hpp"
 #include "indicators/kst.hpp"
 #include "indicators/kvo.hpp"
 #include "indicators/lead_lag_cross_correlation.hpp"
@@ -82,6 +85,7 @@
 #include "indicators/order_flow_imbalance.hpp"
 #include "indicators/order_statistics.hpp"
 #include "indicators/pgo.hpp"
+#include "indicators/pivot_reversal.hpp"
 #include "indicators/pivots.hpp"
 #include "indicators/polarized_fractal_efficiency.hpp"
 #include "indicators/price_transforms.hpp"
@@ -94,12 +98,14 @@
 #include "indicators/reflex.hpp"
 #include "indicators/regression_channels.hpp"
 #include "indicators/return_ratios.hpp"
+#include "indicators/reversal_detectors.hpp"
 #include "indicators/rmi.hpp"
 #include "indicators/rsi_family.hpp"
 #include "indicators/rvi.hpp"
 #include "indicators/rwi.hpp"
 #include "indicators/seasonal_z_score.hpp"
 #include "indicators/session_range.hpp"
+#include "indicators/simple_stops.hpp"
 #include "indicators/single_candle_patterns.hpp"
 #include "indicators/sma.hpp"
 #include "indicators/smi.hpp"
@@ -116,6 +122,7 @@
 #include "indicators/trade_flow.hpp"
 #include "indicators/trade_volume_index.hpp"
 #include "indicators/trailing_labels.hpp"
+#include "indicators/trend_stops.hpp"
 #include "indicators/tsv.hpp"
 #include "indicators/ttm_squeeze.hpp"
 #include "indicators/two_candle_patterns.hpp"
@@ -123,6 +130,7 @@
 #include "indicators/value_area.hpp"
 #include "indicators/variance_ratio.hpp"
 #include "indicators/vertical_horizontal_filter.hpp"
+#include "indicators/volatility_cone.hpp"
 #include "indicators/volatility_estimators.hpp"
 #include "indicators/volume_accumulators.hpp"
 #include "indicators/volume_oscillators.hpp"
@@ -252,7 +260,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Doji",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Doji>},
     {"DojiStar",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DojiStar>},
     {"Donchian",                   "",               "U",        Candle,        Shared,  "MidPrice",                  true,  &ind::builder<ind::Donchian>},
-    {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  nullptr},
+    {"DonchianStop",               "",               "U",        Candle,        Own,     "DonchianStop",              true,  &ind::builder<ind::DonchianStop>},
     {"DoubleBollinger",            "",               "UFF",      Close,         Own,     "DoubleBollinger",           true,  &ind::builder<ind::DoubleBollinger>},
     {"DoubleTopBottom",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DoubleTopBottom>},
     {"DownsideGapThreeMethods",    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DownsideGapThreeMethods>},
@@ -267,7 +275,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
     {"ElderImpulse",               "",               "UUUU",     Close,         Own,     "ElderImpulse",              false, &ind::builder<ind::ElderImpulse>},
     {"ElderRay",                   "",               "U",        Candle,        Own,     "ElderRay",                  true,  &ind::builder<ind::ElderRay>},
-    {"ElderSafeZone",              "",               "UF",       Candle,        Own,     "ElderSafeZone",             true,  nullptr},
+    {"ElderSafeZone",              "",               "UF",       Candle,        Own,     "ElderSafeZone",             true,  &ind::builder<ind::ElderSafeZone>},
     {"Ema",                        "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::Ema>},
     {"EmpiricalModeDecomposition", "",               "UF",       Close,         Own,     "EmpiricalModeDecomposition", false, &ind::builder<ind::EmpiricalModeDecomposition>},
     {"Engulfing",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Engulfing>},
@@ -321,7 +329,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HeadAndShoulders",           "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HeadAndShoulders>},
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::HeikinAshi>},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
-    {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, nullptr},
+    {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, &ind::builder<ind::HiLoActivator>},
     {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighLowRange>},
     {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  &ind::builder<ind::HighLowVolumeNodes>},
@@ -355,7 +363,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"KRatio",                     "",               "U",        Close,         Own,     "KRatio",                    false, &ind::builder<ind::KRatio>},
     {"KalmanHedgeRatio",           "",               "FF",       Pair,          Factory, "",                          true,  &ind::builder<ind::KalmanHedgeRatio>},
     {"Kama",                       "",               "UUU",      Close,         Own,     "Kama",                      false, &ind::builder<ind::Kama>},
-    {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  nullptr},
+    {"KaseDevStop",                "",               "UF",       Candle,        Own,     "KaseDevStop",               true,  &ind::builder<ind::KaseDevStop>},
     {"KasePermissionStochastic",   "",               "UU",       Candle,        Own,     "KasePermissionStochastic",  true,  &ind::builder<ind::KasePermissionStochastic>},
     {"KellyCriterion",             "",               "U",        Close,         Shared,  "AverageDrawdown",           false, &ind::builder<ind::KellyCriterion>},
     {"Keltner",                    "",               "UUF",      Candle,        Own,     "Keltner",                   true,  &ind::builder<ind::Keltner>},
@@ -406,7 +414,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MidPrice",                   "",               "U",        Candle,        Shared,  "MidPrice",                  false, &ind::builder<ind::MidPrice>},
     {"MinusDi",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDi>},
     {"MinusDm",                    "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::MinusDm>},
-    {"ModifiedMaStop",             "",               "U",        Candle,        Own,     "ModifiedMaStop",            true,  nullptr},
+    {"ModifiedMaStop",             "",               "U",        Candle,        Own,     "ModifiedMaStop",            true,  &ind::builder<ind::ModifiedMaStop>},
     {"Mom",                        "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Mom>},
     {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MorningDojiStar>},
     {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MorningEveningStar>},
@@ -415,7 +423,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
     {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::NewHighsNewLows>},
     {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
-    {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  nullptr},
+    {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  &ind::builder<ind::Nrtr>},
     {"Nvi",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Nvi>},
     {"OIPriceDivergence",          "",               "U",        Derivatives,   Own,     "OIPriceDivergence",         false, &ind::builder<ind::OIPriceDivergence>},
     {"OIWeighted",                 "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::OIWeighted>},
@@ -446,7 +454,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Pgo",                        "",               "U",        Candle,        Own,     "Pgo",                       false, &ind::builder<ind::Pgo>},
     {"PiercingDarkCloud",          "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::PiercingDarkCloud>},
     {"Pin",                        "",               "U",        Trades,        Own,     "Pin",                       false, &ind::builder<ind::Pin>},
-    {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, nullptr},
+    {"PivotReversal",              "",               "UU",       Candle,        Own,     "PivotReversal",             false, &ind::builder<ind::PivotReversal>},
     {"PlusDi",                     "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::PlusDi>},
     {"PlusDm",                     "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::PlusDm>},
     {"Pmo",                        "",               "UU",       Close,         Own,     "Pmo",                       false, &ind::builder<ind::Pmo>},
@@ -563,7 +571,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::TermStructureBasis>},
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeDrives>},
     {"ThreeInside",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeInside>},
-    {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, nullptr},
+    {"ThreeLineBreak",             "",               "U",        Candle,        Own,     "ThreeLineBreak",            false, &ind::builder<ind::ThreeLineBreak>},
     {"ThreeLineStrike",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeLineStrike>},
     {"ThreeOutside",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeOutside>},
     {"ThreeSoldiersOrCrows",       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeSoldiersOrCrows>},
@@ -571,7 +579,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Thrusting",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Thrusting>},
     {"TickIndex",                  "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::TickIndex>},
     {"Tii",                        "",               "UU",       Close,         Own,     "Tii",                       false, &ind::builder<ind::Tii>},
-    {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"TimeBasedStop",              "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::TimeBasedStop>},
     {"TowerTopBottom",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TowerTopBottom>},
     {"TpoProfile",                 "",               "UU",       Candle,        Shared,  "TpoProfile",                true,  &ind::builder<ind::TpoProfile>},
     {"TradeImbalance",             "",               "U",        Trades,        Shared,  "IntradayMomentumIndex",     false, &ind::builder<ind::TradeImbalance>},
@@ -593,7 +601,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Tsi",                        "",               "UU",       Close,         Factory, "",                          false, &ind::builder<ind::Tsi>},
     {"Tsv",                        "",               "U",        Candle,        Shared,  "FisherTransform",           false, &ind::builder<ind::Tsv>},
     {"TtmSqueeze",                 "",               "UFF",      Candle,        Own,     "TtmSqueeze",                true,  &ind::builder<ind::TtmSqueeze>},
-    {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, nullptr},
+    {"TtmTrend",                   "",               "U",        Candle,        Shared,  "DisparityIndex",            false, &ind::builder<ind::TtmTrend>},
     {"TurnOfMonth",                "",               "WWI",      Candle,        Factory, "",                          false, &ind::builder<ind::TurnOfMonth>},
     {"Tweezer",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Tweezer>},
     {"TwiggsMoneyFlow",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::TwiggsMoneyFlow>},
@@ -613,7 +621,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VarianceRatio",              "",               "UU",       Pair,          Own,     "VarianceRatio",             false, &ind::builder<ind::VarianceRatio>},
     {"VerticalHorizontalFilter",   "",               "U",        Close,         Own,     "VerticalHorizontalFilter",  false, &ind::builder<ind::VerticalHorizontalFilter>},
     {"Vidya",                      "",               "UU",       Close,         Own,     "Vidya",                     false, &ind::builder<ind::Vidya>},
-    {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  nullptr},
+    {"VolatilityCone",             "",               "UU",       Candle,        Own,     "VolatilityCone",            true,  &ind::builder<ind::VolatilityCone>},
     {"VolatilityOfVolatility",     "",               "UU",       Close,         Own,     "VolatilityOfVolatility",    false, &ind::builder<ind::VolatilityOfVolatility>},
     {"VolatilityRatio",            "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::VolatilityRatio>},
     {"VoltyStop",                  "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::VoltyStop>},
@@ -643,7 +651,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"YoyoExit",                   "",               "UF",       Candle,        Factory, "",                          false, &ind::builder<ind::YoyoExit>},
     {"ZScore",                     "",               "U",        Close,         Shared,  "CoefficientOfVariation",    false, &ind::builder<ind::ZScore>},
     {"ZeroLagMacd",                "",               "UUU",      Close,         Own,     "ZeroLagMacd",               true,  &ind::builder<ind::ZeroLagMacd>},
-    {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  nullptr},
+    {"ZigZag",                     "",               "F",        Candle,        Factory, "",                          true,  &ind::builder<ind::ZigZag>},
     {"Zlema",                      "",               "U",        Close,         Own,     "Zlema",                     false, &ind::builder<ind::Zlema>},
 }};
 

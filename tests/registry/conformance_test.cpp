@@ -213,6 +213,7 @@ bool first_value_waits_for_data(std::string_view name) {
       "TdLines",     "TdRiskLevel",    "DoubleTopBottom", "TripleTopBottom", "HeadAndShoulders", "CupAndHandle",
       "FlagPennant", "Wedge",          "Triangle",        "RectangleRange",  "Gartley",          "Bat",
       "Butterfly",   "Crab",           "Shark",           "Cypher",          "Abcd",             "ThreeDrives",
+      "ZigZag",  // answers only on the bar that confirms a swing
   };
   return std::find(std::begin(kRows), std::end(kRows), name) != std::end(kRows);
 }
@@ -296,7 +297,9 @@ TEST(Conformance, BadInputLeavesNoTrace) {
         EXPECT_FALSE(s.value) << e->name << " bad bar after " << i;
         EXPECT_TRUE(same_outputs(s.outputs, held)) << e->name << " held list after " << i;
       }
-      EXPECT_GT(values, kBars / 2) << e->name << ": too few values to show anything";
+      // ZigZag answers only on the bars that confirm a swing.
+      if (e->name != "ZigZag") EXPECT_GT(values, kBars / 2) << e->name << ": too few values to show anything";
+      else EXPECT_GT(values, 5u) << e->name;
     }
   }
 }
