@@ -114,6 +114,20 @@ TEST(NakedPoc, RoundingTiesGoToTheOlderLevel) {
   }
 }
 
+// Equal prices form one group whose oldest level speaks for it: against a
+// level at the same distance on the other side, and between -0 and +0.
+TEST(NakedPoc, OldestOfEqualPricesCounts) {
+  const auto flat_at = [](double p) { return bar(p, p, p); };
+  // Levels 1 (oldest), 3, 1 (newest); a close of 2 is 1 from each.
+  const Candles around_two = {flat_at(0), flat_at(2), flat_at(3), flat_at(3), flat_at(0), flat_at(2), flat_at(2)};
+  EXPECT_TRUE(same(values_through(poc(2, 1), around_two).back(), 1.0));
+  const Candles mirrored = {flat_at(4), flat_at(2), flat_at(1), flat_at(1), flat_at(4), flat_at(2), flat_at(2)};
+  EXPECT_TRUE(same(values_through(poc(2, 1), mirrored).back(), 3.0));
+  // -0 first, then +0 from the block -1, 1 (which does not touch it).
+  const Candles zeros = {flat_at(-0.0), flat_at(-0.0), flat_at(-1), flat_at(1), flat_at(5)};
+  EXPECT_TRUE(same(values_through(poc(2, 1), zeros).back(), -0.0));
+}
+
 // The levels as written: a list in creation order, scanned every bar.
 class ScannedPoc {
  public:
