@@ -27,20 +27,26 @@ NakedPoc::NakedPoc(std::uint64_t period, std::uint64_t bins)
       period_(period) {}
 
 std::optional<double> NakedPoc::update(const core::Candle& c) {
-  // Levels the range touches, bounds included; a candle's low <= high.
-  if (!levels_.empty())
-    levels_.erase(levels_.lower_bound({c.low, 0}), levels_.upper_bound({c.high, kLast}));
+  // Levels the range touches, bounds included (a candle's low <= high);
+  // `above` ends as the first level beyond the range.
+  auto above = levels_.lower_bound({c.low, 0});
+  while (above != levels_.end() && above->price <= c.high) above = levels_.erase(above);
   last_close_ = c.close;
+  // No level is left within the range, which holds the close: the first
+  // level at or above the close is `above`, or a level made on this bar.
+  auto up = above;
   window_.push_back({c.high, c.low, c.volume});
   if (window_.size() == period_) {
-    // Added after the removal: this bar's range cannot take it away.
-    levels_.insert({block_point_of_control(), created_++});
+    // Added after the removal: this bar's range cannot take it away. Its
+    // place is usually just before `above`.
+    const auto made = levels_.insert(above, {block_point_of_control(), created_++});
+    if (made->price >= c.close && (above == levels_.end() || LevelLess{}(*made, *above))) up = made;
     window_.clear();
     has_level_ = true;
   }
   if (!has_level_) return std::nullopt;
   if (levels_.empty()) return last_close_;
-  return nearest(last_close_).price;
+  return nearest(last_close_, up).price;
 }
 
 double NakedPoc::block_point_of_control() {
@@ -65,8 +71,7 @@ double NakedPoc::block_point_of_control() {
 // least distance are the groups of equal price next to the close on each
 // side (more than one group only where rounding makes distinct prices
 // equally far); each group's first entry is its oldest.
-const NakedPoc::Level& NakedPoc::nearest(double close) const {
-  const auto up = levels_.lower_bound({close, 0});
+const NakedPoc::Level& NakedPoc::nearest(double close, Levels::const_iterator up) const {
   // The oldest level of the group of equal price that holds `it`.
   const auto group_first = [this](Levels::const_iterator it) {
     if (it == levels_.begin() || std::prev(it)->price != it->price) return it;

@@ -53,7 +53,8 @@ class NakedPoc {
   NakedPoc(std::uint64_t period, std::uint64_t bins);
 
   double block_point_of_control();
-  const Level& nearest(double close) const;
+  // `up`: the first level at or above the close (by price, then age).
+  const Level& nearest(double close, Levels::const_iterator up) const;
 
   std::unique_ptr<NodePool> pool_;  // before levels_: outlives it
   Levels levels_;
