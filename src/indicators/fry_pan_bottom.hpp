@@ -18,14 +18,14 @@ class FryPanBottom {
   static std::expected<FryPanBottom, core::IndicatorError> create(std::uint64_t n);
   std::optional<double> update(const core::Candle& c) {
     if (!window_.push(c.close)) return std::nullopt;
-    const bool bottom = c.close > window_.first() && window_.lowest_in_middle() && c.close > window_.lowest();
+    const bool bottom = c.close > window_.first() && window_.extreme_in_middle() && c.close > window_.extreme();
     return bottom ? 1.0 : 0.0;
   }
   std::uint64_t warm_up() const noexcept { return window_.period(); }
 
  private:
   explicit FryPanBottom(std::uint64_t n) : window_(n) {}
-  RoundedTurnWindow window_;
+  RoundedTurnWindow<false> window_;
 };
 
 }  // namespace velmor::indicators

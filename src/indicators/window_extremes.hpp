@@ -39,11 +39,6 @@ class WindowExtremes {
     return low_.empty() ? std::numeric_limits<double>::infinity() : low_.front().value;
   }
 
-  // Pushes since the extreme (the oldest of equal ones) came: 0 for the
-  // newest value. Valid while the window holds a value that is not NaN.
-  std::uint64_t max_age() const noexcept { return pushed_ - high_.front().seq; }
-  std::uint64_t min_age() const noexcept { return pushed_ - low_.front().seq; }
-
   std::uint64_t pushed() const noexcept { return pushed_; }
 
  private:
