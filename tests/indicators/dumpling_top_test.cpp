@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "td_fixture.hpp"
+#include "rounded_turn_fixture.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -16,12 +16,6 @@ using namespace testing;
 using Error = core::IndicatorError;
 
 Built top(std::uint64_t n) { return {"DumplingTop", &build<DumplingTop>, {U(n)}}; }
-
-Candles closes(const std::vector<double>& cs) {
-  Candles out;
-  for (double c : cs) out.push_back(around(c));
-  return out;
-}
 
 // Eight closes: 10 first, 11 elsewhere, 15 at the given indices, 9 last.
 Candles window_of_eight(std::vector<std::size_t> tops) {
@@ -61,43 +55,12 @@ TEST(DumplingTop, HighestCloseInTheMiddleHalf) {
                      "sliding");
 }
 
-// The rule as written: a scan of the window for the first highest close.
-Values scanned_tops(const Candles& cs, std::size_t n) {
-  Values out;
-  std::vector<double> w;
-  for (const auto& c : cs) {
-    if (w.size() == n) w.erase(w.begin());
-    w.push_back(c.close);
-    if (w.size() < n) {
-      out.push_back(std::nullopt);
-      continue;
-    }
-    std::size_t at = 0;
-    for (std::size_t i = 1; i < n; ++i)
-      if (w[i] > w[at]) at = i;
-    const bool hit = c.close < w[0] && at >= n / 4 && at < n - n / 4 && c.close < w[at];
-    out.push_back(hit ? -1.0 : 0.0);
-  }
-  return out;
-}
-
-// Closes on a coarse grid, so that equal maxima are common.
-Candles grid_closes(std::size_t len) {
-  std::vector<double> cs;
-  std::uint64_t s = 777;
-  for (std::size_t i = 0; i < len; ++i) {
-    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-    cs.push_back(static_cast<double>((s >> 33) % 7));
-  }
-  return closes(cs);
-}
-
 TEST(DumplingTop, SameAsTheWindowScan) {
   for (std::size_t n : {5, 8, 13, 40}) {
     const Candles rough = rough_candles(1500);
-    expect_same_values(values_through(top(n), rough), scanned_tops(rough, n), "rough n = " + std::to_string(n));
-    const Candles grid = grid_closes(1500);
-    expect_same_values(values_through(top(n), grid), scanned_tops(grid, n), "grid n = " + std::to_string(n));
+    expect_same_values(values_through(top(n), rough), scanned_turns(rough, n, true), "rough n = " + std::to_string(n));
+    const Candles grid = grid_closes(1500, 777);
+    expect_same_values(values_through(top(n), grid), scanned_turns(grid, n, true), "grid n = " + std::to_string(n));
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "td_fixture.hpp"
+#include "rounded_turn_fixture.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -16,12 +16,6 @@ using namespace testing;
 using Error = core::IndicatorError;
 
 Built bottom(std::uint64_t n) { return {"FryPanBottom", &build<FryPanBottom>, {U(n)}}; }
-
-Candles closes(const std::vector<double>& cs) {
-  Candles out;
-  for (double c : cs) out.push_back(around(c));
-  return out;
-}
 
 TEST(FryPanBottom, ConstructionChecksInOrder) {
   const Error low = Error::invalid_period("frying pan bottom needs period >= 5");
@@ -51,37 +45,13 @@ TEST(FryPanBottom, LowestCloseInTheMiddleHalf) {
   }
 }
 
-// The rule as written: a scan of the window for the first lowest close.
-Values scanned_bottoms(const Candles& cs, std::size_t n) {
-  Values out;
-  std::vector<double> w;
-  for (const auto& c : cs) {
-    if (w.size() == n) w.erase(w.begin());
-    w.push_back(c.close);
-    if (w.size() < n) {
-      out.push_back(std::nullopt);
-      continue;
-    }
-    std::size_t at = 0;
-    for (std::size_t i = 1; i < n; ++i)
-      if (w[i] < w[at]) at = i;
-    const bool hit = c.close > w[0] && at >= n / 4 && at < n - n / 4 && c.close > w[at];
-    out.push_back(hit ? 1.0 : 0.0);
-  }
-  return out;
-}
-
 TEST(FryPanBottom, SameAsTheWindowScan) {
-  std::vector<double> grid;
-  std::uint64_t s = 4242;
-  for (int i = 0; i < 1500; ++i) {
-    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-    grid.push_back(static_cast<double>((s >> 33) % 7));
-  }
   for (std::size_t n : {5, 8, 13, 40}) {
     const Candles rough = rough_candles(1500);
-    expect_same_values(values_through(bottom(n), rough), scanned_bottoms(rough, n), "rough n = " + std::to_string(n));
-    expect_same_values(values_through(bottom(n), closes(grid)), scanned_bottoms(closes(grid), n),
+    expect_same_values(values_through(bottom(n), rough), scanned_turns(rough, n, false),
+                       "rough n = " + std::to_string(n));
+    const Candles grid = grid_closes(1500, 4242);
+    expect_same_values(values_through(bottom(n), grid), scanned_turns(grid, n, false),
                        "grid n = " + std::to_string(n));
   }
 }

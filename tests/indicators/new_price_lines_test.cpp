@@ -15,12 +15,6 @@ using Error = core::IndicatorError;
 
 Built lines(std::uint64_t n) { return {"NewPriceLines", &build<NewPriceLines>, {U(n)}}; }
 
-Candles closes(const std::vector<double>& cs) {
-  Candles out;
-  for (double c : cs) out.push_back(around(c));
-  return out;
-}
-
 TEST(NewPriceLines, ConstructionChecksInOrder) {
   const Error low = Error::invalid_period("new price lines count must be >= 2");
   for (const auto& r : std::vector<Refusal>{{lines(0), low}, {lines(1), low}, {lines(kMax + 1), Error::max_period()}})
