@@ -20,6 +20,13 @@ std::size_t profile_bin_index(double price, double ll, double width, std::size_t
   return i >= bins ? bins - 1 : static_cast<std::size_t>(i);
 }
 
+void spread_volume(std::span<double> histogram, double low, double high, double volume, double ll, double width) {
+  const std::size_t first = profile_bin_index(low, ll, width, histogram.size());
+  const std::size_t last = profile_bin_index(high, ll, width, histogram.size());
+  const double share = volume / static_cast<double>(last - first + 1);
+  for (std::size_t i = first; i <= last; ++i) histogram[i] += share;
+}
+
 std::size_t point_of_control(std::span<const double> histogram) {
   std::size_t best_i = 0;
   double best = -std::numeric_limits<double>::infinity();
@@ -72,11 +79,7 @@ std::pair<double, double> PriceProfile::price_range() const {
 std::span<const double> PriceProfile::volume_histogram(double ll, double width) {
   volume_.assign(bins_, 0.0);
   window_.for_each([&](const Bar& b) {
-    if (b.volume == 0.0) return;
-    const std::size_t first = profile_bin_index(b.low, ll, width, bins_);
-    const std::size_t last = profile_bin_index(b.high, ll, width, bins_);
-    const double share = b.volume / static_cast<double>(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i) volume_[i] += share;
+    if (b.volume != 0.0) spread_volume(volume_, b.low, b.high, b.volume, ll, width);
   });
   return volume_;
 }

@@ -26,6 +26,10 @@ Check check_profile_size(std::uint64_t period, std::uint64_t bins);
 // anything at or above `bins` lands in the last bin.
 std::size_t profile_bin_index(double price, double ll, double width, std::size_t bins);
 
+// One candle's volume shared evenly over the bins from its low's to its
+// high's, added in index order.
+void spread_volume(std::span<double> histogram, double low, double high, double volume, double ll, double width);
+
 // Lowest index of the greatest value (0 for an all-zero histogram).
 std::size_t point_of_control(std::span<const double> histogram);
 

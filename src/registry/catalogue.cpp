@@ -37,6 +37,7 @@
 #include "indicators/disparity_index.hpp"
 #include "indicators/dpo.hpp"
 #include "indicators/drawdown_ratios.hpp"
+#include "indicators/dumpling_top.hpp"
 #include "indicators/ease_of_movement.hpp"
 #include "indicators/ehlers_filters.hpp"
 #include "indicators/ehlers_oscillators.hpp"
@@ -48,6 +49,7 @@
 #include "indicators/fib_confluence.hpp"
 #include "indicators/fib_levels.hpp"
 #include "indicators/fractal_pivots.hpp"
+#include "indicators/fry_pan_bottom.hpp"
 #include "indicators/funding_rate_zscore.hpp"
 #include "indicators/garman_klass.hpp"
 #include "indicators/granger_causality.hpp"
@@ -78,6 +80,8 @@
 #include "indicators/momentum.hpp"
 #include "indicators/multi_candle_patterns.hpp"
 #include "indicators/multi_stage_averages.hpp"
+#include "indicators/naked_poc.hpp"
+#include "indicators/new_price_lines.hpp"
 #include "indicators/oi_price_divergence.hpp"
 #include "indicators/open_interest_momentum.hpp"
 #include "indicators/opening_range.hpp"
@@ -113,6 +117,8 @@
 #include "indicators/spread_bollinger_bands.hpp"
 #include "indicators/spread_hurst.hpp"
 #include "indicators/stochastic.hpp"
+#include "indicators/td_bar_studies.hpp"
+#include "indicators/td_dwave.hpp"
 #include "indicators/td_sequential.hpp"
 #include "indicators/td_setup.hpp"
 #include "indicators/td_window_oscillators.hpp"
@@ -266,7 +272,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"DownsideGapThreeMethods",    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DownsideGapThreeMethods>},
     {"Dpo",                        "",               "U",        Close,         Own,     "Dpo",                       false, &ind::builder<ind::Dpo>},
     {"DragonflyDoji",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::DragonflyDoji>},
-    {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, nullptr},
+    {"DumplingTop",                "",               "U",        Candle,        Own,     "DumplingTop",               false, &ind::builder<ind::DumplingTop>},
     {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Dx>},
     {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, &ind::builder<ind::DynamicMomentumIndex>},
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, &ind::builder<ind::EaseOfMovement>},
@@ -303,7 +309,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"ForceIndex",                 "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::ForceIndex>},
     {"FractalChaosBands",          "",               "U",        Candle,        Own,     "FractalChaosBands",         true,  &ind::builder<ind::FractalChaosBands>},
     {"Frama",                      "",               "U",        Close,         Own,     "Frama",                     false, &ind::builder<ind::Frama>},
-    {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, nullptr},
+    {"FryPanBottom",               "",               "U",        Candle,        Own,     "FryPanBottom",              false, &ind::builder<ind::FryPanBottom>},
     {"FundingBasis",               "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::FundingBasis>},
     {"FundingImpliedApr",          "",               "F",        Derivatives,   Factory, "",                          false, &ind::builder<ind::FundingImpliedApr>},
     {"FundingRate",                "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::FundingRate>},
@@ -419,10 +425,10 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MorningDojiStar",            "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MorningDojiStar>},
     {"MorningEveningStar",         "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MorningEveningStar>},
     {"MurreyMathLines",            "",               "U",        Candle,        Own,     "MurreyMathLines",           true,  &ind::builder<ind::MurreyMathLines>},
-    {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, nullptr},
+    {"NakedPoc",                   "",               "UU",       Candle,        Own,     "NakedPoc",                  false, &ind::builder<ind::NakedPoc>},
     {"Natr",                       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Natr>},
     {"NewHighsNewLows",            "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::NewHighsNewLows>},
-    {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, nullptr},
+    {"NewPriceLines",              "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::NewPriceLines>},
     {"Nrtr",                       "",               "F",        Candle,        Factory, "",                          true,  &ind::builder<ind::Nrtr>},
     {"Nvi",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Nvi>},
     {"OIPriceDivergence",          "",               "U",        Derivatives,   Own,     "OIPriceDivergence",         false, &ind::builder<ind::OIPriceDivergence>},
@@ -548,25 +554,25 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"TakerBuySellRatio",          "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::TakerBuySellRatio>},
     {"Takuri",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Takuri>},
     {"TasukiGap",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TasukiGap>},
-    {"TdCamouflage",               "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdClop",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
-    {"TdClopwin",                  "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TdCamouflage",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdCamouflage>},
+    {"TdClop",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdClop>},
+    {"TdClopwin",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdClopwin>},
     {"TdCombo",                    "",               "UUUU",     Candle,        Own,     "TdCombo",                   false, &ind::builder<ind::TdCombo>},
     {"TdCountdown",                "",               "UUUU",     Candle,        Shared,  "TdCountdown",               false, &ind::builder<ind::TdCountdown>},
-    {"TdDWave",                    "",               "U",        Candle,        Own,     "TdDWave",                   false, nullptr},
+    {"TdDWave",                    "",               "U",        Candle,        Own,     "TdDWave",                   false, &ind::builder<ind::TdDWave>},
     {"TdDeMarker",                 "",               "U",        Candle,        Own,     "TdDeMarker",                false, &ind::builder<ind::TdDeMarker>},
-    {"TdDifferential",             "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TdDifferential",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdDifferential>},
     {"TdLines",                    "",               "UU",       Candle,        Own,     "TdLines",                   true,  &ind::builder<ind::TdLines>},
     {"TdMovingAverage",            "",               "UU",       Candle,        Own,     "TdMovingAverage",           true,  &ind::builder<ind::TdMovingAverage>},
-    {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TdOpen",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdOpen>},
     {"TdPressure",                 "",               "U",        Candle,        Own,     "TdPressure",                false, &ind::builder<ind::TdPressure>},
-    {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TdPropulsion",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdPropulsion>},
     {"TdRangeProjection",          "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::TdRangeProjection>},
     {"TdRei",                      "",               "U",        Candle,        Own,     "TdRei",                     false, &ind::builder<ind::TdRei>},
     {"TdRiskLevel",                "",               "UU",       Candle,        Own,     "TdRiskLevel",               true,  &ind::builder<ind::TdRiskLevel>},
     {"TdSequential",               "",               "UUUU",     Candle,        Shared,  "TdCountdown",               true,  &ind::builder<ind::TdSequential>},
     {"TdSetup",                    "",               "UU",       Candle,        Own,     "TdSetup",                   false, &ind::builder<ind::TdSetup>},
-    {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, nullptr},
+    {"TdTrap",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::TdTrap>},
     {"Tema",                       "",               "U",        Close,         Own,     "Tema",                      false, &ind::builder<ind::Tema>},
     {"TermStructureBasis",         "",               "",         Derivatives,   Factory, "",                          false, &ind::builder<ind::TermStructureBasis>},
     {"ThreeDrives",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::ThreeDrives>},

@@ -16,6 +16,12 @@ inline core::Candle hl(double close, double high, double low, double volume = 1.
 }
 // A candle half a point either side of its close.
 inline core::Candle around(double close) { return hl(close, close + 0.5, close - 0.5); }
+// One such candle per close.
+inline Candles closes(const std::vector<double>& cs) {
+  Candles out;
+  for (double c : cs) out.push_back(around(c));
+  return out;
+}
 
 inline Values values_through(const Built& b, const Candles& candles) {
   auto a = make(b);

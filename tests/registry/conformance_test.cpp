@@ -240,9 +240,10 @@ bool first_value_data_dependent(std::string_view name) {
 }
 
 // Rows whose first value waits for pivots the series happens to show: the
-// fractal types declare their window, 2 * wing + 1, as the earliest bar.
+// fractal types and the wave count declare their window, 2 * wing + 1, as
+// the earliest bar.
 bool first_value_waits_for_pivots(std::string_view name) {
-  return name == "FractalChaosBands" || name == "AndrewsPitchfork";
+  return name == "FractalChaosBands" || name == "AndrewsPitchfork" || name == "TdDWave";
 }
 
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
