@@ -2,29 +2,10 @@
 
 namespace velmor::indicators {
 
-namespace {
-
-constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-constexpr std::int64_t kSecondsPerDay = 86'400;
-
-}  // namespace
-
-std::int64_t local_seconds(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {
-  return floor_div(time_ms, 1000) + static_cast<std::int64_t>(utc_offset_minutes) * 60;
-}
-
-std::int64_t local_day_number(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {
-  return floor_div(local_seconds(time_ms, utc_offset_minutes), kSecondsPerDay);
-}
-
 CivilDate civil_from_days(std::int64_t day_number) noexcept {
   // Eras of 400 years counted from 0000-03-01, so the leap day ends a year.
   const std::int64_t z = day_number + 719'468;
-  const std::int64_t era = floor_div(z, 146'097);
+  const std::int64_t era = civil_detail::floor_div(z, 146'097);
   const std::int64_t doe = z - era * 146'097;
   const std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
   const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
@@ -33,13 +14,6 @@ CivilDate civil_from_days(std::int64_t day_number) noexcept {
   const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
   const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
   return {year, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
-}
-
-LocalDayHour local_day_hour(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {
-  const std::int64_t s = local_seconds(time_ms, utc_offset_minutes);
-  const std::int64_t day_number = floor_div(s, kSecondsPerDay);
-  const std::int64_t seconds_of_day = s - day_number * kSecondsPerDay;
-  return {day_number, static_cast<std::uint8_t>(seconds_of_day / 3600)};
 }
 
 LocalTime local_time(std::int64_t time_ms, std::int32_t utc_offset_minutes) noexcept {

@@ -13,6 +13,7 @@
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
+#include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
 
@@ -38,36 +39,40 @@ class RangeOfFirst {
   double low_ = std::numeric_limits<double>::infinity();
 };
 
-inline constexpr std::array<std::string_view, 2> INITIAL_BALANCE_OUTPUTS = {"high", "low"};
-
-class InitialBalance {
+// What both types share: n zero, then above MAX_PERIOD, are refused; every
+// valid candle yields.
+template <class T>
+class OpeningRangeType {
  public:
-  static constexpr const auto& output_names = INITIAL_BALANCE_OUTPUTS;
-  // n zero, then above MAX_PERIOD.
-  static std::expected<InitialBalance, core::IndicatorError> create(std::uint64_t n);
-  // Returns the range's high.
-  std::optional<double> update(const core::Candle& c, std::span<double, 2> out);
+  static std::expected<T, core::IndicatorError> create(std::uint64_t n) {
+    if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
+    return T(n);
+  }
+  explicit OpeningRangeType(std::uint64_t n) : range_(n) {}
   std::uint64_t warm_up() const noexcept { return 1; }
 
- private:
-  explicit InitialBalance(std::uint64_t n) : range_(n) {}
+ protected:
   RangeOfFirst range_;
+};
+
+inline constexpr std::array<std::string_view, 2> INITIAL_BALANCE_OUTPUTS = {"high", "low"};
+
+class InitialBalance : public OpeningRangeType<InitialBalance> {
+ public:
+  static constexpr const auto& output_names = INITIAL_BALANCE_OUTPUTS;
+  using OpeningRangeType::OpeningRangeType;
+  // Returns the range's high.
+  std::optional<double> update(const core::Candle& c, std::span<double, 2> out);
 };
 
 inline constexpr std::array<std::string_view, 3> OPENING_RANGE_OUTPUTS = {"high", "low", "breakout_distance"};
 
-class OpeningRange {
+class OpeningRange : public OpeningRangeType<OpeningRange> {
  public:
   static constexpr const auto& output_names = OPENING_RANGE_OUTPUTS;
-  // n zero, then above MAX_PERIOD.
-  static std::expected<OpeningRange, core::IndicatorError> create(std::uint64_t n);
+  using OpeningRangeType::OpeningRangeType;
   // Returns the range's high; breakout_distance is close - mid-range.
   std::optional<double> update(const core::Candle& c, std::span<double, 3> out);
-  std::uint64_t warm_up() const noexcept { return 1; }
-
- private:
-  explicit OpeningRange(std::uint64_t n) : range_(n) {}
-  RangeOfFirst range_;
 };
 
 }  // namespace velmor::indicators
