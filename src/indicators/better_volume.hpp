@@ -3,6 +3,7 @@
 // it: 4 climax with churn, +-3 climax (by the body's direction), 2 churn,
 // 1 low volume, 0 none. Climax: range x volume above every earlier one;
 // churn: volume per unit of range above every earlier bar with range.
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <limits>
@@ -11,7 +12,7 @@
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/window_extremes.hpp"
+#include "indicators/high_low_window.hpp"
 
 namespace velmor::indicators {
 
@@ -25,18 +26,23 @@ class BetterVolume {
 
   std::optional<double> update(const core::Candle& c) {
     const double range = c.high - c.low;
-    const double rv = range * c.volume;
-    // Bars without range never take part in the churn test: NaN is never
-    // an extreme.
-    const double vr = range > 0.0 ? c.volume / range : std::numeric_limits<double>::quiet_NaN();
-    // The extremes of the earlier bars, read before this one joins them.
-    const double lowest_volume = volume_.min();
-    const double highest_rv = range_volume_.max();
-    const double highest_vr = volume_per_range_.max();
+    // A bar without range never takes part in the churn test, and an
+    // undefined range x volume (an overflowing range without volume) never
+    // in the climax test: -infinity never beats a strict comparison.
+    const double rv = std::isnan(range * c.volume) ? kNone : range * c.volume;
+    const double vr = range > 0.0 ? c.volume / range : kNone;
+    // The extremes of the n - 1 earlier bars, read before this one joins.
+    double lowest_volume = kAll;
+    double highest_rv = kNone;
+    double highest_vr = kNone;
     if (n_ > 1) {
-      volume_.push(c.volume);
-      range_volume_.push(rv);
-      volume_per_range_.push(vr);
+      if (volume_rv_.full()) {
+        lowest_volume = volume_rv_.lowest();
+        highest_rv = volume_rv_.highest();
+        highest_vr = vr_.highest();
+      }
+      volume_rv_.push(rv, c.volume);
+      vr_.push(vr, vr);
     }
     if (seen_ < n_) ++seen_;
     if (seen_ < n_) return std::nullopt;
@@ -51,15 +57,16 @@ class BetterVolume {
   std::uint64_t warm_up() const noexcept { return n_; }
 
  private:
-  // The windows hold the n - 1 bars before the newest; with n = 1 they
-  // stay empty (their extremes +-infinity).
-  explicit BetterVolume(std::uint64_t n) : n_(n), volume_(n - 1), range_volume_(n - 1), volume_per_range_(n - 1) {}
+  static constexpr double kNone = -std::numeric_limits<double>::infinity();
+  static constexpr double kAll = std::numeric_limits<double>::infinity();
+
+  // The windows hold the n - 1 bars before the newest (unused with n = 1).
+  explicit BetterVolume(std::uint64_t n) : n_(n), volume_rv_(n > 1 ? n - 1 : 1), vr_(n > 1 ? n - 1 : 1) {}
 
   std::uint64_t n_;
   std::uint64_t seen_ = 0;
-  WindowExtremes volume_;
-  WindowExtremes range_volume_;
-  WindowExtremes volume_per_range_;
+  HighLowWindow volume_rv_;  // highest range x volume, lowest volume
+  HighLowWindow vr_;         // highest volume per range (the low unused)
 };
 
 }  // namespace velmor::indicators

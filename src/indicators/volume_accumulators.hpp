@@ -4,6 +4,8 @@
 // first valid candle for the whole run; "IntradayIntensity" and
 // "MarketFacilitationIndex" measure each bar alone. Every product-plus-sum
 // is a rounded product, then the addition.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,6 +17,9 @@
 
 namespace velmor::indicators {
 
+// All ones when keep, else zero: selects a value's bits without a branch.
+inline std::uint64_t pick_mask(bool keep) { return 0 - static_cast<std::uint64_t>(keep); }
+
 // The Williams accumulation/distribution line: each close's move measured
 // from the true low (on a rise) or the true high (on a fall). The first
 // candle only records its close.
@@ -25,10 +30,15 @@ class WilliamsAdLine {
     const auto prev = prev_close_;
     prev_close_ = c.close;
     if (!prev) return std::nullopt;
-    double step = 0.0;
-    if (c.close > *prev) step = c.close - core::nan_min(c.low, *prev);
-    else if (c.close < *prev) step = c.close - core::nan_max(c.high, *prev);
-    line_ = line_ + step;
+    // Both moves computed and one picked by mask: the direction is a coin
+    // toss a branch predictor cannot learn. Every price here is finite (a
+    // checked candle's), so the plain minimum and maximum ignore no NaN.
+    // The line is never -0.0, so adding +0.0 on an unchanged close keeps it.
+    const double up = c.close - std::min(c.low, *prev);
+    const double down = c.close - std::max(c.high, *prev);
+    const std::uint64_t bits = (std::bit_cast<std::uint64_t>(up) & pick_mask(c.close > *prev)) |
+                               (std::bit_cast<std::uint64_t>(down) & pick_mask(c.close < *prev));
+    line_ = line_ + std::bit_cast<double>(bits);
     return line_;
   }
 
@@ -42,10 +52,13 @@ class Obv {
  public:
   static std::expected<Obv, core::IndicatorError> create() { return Obv(); }
   std::optional<double> update(const core::Candle& c) {
-    if (prev_close_) {
-      if (c.close > *prev_close_) obv_ = obv_ + c.volume;
-      else if (c.close < *prev_close_) obv_ = obv_ - c.volume;
-    }
+    // The volume, its negation or +0.0 picked by mask rather than branched
+    // on (see WilliamsAdLine): obv - v is obv + (-v), and obv is never
+    // -0.0, so adding +0.0 keeps it.
+    const double p = prev_close_.value_or(c.close);
+    const std::uint64_t bits = (std::bit_cast<std::uint64_t>(c.volume) & pick_mask(c.close > p)) |
+                               (std::bit_cast<std::uint64_t>(-c.volume) & pick_mask(c.close < p));
+    obv_ = obv_ + std::bit_cast<double>(bits);
     prev_close_ = c.close;
     return obv_;
   }

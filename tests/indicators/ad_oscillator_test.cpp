@@ -51,9 +51,7 @@ TEST(AdOscillator, TheLineLessItsThirteenBarMean) {
     sum = k < 13 ? sum + line[k] : (sum - line[k - 13]) + line[k];
     if (k >= 12) want.push_back(line[k] - sum / 13.0);
   }
-  const Values got = candle_values(kAdOsc, cs);
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(same(got[i], want[i])) << i;
+  expect_candle_values(kAdOsc, cs, want);
 }
 
 }  // namespace

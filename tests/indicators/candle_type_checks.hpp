@@ -20,6 +20,14 @@ inline Values candle_values(const Built& b, const Candles& cs) {
   return values_of(run(**a, cs));
 }
 
+// The values a built type gives on candles, bit for bit.
+inline void expect_candle_values(const Built& b, const Candles& cs, const Values& want) {
+  const Values got = candle_values(b, cs);
+  ASSERT_EQ(got.size(), want.size()) << b.name;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(same(got[i], want[i])) << b.name << " candle " << i << " got " << got[i].value_or(-999.0);
+}
+
 // Period 0 and above MAX_PERIOD refused in that order, MAX_PERIOD built,
 // the warm-up at period 14, and at each period the first value on the
 // warm-up candle with bad candles leaving no trace.

@@ -14,10 +14,7 @@ using namespace testing;
 core::Candle bar(double c, double v) { return {0, c, c + 1.0, c - 1.0, c, v}; }
 
 void expect_same(std::uint64_t n, const Candles& cs, const Values& want) {
-  const Values got = candle_values({"Evwma", &build<Evwma>, {U(n)}}, cs);
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(same(got[i], want[i])) << "candle " << i << " got " << got[i].value_or(-999.0);
+  expect_candle_values({"Evwma", &build<Evwma>, {U(n)}}, cs, want);
 }
 
 TEST(Evwma, ChecksWarmUpAndBadCandles) { expect_period_type("Evwma", &build<Evwma>, 14, {1, 3, 14}); }

@@ -27,12 +27,8 @@ const Built& type(const std::string& name) {
   return kTypes.front();
 }
 
-// One value per candle, bit for bit.
 void expect_same(const std::string& name, const Candles& cs, const Values& want) {
-  const Values got = candle_values(type(name), cs);
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(same(got[i], want[i])) << name << " candle " << i << " got " << got[i].value_or(-999.0);
+  expect_candle_values(type(name), cs, want);
 }
 
 TEST(PriceTransforms, ValueFromTheFirstCandleAndBadCandlesLeaveNoTrace) {

@@ -29,16 +29,9 @@ TEST(TradeVolumeIndex, ChecksWarmUpAndBadCandles) {
 TEST(TradeVolumeIndex, VolumeSignedByTheLastSignificantMove) {
   const Candles cs = {bar(10, 2), bar(10, 3), bar(11, 5), bar(11, 7), bar(10.5, 11), bar(10.5, 13), bar(10.75, 17)};
   // min_tick 0: every strict move turns it; 0 until the first move.
-  const Values zero = candle_values(tvi(0.0), cs);
-  const Values want0 = {std::nullopt, 0.0, 5.0, 12.0, 1.0, -12.0, 5.0};
+  expect_candle_values(tvi(0.0), cs, {std::nullopt, 0.0, 5.0, 12.0, 1.0, -12.0, 5.0});
   // min_tick 0.5: a move of exactly 0.5 is not enough.
-  const Values half = candle_values(tvi(0.5), cs);
-  const Values want_half = {std::nullopt, 0.0, 5.0, 12.0, 23.0, 36.0, 53.0};
-  ASSERT_EQ(zero.size(), want0.size());
-  for (std::size_t i = 0; i < zero.size(); ++i) {
-    EXPECT_TRUE(same(zero[i], want0[i])) << i;
-    EXPECT_TRUE(same(half[i], want_half[i])) << i;
-  }
+  expect_candle_values(tvi(0.5), cs, {std::nullopt, 0.0, 5.0, 12.0, 23.0, 36.0, 53.0});
 }
 
 }  // namespace

@@ -40,11 +40,7 @@ TEST(Vwap, NothingUntilVolumeThenTheWeightedTypicalPrice) {
   const double pv3 = tp3 * 5.0 + pv2;
   const Values want = {std::nullopt, pv1 / 3.0, pv2 / 3.0, pv3 / 8.0};
   EXPECT_EQ(pv1 / 3.0, tp1);
-  for (const auto& b : {kVwap, kAnchored}) {
-    const Values got = candle_values(b, cs);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(same(got[i], want[i])) << b.name << " " << i;
-  }
+  for (const auto& b : {kVwap, kAnchored}) expect_candle_values(b, cs, want);
 }
 
 
