@@ -36,5 +36,24 @@ function(velmor_layer_tests layer)
   target_compile_definitions(${layer}_tests PRIVATE VELMOR_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${layer}_tests PRIVATE GTest::gtest GTest::gtest_main)
   target_link_libraries(${layer}_tests PRIVATE Threads::Threads)
+  velmor_test_pch(${layer}_tests)
   gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The test framework header costs more to parse than most test files: one
+# tiny program precompiles it with the standard headers the tests share, and
+# every test program reuses that header (their flags are the same).
+set(VELMOR_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <bit> <cmath> <cstdint> <expected> <functional>
+    <limits> <memory> <optional> <span> <string> <string_view> <vector>)
+function(velmor_test_pch tgt)
+  if(NOT VELMOR_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET velmor_test_pch)
+    add_executable(velmor_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_compile_definitions(velmor_test_pch PRIVATE VELMOR_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(velmor_test_pch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+    target_precompile_headers(velmor_test_pch PRIVATE ${VELMOR_TEST_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${tgt} REUSE_FROM velmor_test_pch)
 endfunction()

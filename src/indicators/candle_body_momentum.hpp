@@ -2,6 +2,7 @@
 // Oscillators of the candle body: "Qstick", the simple average of
 // close - open, and "HeikinAshiOscillator", the seeded exponential average
 // of the Heikin-Ashi body.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <expected>
@@ -13,6 +14,7 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/disparity_index.hpp"
+#include "indicators/heikin_ashi.hpp"
 #include "indicators/seeded_ema.hpp"
 
 namespace velmor::indicators {
@@ -44,13 +46,9 @@ class HeikinAshiOscillator {
   }
 
   std::optional<double> update(const core::Candle& c) {
-    const double ha_open = prev_ ? core::overflow_safe_midpoint(prev_->open, prev_->close)
-                                 : core::overflow_safe_midpoint(c.open, c.close);
-    const double ha_close = (((c.open + c.high) + c.low) + c.close) * 0.25;
-    const double ha_high = core::nan_max(core::nan_max(c.high, ha_open), ha_close);
-    const double ha_low = core::nan_min(core::nan_min(c.low, ha_open), ha_close);
-    prev_ = HaCandle{ha_open, ha_high, ha_low, ha_close};
-    const double body = ha_close - ha_open;
+    std::array<double, 4> ha;  // open, high, low, close
+    chain_.step(c.open, c.high, c.low, c.close, ha);
+    const double body = ha[3] - ha[0];
     if (!std::isfinite(body)) return std::nullopt;
     return ema_.update(body);
   }
@@ -60,13 +58,7 @@ class HeikinAshiOscillator {
  private:
   explicit HeikinAshiOscillator(std::uint64_t n) : ema_(n) {}
 
-  struct HaCandle {
-    double open;
-    double high;
-    double low;
-    double close;
-  };
-  std::optional<HaCandle> prev_;
+  HeikinAshiChain chain_;
   SeededEma ema_;
 };
 

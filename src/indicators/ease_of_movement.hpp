@@ -11,7 +11,7 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/window_sum.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -31,14 +31,9 @@ class EaseOfMovement {
     }
     const double ease = c.volume == 0.0 ? 0.0 : (((mid - *prev_mid_) * (c.high - c.low)) * kScale) / c.volume;
     prev_mid_ = mid;
-    if (auto old = window_.push(ease)) sum_ -= *old;
-    sum_ += ease;
-    if (++since_resum_ >= window_.capacity()) {
-      sum_ = window_sum(window_);
-      since_resum_ = 0;
-    }
+    window_.push(ease);
     if (!window_.full()) return std::nullopt;
-    return sum_ / n_;
+    return window_.sum() / n_;
   }
 
   // The first valid candle only primes.
@@ -46,13 +41,11 @@ class EaseOfMovement {
 
  private:
   static constexpr double kScale = 100000000.0;
-  explicit EaseOfMovement(std::uint64_t n) : window_(n), n_(static_cast<double>(n)) {}
+  explicit EaseOfMovement(std::uint64_t n) : window_(n, n), n_(static_cast<double>(n)) {}
 
   std::optional<double> prev_mid_;
-  RingWindow window_;
+  ValueSumWindow<> window_;  // re-summed every n appends
   double n_;
-  double sum_ = 0.0;
-  std::uint64_t since_resum_ = 0;
 };
 
 }  // namespace velmor::indicators

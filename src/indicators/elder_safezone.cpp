@@ -2,7 +2,6 @@
 
 #include "core/numeric.hpp"
 #include "indicators/adapter.hpp"
-#include "indicators/window_sum.hpp"
 
 namespace velmor::indicators {
 
@@ -10,22 +9,6 @@ std::expected<ElderSafeZone, core::IndicatorError> ElderSafeZone::create(std::ui
   if (auto ok = check_period(n); !ok) return std::unexpected(ok.error());
   if (auto ok = check_multiplier(m); !ok) return std::unexpected(ok.error());
   return ElderSafeZone(n, m);
-}
-
-void ElderSafeZone::push(Penetration p) {
-  if (const auto old = window_.push(p)) {
-    down_sum_ = down_sum_ - old->down;
-    up_sum_ = up_sum_ - old->up;
-    down_count_ -= old->down > 0.0 ? 1 : 0;
-    up_count_ -= old->up > 0.0 ? 1 : 0;
-  }
-  down_sum_ = down_sum_ + p.down;
-  up_sum_ = up_sum_ + p.up;
-  down_count_ += p.down > 0.0 ? 1 : 0;
-  up_count_ += p.up > 0.0 ? 1 : 0;
-  // One overflowing penetration must not poison the sums after it leaves.
-  recover_sum(down_sum_, window_, [](const Penetration& x) { return x.down; });
-  recover_sum(up_sum_, window_, [](const Penetration& x) { return x.up; });
 }
 
 std::optional<double> ElderSafeZone::update(const core::Candle& c, std::span<double, 2> out) {
@@ -39,10 +22,13 @@ std::optional<double> ElderSafeZone::update(const core::Candle& c, std::span<dou
   const double up = c.high - prev_high_;
   prev_high_ = c.high;
   prev_low_ = c.low;
-  push({down > 0.0 ? down : 0.0, up > 0.0 ? up : 0.0});
+  // One overflowing penetration must not poison the sums after it leaves.
+  window_.push_recovering({down > 0.0 ? down : 0.0, up > 0.0 ? up : 0.0});
   if (!window_.full()) return std::nullopt;
-  const double avg_down = down_count_ == 0 ? 0.0 : down_sum_ / static_cast<double>(down_count_);
-  const double avg_up = up_count_ == 0 ? 0.0 : up_sum_ / static_cast<double>(up_count_);
+  const double down_count = window_.sum(2);
+  const double up_count = window_.sum(3);
+  const double avg_down = down_count == 0.0 ? 0.0 : window_.sum(0) / down_count;
+  const double avg_up = up_count == 0.0 ? 0.0 : window_.sum(1) / up_count;
   const double close = c.close;
   if (direction_ == 0.0) {
     direction_ = 1.0;

@@ -11,9 +11,21 @@
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
-#include "indicators/ring_window.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
+
+// How far one bar went below the previous low and above the previous high
+// (0 when it did not).
+struct SafeZonePenetration {
+  double down;
+  double up;
+};
+// The penetrations and whether each is positive: only bars that did
+// penetrate are averaged. Counts stay exact as doubles.
+inline constexpr auto kSafeZoneTerms = [](const SafeZonePenetration& p) {
+  return std::array<double, 4>{p.down, p.up, p.down > 0.0 ? 1.0 : 0.0, p.up > 0.0 ? 1.0 : 0.0};
+};
 
 class ElderSafeZone {
  public:
@@ -27,27 +39,13 @@ class ElderSafeZone {
   std::uint64_t warm_up() const noexcept { return n_ + 1; }
 
  private:
-  // How far one bar went below the previous low and above the previous
-  // high (0 when it did not).
-  struct Penetration {
-    double down;
-    double up;
-  };
 
   ElderSafeZone(std::uint64_t n, double m) : window_(n), n_(n), m_(m) {}
-
-  void push(Penetration p);
 
   bool primed_ = false;
   double prev_high_ = 0.0;
   double prev_low_ = 0.0;
-  BasicRing<Penetration> window_;
-  // Running sums of the window's penetrations and counts of the positive
-  // ones: only bars that did penetrate are averaged.
-  double down_sum_ = 0.0;
-  double up_sum_ = 0.0;
-  std::uint64_t down_count_ = 0;
-  std::uint64_t up_count_ = 0;
+  SumWindow<SafeZonePenetration, 4, kSafeZoneTerms> window_;
   std::uint64_t n_;
   double m_;
   double direction_ = 0.0;

@@ -45,8 +45,10 @@ class HilbertFrontEnd {
   std::uint64_t count() const noexcept { return count_; }
   double period() const noexcept { return period_; }
   double smooth_period() const noexcept { return smooth_period_; }
-  // This bar's smoothed price; meaningful once step has returned true.
+  // This bar's smoothed price; meaningful from the 4th close on.
   double smooth() const noexcept { return smooths_[0]; }
+  // True from the 4th close until the smoothed prices fill their history.
+  bool filling_smooths() const noexcept { return prices_.full() && !smooths_.full(); }
   // This bar's in-phase and quadrature components; meaningful once step has
   // returned true.
   double in_phase() const noexcept { return in_phases_[0]; }

@@ -11,7 +11,6 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/sum_window.hpp"
-#include "indicators/window_sum.hpp"
 
 namespace velmor::indicators {
 

@@ -12,7 +12,7 @@
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
 #include "indicators/wilder.hpp"
-#include "indicators/window_sum.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -33,16 +33,9 @@ class IntradayMomentumIndex {
   // when both are 0. The sums are only added to and subtracted from, and
   // are taken again from the window while one is not finite.
   std::optional<double> push(double first, double second) {
-    if (auto old = window_.push({first, second})) {
-      first_sum_ -= old->first;
-      second_sum_ -= old->second;
-    }
-    first_sum_ += first;
-    second_sum_ += second;
-    recover_sum(first_sum_, window_, First{});
-    recover_sum(second_sum_, window_, Second{});
+    window_.push_recovering({first, second});
     if (!window_.full()) return std::nullopt;
-    return ratio_index(first_sum_, second_sum_);
+    return ratio_index(window_.sum(0), window_.sum(1));
   }
 
   std::uint64_t warm_up() const noexcept { return window_.capacity(); }
@@ -50,9 +43,7 @@ class IntradayMomentumIndex {
  private:
   explicit IntradayMomentumIndex(std::uint64_t n) : window_(n) {}
 
-  BasicRing<SumPair> window_;
-  double first_sum_ = 0.0;
-  double second_sum_ = 0.0;
+  PairSumWindow window_;
 };
 
 }  // namespace velmor::indicators

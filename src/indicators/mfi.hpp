@@ -11,7 +11,7 @@
 #include "indicators/adapter.hpp"
 #include "indicators/money_flow.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/window_sum.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -26,18 +26,11 @@ class ChaikinMoneyFlow {
   }
 
   std::optional<double> update(const core::Candle& c) {
-    const double mfv = money_flow_volume(c);
-    if (auto old = window_.push({mfv, c.volume})) {
-      flow_sum_ -= old->first;
-      volume_sum_ -= old->second;
-    }
-    flow_sum_ += mfv;
-    volume_sum_ += c.volume;
-    recover_sum(flow_sum_, window_, First{});
-    recover_sum(volume_sum_, window_, Second{});
+    window_.push_recovering({money_flow_volume(c), c.volume});
     if (!window_.full()) return std::nullopt;
-    if (volume_sum_ == 0.0) return 0.0;
-    return flow_sum_ / volume_sum_;
+    const double volume_sum = window_.sum(1);
+    if (volume_sum == 0.0) return 0.0;
+    return window_.sum(0) / volume_sum;
   }
 
   std::uint64_t warm_up() const noexcept { return window_.capacity(); }
@@ -45,9 +38,7 @@ class ChaikinMoneyFlow {
  private:
   explicit ChaikinMoneyFlow(std::uint64_t n) : window_(n) {}
 
-  BasicRing<SumPair> window_;  // (money-flow volume, volume)
-  double flow_sum_ = 0.0;
-  double volume_sum_ = 0.0;
+  PairSumWindow window_;  // (money-flow volume, volume)
 };
 
 // Money flow on rising typical prices against that on falling ones; both
@@ -69,34 +60,22 @@ class Mfi {
     const double raw = tp * c.volume;
     const double pos = tp > *prev_tp_ ? raw : 0.0;
     const double neg = tp < *prev_tp_ ? raw : 0.0;
-    if (auto old = window_.push({pos, neg})) {
-      pos_sum_ -= old->first;
-      neg_sum_ -= old->second;
-    }
-    pos_sum_ += pos;
-    neg_sum_ += neg;
-    if (++since_resum_ >= window_.capacity()) {
-      pos_sum_ = window_sum(window_, First{});
-      neg_sum_ = window_sum(window_, Second{});
-      since_resum_ = 0;
-    }
+    window_.push({pos, neg});
     prev_tp_ = tp;
     if (!window_.full()) return std::nullopt;
-    if (neg_sum_ == 0.0) return pos_sum_ == 0.0 ? 50.0 : 100.0;
-    return 100.0 - 100.0 / (1.0 + pos_sum_ / neg_sum_);
+    const double pos_sum = window_.sum(0), neg_sum = window_.sum(1);
+    if (neg_sum == 0.0) return pos_sum == 0.0 ? 50.0 : 100.0;
+    return 100.0 - 100.0 / (1.0 + pos_sum / neg_sum);
   }
 
   // The first valid candle only primes.
   std::uint64_t warm_up() const noexcept { return core::sat_add(window_.capacity(), 1); }
 
  private:
-  explicit Mfi(std::uint64_t n) : window_(n) {}
+  explicit Mfi(std::uint64_t n) : window_(n, n) {}
 
   std::optional<double> prev_tp_;
-  BasicRing<SumPair> window_;  // (positive flow, negative flow)
-  double pos_sum_ = 0.0;
-  double neg_sum_ = 0.0;
-  std::uint64_t since_resum_ = 0;
+  PairSumWindow window_;  // (positive flow, negative flow), re-summed every n
 };
 
 }  // namespace velmor::indicators

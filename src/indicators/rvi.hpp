@@ -12,7 +12,7 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/window_sum.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -28,19 +28,13 @@ class Rvi {
     raw_.push({c.close - c.open, c.high - c.low});
     if (!raw_.full()) return std::nullopt;
     const SumPair s{weighted(First{}), weighted(Second{})};
-    if (auto old = smooth_.push(s)) {
-      num_ -= old->first;
-      den_ -= old->second;
-    }
-    num_ += s.first;
-    den_ += s.second;
     // Only added to and subtracted from: taken again from the window while
     // not finite, so one overflowing candle does not poison the run.
-    recover_sum(num_, smooth_, First{});
-    recover_sum(den_, smooth_, Second{});
+    smooth_.push_recovering(s);
     if (!smooth_.full()) return std::nullopt;
-    if (!(den_ > 0.0)) return last_;
-    const double v = num_ / den_;
+    const double den = smooth_.sum(1);
+    if (!(den > 0.0)) return last_;
+    const double v = smooth_.sum(0) / den;
     last_ = v;
     return v;
   }
@@ -62,9 +56,7 @@ class Rvi {
 
   std::optional<double> last_;
   BasicRing<SumPair> raw_;     // (close - open, high - low)
-  BasicRing<SumPair> smooth_;  // the weighted pairs
-  double num_ = 0.0;
-  double den_ = 0.0;
+  PairSumWindow smooth_;       // the weighted pairs
 };
 
 }  // namespace velmor::indicators

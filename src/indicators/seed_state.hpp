@@ -33,6 +33,12 @@ struct SeedState {
   std::size_t size() const { return window.size(); }
   // The i-th held value, oldest first.
   double at(std::size_t i) const { return window.at(i); }
+  // The held values summed again, oldest first from -0.0.
+  double resummed() const {
+    double s = -0.0;
+    window.for_each([&s](double v) { s += v; });
+    return s;
+  }
 
   std::optional<double> last;
   // Grows as values arrive, never reserved from the period.

@@ -1,7 +1,7 @@
 #pragma once
 // "Tsv": the rolling sum of volume times the close's change over the last
 // n changes. Its state is the seed state FisherTransform builds.
-#include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -11,7 +11,6 @@
 #include "core/numeric.hpp"
 #include "core/records.hpp"
 #include "indicators/seed_state.hpp"
-#include "indicators/window_sum.hpp"
 
 namespace velmor::indicators {
 
@@ -36,7 +35,7 @@ class Tsv {
     s_.sum += flow;
     // Only ever added to and subtracted from: one overflowing flow must
     // not poison the rest of the run.
-    recover_sum(s_.sum, Held{s_});
+    if (!std::isfinite(s_.sum)) s_.sum = s_.resummed();
     if (s_.size() < s_.period) return std::nullopt;
     return s_.sum;
   }
@@ -47,15 +46,6 @@ class Tsv {
 
  private:
   explicit Tsv(SeedState s) : s_(std::move(s)) {}
-
-  // The held flows, oldest first.
-  struct Held {
-    const SeedState& s;
-    template <class F>
-    void for_each(F&& f) const {
-      for (std::size_t i = 0; i < s.size(); ++i) f(s.at(i));
-    }
-  };
 
   SeedState s_;  // last: the previous close; window: the flows
 };

@@ -14,7 +14,7 @@
 #include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
-#include "indicators/window_sum.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 

@@ -12,6 +12,7 @@
 #include "core/indicator.hpp"
 #include "indicators/adapter.hpp"
 #include "indicators/ring_window.hpp"
+#include "indicators/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -22,41 +23,25 @@ inline std::expected<RingWindow, core::IndicatorError> value_window(std::uint64_
   return RingWindow(n);
 }
 
-// The window with the sum of its values, kept by subtracting the leaving
-// value and adding the new one, and recomputed from the window (oldest
-// first, from 0.0) every n pushes. A sum that overflowed is recomputed on
-// every push until it is finite again, so one huge value stops poisoning
-// the sum once it has left the window.
+// The window of value_window with the sum of its values, recomputed from
+// the window (oldest first, from 0.0) every n pushes, and on every push
+// while it is not finite, so one huge value stops poisoning the sum once
+// it has left the window.
 class SummedWindow {
  public:
-  explicit SummedWindow(RingWindow w) : window_(std::move(w)) {}
+  explicit SummedWindow(const RingWindow& w) : sums_(w.capacity(), w.capacity(), 0.0) {}
 
   // True once the window holds n values.
   bool push(double x) {
-    if (const auto old = window_.push(x)) sum_ = sum_ - *old;
-    sum_ = x + sum_;
-    if (++since_resum_ == window_.capacity()) {
-      resum();
-      since_resum_ = 0;
-    } else if (!std::isfinite(sum_)) {
-      resum();
-    }
-    return window_.full();
+    sums_.push_recovering(x);
+    return sums_.full();
   }
 
-  double sum() const noexcept { return sum_; }
-  const RingWindow& window() const noexcept { return window_; }
+  double sum() const noexcept { return sums_.sum(); }
+  const RingWindow& window() const noexcept { return sums_.ring(); }
 
  private:
-  void resum() {
-    double s = 0.0;
-    window_.for_each([&s](double v) { s = s + v; });
-    sum_ = s;
-  }
-
-  RingWindow window_;
-  double sum_ = 0.0;
-  std::uint64_t since_resum_ = 0;
+  ValueSumWindow<> sums_;
 };
 
 // A type that reads only its window, rescanning it on every bar once full.

@@ -446,7 +446,7 @@ constexpr Sample kSamples[] = {
     {"Tsv", {N}},
     {"TtmSqueeze", {N, v(2.0), v(1.5)}},
     {"TtmTrend", {N}},
-    {"TurnOfMonth", {H, H, v(0.0)}},
+    {"TurnOfMonth", {v(10.0), v(5.0), v(0.0)}},
     {"Tweezer", {}},
     {"TwiggsMoneyFlow", {N}},
     {"TwoCrows", {}},

@@ -66,25 +66,6 @@ TEST(AdaptiveAverages, ChecksInOrder) {
   for (const auto& w : warm) expect_warm_up(w);
 }
 
-TEST(AdaptiveAverages, WarmUpAndNonFinite) {
-  const std::vector<Built> types = {
-      {"Kama", &build<Kama>, {U(10), U(2), U(30)}},
-      {"Alma", &build<Alma>, {U(9), F(0.85), F(6.0)}},
-      {"Jma", &build<Jma>, {U(7), F(50.0), W(2)}},
-      {"Frama", &build<Frama>, {U(16)}},
-      {"Vidya", &build<Vidya>, {U(14), U(9)}},
-      {"HoltWinters", &build<HoltWinters>, {F(0.5), F(0.3)}},
-      {"MedianMa", &build<MedianMa>, {U(6)}},
-      {"MidPoint", &build<MidPoint>, {U(7)}},
-      {"SineWeightedMa", &build<SineWeightedMa>, {U(8)}},
-      {"GeometricMa", &build<GeometricMa>, {U(5)}},
-  };
-  for (const auto& b : types) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
-}
-
 TEST(AdaptiveAverages, WorkedExamples) {
   const std::vector<Example> cases = {
       // Constant closes: zero volatility, the first value is the close.

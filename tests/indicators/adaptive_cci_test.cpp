@@ -14,8 +14,8 @@ using namespace testing;
 
 core::Candle at(double x) { return {0, x, x, x, x, 1.0}; }
 
-TEST(AdaptiveCci, ChecksWarmUpAndBadCandles) {
-  expect_period_type("AdaptiveCci", &build<AdaptiveCci>, 14, {2, 14});
+TEST(AdaptiveCci, ChecksAndWarmUp) {
+  expect_period_type("AdaptiveCci", &build<AdaptiveCci>, 14);
   expect_refused({{"AdaptiveCci", &build<AdaptiveCci>, {U(1)}},
                   core::IndicatorError::invalid_period("adaptive CCI needs period >= 2")});
 }

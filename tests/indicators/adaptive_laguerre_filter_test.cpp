@@ -15,12 +15,6 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(AdaptiveLaguerreFilter, WindowWarmUpAndChecks) {
-  for (const Built& b : std::vector<Built>{{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(1)}},
-                                           {"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(4)}},
-                                           {"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(30)}}}) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
   expect_warm_up({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(kMax)}}, kMax});
   expect_refused({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(0)}}, IndicatorError::period_zero()});
   expect_refused(

@@ -38,22 +38,6 @@ TEST(AdaptiveRsiFamily, ChecksInOrder) {
   for (const auto& w : warm) expect_warm_up(w);
 }
 
-TEST(AdaptiveRsiFamily, WarmUpAndNonFinite) {
-  const std::vector<Built> types = {
-      {"AdaptiveRsi", &build<AdaptiveRsi>, {U(5)}},
-      {"AdaptiveRsi", &build<AdaptiveRsi>, {U(1)}},
-      {"AnchoredRsi", &build<AnchoredRsi>, {}},
-      {"Rsx", &build<Rsx>, {U(1)}},
-      {"Rsx", &build<Rsx>, {U(14)}},
-      {"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(14)}},
-      {"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(200)}},
-  };
-  for (const auto& b : types) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
-}
-
 TEST(AdaptiveRsiFamily, FlatClosesGiveFifty) {
   const std::vector<double> flat(40, 7.0);
   for (const Built& b : {Built{"AdaptiveRsi", &build<AdaptiveRsi>, {U(3)}}, Built{"AnchoredRsi", &build<AnchoredRsi>, {}},

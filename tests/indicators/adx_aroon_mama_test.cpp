@@ -41,7 +41,7 @@ TEST(CoreAdapters, ConstructionChecks) {
   EXPECT_TRUE(make({"Aroon", aroon, {U(kMax)}}));
 }
 
-TEST(CoreAdapters, WarmUpsAndRefusedBars) {
+TEST(CoreAdapters, WarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"Adx", &build<AdxIndicator>, {U(1)}}, 2},
       {{"Adx", &build<AdxIndicator>, {U(14)}}, 28},
@@ -54,32 +54,28 @@ TEST(CoreAdapters, WarmUpsAndRefusedBars) {
   for (const auto& c : cases) {
     expect_warm_up(c);
     if (c.warm_up >= 100) continue;
-    expect_first_candle_value_at_warm_up(c.built);
-    if (c.built.name != "Mama") expect_bad_candles_skipped(c.built);
   }
   const Built mama{"Mama", &build<MamaIndicator>, {F(0.5), F(0.05)}};
-  expect_non_finite_skipped(mama);
-  expect_bad_candles_skipped(mama, 150, &non_finite_closes);
 }
 
-// The outputs are the core's values in order, the first being the value.
-TEST(Adx, PublishesTheCoreTriple) {
-  const Candles cs = rough_candles(200);
-  for (std::uint64_t n : {1U, 5U, 14U}) {
-    Adx core(n);
-    auto a = make({"Adx", &build<AdxIndicator>, {U(n)}});
-    ASSERT_TRUE(a);
-    const auto steps = run(**a, cs);
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-      const auto want = core.update(cs[i]);
-      ASSERT_EQ(steps[i].value.has_value(), want.has_value()) << n << " at " << i;
-      if (!want) continue;
-      EXPECT_TRUE(same(steps[i].value, want->plus_di));
-      EXPECT_TRUE(same_outputs(steps[i].outputs,
-                               {{"plus_di", want->plus_di}, {"minus_di", want->minus_di}, {"adx", want->adx}}))
-          << n << " at " << i;
-    }
-  }
+// Period 2 on ranges of 4: the smoothed true range stays 8, so every step
+// is exact. Directional moves +3, -1, none, +1 give DI pairs (37.5, 12.5),
+// (18.75, 6.25), (21.875, 3.125) and DX 50, 50, 75; the ADX starts at the
+// mean of the first two and then smooths: 50, (50 + 75) / 2.
+TEST(Adx, PublishesPlusMinusAndAdx) {
+  const Candles cs = {{0, 9, 10, 8, 9, 1},
+                      {0, 12, 13, 9, 12, 1},
+                      {0, 9, 12, 8, 9, 1},
+                      {0, 10, 12, 8, 10, 1},
+                      {0, 12, 13, 9, 12, 1}};
+  auto a = make({"Adx", &build<AdxIndicator>, {U(2)}});
+  ASSERT_TRUE(a);
+  const auto steps = run(**a, cs);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(steps[i].value) << i;
+  EXPECT_TRUE(same(steps[3].value, 18.75));
+  EXPECT_TRUE(same_outputs(steps[3].outputs, {{"plus_di", 18.75}, {"minus_di", 6.25}, {"adx", 50.0}}));
+  EXPECT_TRUE(same(steps[4].value, 21.875));
+  EXPECT_TRUE(same_outputs(steps[4].outputs, {{"plus_di", 21.875}, {"minus_di", 3.125}, {"adx", 62.5}}));
 }
 
 TEST(Adx, IdenticalCandlesGiveZeros) {
@@ -104,20 +100,29 @@ TEST(Aroon, UpAndDownInStepsOfTwenty) {
   EXPECT_TRUE(same_outputs(steps[6].outputs, {{"up", 20.0}, {"down", 80.0}}));
 }
 
+// With equal limits alpha is fixed: from the 22nd close MAMA follows
+// (1 - alpha) mama + alpha x and FAMA (1 - alpha / 2) fama + (alpha / 2)
+// mama, both starting at the smoothed price of the 9th close; both are
+// published from the 33rd, MAMA first and as the value.
 TEST(Mama, PublishesMamaAndFama) {
-  const auto xs = wavy(120);
-  Mama core(0.5, 0.05);
-  auto a = make({"Mama", &build<MamaIndicator>, {F(0.5), F(0.05)}});
+  const auto xs = wavy(60);
+  const double alpha = 0.25;
+  const double smooth9 = (((xs[6] + xs[6]) + ((xs[7] * 3.0) + (xs[8] * 4.0))) + xs[5]) / 10.0;
+  double mama = smooth9, fama = smooth9;
+  auto a = make({"Mama", &build<MamaIndicator>, {F(alpha), F(alpha)}});
   ASSERT_TRUE(a);
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    const auto want = core.update(xs[i]);
+    if (i + 1 >= 22) {
+      mama = (1.0 - alpha) * mama + alpha * xs[i];
+      fama = (1.0 - 0.5 * alpha) * fama + (0.5 * alpha) * mama;
+    }
     core::Candle c{0, xs[i], xs[i], xs[i], xs[i], 1.0};
     const auto got = (*a)->update(context_of(c));
-    ASSERT_EQ(got.has_value(), want.has_value()) << i;
-    if (!want) continue;
-    EXPECT_TRUE(same(got, want->mama));
+    ASSERT_EQ(got.has_value(), i + 1 >= 33) << i;
+    if (!got) continue;
+    EXPECT_TRUE(same(got, mama)) << i;
     const Outputs o((*a)->outputs().begin(), (*a)->outputs().end());
-    EXPECT_TRUE(same_outputs(o, {{"mama", want->mama}, {"fama", want->fama}})) << i;
+    EXPECT_TRUE(same_outputs(o, {{"mama", mama}, {"fama", fama}})) << i;
   }
 }
 

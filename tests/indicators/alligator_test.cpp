@@ -54,12 +54,10 @@ TEST(Alligator, GatorSignsAndEqualLines) {
   }
 }
 
-TEST(Alligator, WarmUpRefusalsAndBadCandles) {
+TEST(Alligator, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{
            {alligator(13, 8, 5), 13}, {alligator(5, 8, 13), 13}, {gator(13, 8, 5), 13}, {gator(1, 1, 1), 1}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   for (const Refusal& r : std::vector<Refusal>{{alligator(kMax + 1, 8, 0), core::IndicatorError::period_zero()},
                                                {gator(13, kMax + 1, 5), core::IndicatorError::max_period()},

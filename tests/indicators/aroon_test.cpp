@@ -54,8 +54,6 @@ TEST(AroonOscillator, ConstructionChecksAndWarmUp) {
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), n + 1);
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
   }
 }
 

@@ -69,12 +69,10 @@ TEST(AtrTrailingStops, ConstructionChecksMultiplierBeforePeriod) {
   EXPECT_TRUE(make({"AtrRatchet", r, {U(kMax), F(5e-324), F(5e-324)}}));
 }
 
-TEST(AtrTrailingStops, FirstValueAtTheNthCandleAndBadCandlesSkipped) {
+TEST(AtrTrailingStops, WarmUpIsThePeriod) {
   for (std::uint64_t n : {1u, 3u, 14u}) {
     for (const auto& b : every_type(n)) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b);
     }
   }
 }

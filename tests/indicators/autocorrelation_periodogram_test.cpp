@@ -15,12 +15,6 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(AutocorrelationPeriodogram, WarmUpAndChecks) {
-  for (const Built& b : std::vector<Built>{
-           {"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(4), U(11)}},
-       }) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
   expect_warm_up({{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(10), U(48)}}, 51});
   const IndicatorError order =
       IndicatorError::invalid_period("autocorrelation periodogram needs AvgLength < min_period < max_period");

@@ -44,7 +44,7 @@ TEST(AwesomeOscillators, ConstructionChecksInOrder) {
   EXPECT_TRUE(make({"AwesomeOscillatorHistogram", hist, {U(kMax - 1), U(kMax), U(kMax)}}));
 }
 
-TEST(AwesomeOscillators, WarmUpsAndBadCandles) {
+TEST(AwesomeOscillators, WarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"AwesomeOscillator", &build<AwesomeOscillator>, {U(5), U(34)}}, 34},
       {{"AcceleratorOscillator", &build<AcceleratorOscillator>, {U(5), U(34), U(5)}}, 38},
@@ -55,8 +55,6 @@ TEST(AwesomeOscillators, WarmUpsAndBadCandles) {
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

@@ -14,7 +14,7 @@ using namespace testing;
 Built better(std::uint64_t n) { return {"BetterVolume", &build<BetterVolume>, {U(n)}}; }
 
 TEST(BetterVolume, ChecksWarmUpAndBadCandles) {
-  expect_period_type("BetterVolume", &build<BetterVolume>, 14, {1, 2, 3, 14});
+  expect_period_type("BetterVolume", &build<BetterVolume>, 14);
 }
 
 TEST(BetterVolume, ClassesAgainstTheEarlierBars) {

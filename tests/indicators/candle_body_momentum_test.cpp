@@ -12,9 +12,9 @@ namespace {
 
 using namespace testing;
 
-TEST(CandleBodyMomentum, ChecksWarmUpsAndBadCandles) {
-  expect_period_type("Qstick", &build<Qstick>, 14, {1, 3, 14});
-  expect_period_type("HeikinAshiOscillator", &build<HeikinAshiOscillator>, 14, {1, 3, 14});
+TEST(CandleBodyMomentum, ChecksAndWarmUps) {
+  expect_period_type("Qstick", &build<Qstick>, 14);
+  expect_period_type("HeikinAshiOscillator", &build<HeikinAshiOscillator>, 14);
 }
 
 TEST(CandleBodyMomentum, QstickAveragesTheBody) {

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the candle-fed and multi-output type tests: irregular valid
-// candles, feeding them through an adapter, and the check that a refused
-// candle leaves every later value as if it had not been there.
+// candles, feeding them through an adapter, and the bad candles the
+// conformance suite splices in.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -96,58 +96,6 @@ inline Candles non_finite_closes(const core::Candle& c) {
   v[1].close = std::numeric_limits<double>::infinity();
   v[2].close = -std::numeric_limits<double>::infinity();
   return v;
-}
-
-using Variants = Candles (*)(const core::Candle&);
-
-// Bad candles spliced in after every fifth clean one yield nothing, leave the
-// held outputs as they were, and every later value and output list is bit
-// for bit that of the clean run.
-inline void expect_bad_candles_skipped(const Built& b, std::size_t len = 150, Variants variants = &broken_variants) {
-  const Candles clean = rough_candles(len);
-  Candles dirty;
-  std::vector<bool> is_clean;
-  for (std::size_t i = 0; i < clean.size(); ++i) {
-    dirty.push_back(clean[i]);
-    is_clean.push_back(true);
-    if (i % 5 == 2) {
-      const auto bad = variants(clean[i]);
-      const auto& pick = bad[(i / 5) % bad.size()];
-      dirty.push_back(pick);
-      is_clean.push_back(false);
-    }
-  }
-  auto a = make(b);
-  auto c = make(b);
-  ASSERT_TRUE(a && c) << b.name;
-  const auto want = run(**a, clean);
-  const auto got = run(**c, dirty);
-  std::size_t k = 0;
-  std::size_t values = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (!is_clean[i]) {
-      EXPECT_FALSE(got[i].value.has_value()) << b.name << " bad candle at " << i;
-      EXPECT_TRUE(same_outputs(got[i].outputs, want[k - 1].outputs)) << b.name << " held list at " << i;
-      continue;
-    }
-    EXPECT_TRUE(same(got[i].value, want[k].value)) << b.name << " clean candle " << k;
-    EXPECT_TRUE(same_outputs(got[i].outputs, want[k].outputs)) << b.name << " outputs at clean candle " << k;
-    if (want[k].value) ++values;
-    ++k;
-  }
-  EXPECT_GT(values, len / 2) << b.name << ": too few values to show anything";
-}
-
-// The first value comes with the warm_up()-th valid candle, then one per
-// candle.
-inline void expect_first_candle_value_at_warm_up(const Built& b, std::size_t len = 150) {
-  auto a = make(b);
-  ASSERT_TRUE(a) << b.name;
-  const std::uint64_t w = (*a)->warm_up();
-  ASSERT_LT(w, len) << b.name;
-  const Values v = values_of(run(**a, rough_candles(len)));
-  for (std::size_t i = 0; i < v.size(); ++i)
-    EXPECT_EQ(v[i].has_value(), i + 1 >= w) << b.name << " candle " << i + 1 << ", warm-up " << w;
 }
 
 }  // namespace velmor::indicators::testing

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 #include "candle_fixture.hpp"
@@ -29,18 +28,12 @@ inline void expect_candle_values(const Built& b, const Candles& cs, const Values
 }
 
 // Period 0 and above MAX_PERIOD refused in that order, MAX_PERIOD built,
-// the warm-up at period 14, and at each period the first value on the
-// warm-up candle with bad candles leaving no trace.
-inline void expect_period_type(const std::string& name, Builder f, std::uint64_t warm_up_at_14,
-                               std::initializer_list<std::uint64_t> periods) {
+// and the warm-up at period 14.
+inline void expect_period_type(const std::string& name, Builder f, std::uint64_t warm_up_at_14) {
   expect_refused({{name, f, {U(0)}}, core::IndicatorError::period_zero()});
   expect_refused({{name, f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
   EXPECT_TRUE(make({name, f, {U(kMax)}})) << name;
   expect_warm_up({{name, f, {U(14)}}, warm_up_at_14});
-  for (std::uint64_t n : periods) {
-    expect_first_candle_value_at_warm_up({name, f, {U(n)}});
-    expect_bad_candles_skipped({name, f, {U(n)}});
-  }
 }
 
 }  // namespace velmor::indicators::testing

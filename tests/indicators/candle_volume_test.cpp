@@ -44,11 +44,9 @@ TEST(CandleVolume, ZeroVolumeAndPeriodOne) {
   }
 }
 
-TEST(CandleVolume, WarmUpRefusalsAndBadCandles) {
+TEST(CandleVolume, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{body(1), 1}, {body(14), 14}, {height(14), 14}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   expect_refused({body(0), core::IndicatorError::period_zero()});
   expect_refused({height(kMax + 1), core::IndicatorError::max_period()});

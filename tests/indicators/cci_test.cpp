@@ -23,9 +23,9 @@ double cci3(double a, double b, double c, double s) {
   return (c - mean) / (dev * 0.015);
 }
 
-TEST(CciFamily, ChecksWarmUpsAndBadCandles) {
-  expect_period_type("Cci", &build<Cci>, 14, {1, 2, 14});
-  expect_period_type("StochasticCci", &build<StochasticCci>, 27, {1, 2, 14});
+TEST(CciFamily, ChecksAndWarmUps) {
+  expect_period_type("Cci", &build<Cci>, 14);
+  expect_period_type("StochasticCci", &build<StochasticCci>, 27);
 }
 
 TEST(CciFamily, CciWorkedValues) {

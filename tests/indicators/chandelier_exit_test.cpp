@@ -23,7 +23,7 @@ std::vector<Step> steps(const Built& b, const Candles& cs) {
 
 Outputs pair(std::string_view a, double x, std::string_view b, double y) { return {{a, x}, {b, y}}; }
 
-TEST(AtrChannelExits, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(AtrChannelExits, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
            {{"ChandelierExit", &build<ChandelierExit>, {U(1), F(3.0)}}, 1},
            {{"ChandelierExit", &build<ChandelierExit>, {U(22), F(3.0)}}, 22},
@@ -32,8 +32,6 @@ TEST(AtrChannelExits, FirstValueAtWarmUpAndBadCandlesSkipped) {
            {{"ChandeKrollStop", &build<ChandeKrollStop>, {U(10), F(1.5), U(9)}}, 18},
        }) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

@@ -21,7 +21,7 @@ const Built kWedge{"Wedge", &build<Wedge>, {}};
 const Built kTriangle{"Triangle", &build<Triangle>, {}};
 const Built kRectangle{"RectangleRange", &build<RectangleRange>, {}};
 
-TEST(ChartPatterns, WarmUpsAndRefusedCandles) {
+TEST(ChartPatterns, WarmUps) {
   const std::vector<WarmUpCase> cases = {{kDouble, 4}, {kTriple, 6},   {kHead, 6},      {kCup, 5},
                                          {kFlag, 4},   {kWedge, 5},    {kTriangle, 5},  {kRectangle, 5}};
   for (const auto& c : cases) {
@@ -42,7 +42,6 @@ TEST(ChartPatterns, WarmUpsAndRefusedCandles) {
         break;
       }
     EXPECT_GE(first + 1, c.warm_up) << c.built.name;
-    expect_bad_candles_skipped(c.built, 600);
   }
 }
 

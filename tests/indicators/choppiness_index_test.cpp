@@ -21,7 +21,7 @@ Values values(const Built& b, const Candles& cs) {
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
-TEST(TrueRangeMeasures, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(TrueRangeMeasures, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
            {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(2)}}, 2},
            {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(14)}}, 14},
@@ -29,8 +29,6 @@ TEST(TrueRangeMeasures, FirstValueAtWarmUpAndBadCandlesSkipped) {
            {{"VolatilityRatio", &build<VolatilityRatio>, {U(14)}}, 16},
        }) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

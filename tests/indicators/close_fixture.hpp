@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the close-fed family tests: feeding closes through an
-// adapter, and the checks every close-fed type must pass.
+// adapter and the table fixtures of worked examples, warm-ups and refusals.
+// What every built type must show runs by name in the conformance suite.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -64,53 +65,6 @@ inline std::vector<double> wavy(std::size_t len, double base = 100.0) {
     xs.push_back(base + 5.0 * std::sin(static_cast<double>(i) * 0.37) + u);
   }
   return xs;
-}
-
-// The first value comes with the warm_up()-th close, then one every close.
-inline void expect_first_value_at_warm_up(const Built& b, std::size_t len = 120) {
-  auto a = make(b);
-  ASSERT_TRUE(a) << b.name;
-  const std::uint64_t w = (*a)->warm_up();
-  ASSERT_GE(w, 1u) << b.name;
-  ASSERT_LT(w, len) << b.name;
-  const Values v = feed(**a, wavy(len));
-  for (std::size_t i = 0; i < v.size(); ++i)
-    EXPECT_EQ(v[i].has_value(), i + 1 >= w) << b.name << " close " << i + 1 << ", warm-up " << w;
-  EXPECT_TRUE((*a)->outputs().empty()) << b.name;
-}
-
-// NaN and infinite closes give nothing and leave the state as it was: the
-// values at the finite closes are those of the clean series, bit for bit.
-inline void expect_non_finite_skipped(const Built& b, std::size_t len = 120) {
-  const std::vector<double> clean = wavy(len);
-  std::vector<double> dirty;
-  std::vector<bool> is_clean;
-  for (std::size_t i = 0; i < clean.size(); ++i) {
-    if (i % 3 == 0) {
-      dirty.push_back(kNan);
-      is_clean.push_back(false);
-    }
-    if (i % 7 == 2) {
-      dirty.push_back(i % 2 ? kInf : -kInf);
-      is_clean.push_back(false);
-    }
-    dirty.push_back(clean[i]);
-    is_clean.push_back(true);
-  }
-  auto a = make(b);
-  auto c = make(b);
-  ASSERT_TRUE(a && c) << b.name;
-  const Values want = feed(**a, clean);
-  const Values got = feed(**c, dirty);
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (!is_clean[i]) {
-      EXPECT_FALSE(got[i].has_value()) << b.name << " at " << i;
-      continue;
-    }
-    EXPECT_TRUE(same(got[i], want[k])) << b.name << " clean close " << k;
-    ++k;
-  }
 }
 
 // A bare core (no adapter) stepped through xs: one answer per input.

@@ -22,12 +22,10 @@ Values values(std::uint64_t n, const Candles& cs) {
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
-TEST(DemandIndex, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(DemandIndex, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{{{"DemandIndex", &build<DemandIndex>, {U(1)}}, 2},
                                                {{"DemandIndex", &build<DemandIndex>, {U(19)}}, 20}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   expect_refused({{"DemandIndex", &build<DemandIndex>, {U(0)}}, Error::period_zero()});
   expect_refused({{"DemandIndex", &build<DemandIndex>, {U(kMax + 1)}}, Error::max_period()});

@@ -35,15 +35,7 @@ const std::vector<Type> kWindowed = {
 Built at(const Type& t, std::uint64_t n) { return {t.name, t.build, {U(n)}}; }
 Built recovery() { return {"RecoveryFactor", &build<RecoveryFactor>, {}}; }
 
-TEST(DrawdownRatios, WarmUpsAndNonFiniteCloses) {
-  for (const auto& t : kWindowed) {
-    for (std::uint64_t n : {t.min_period, std::uint64_t{9}}) {
-      expect_first_value_at_warm_up(at(t, n));
-      expect_non_finite_skipped(at(t, n));
-    }
-  }
-  expect_first_value_at_warm_up(recovery());
-  expect_non_finite_skipped(recovery());
+TEST(DrawdownRatios, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{{at(kWindowed[0], kMax), kMax},
                                                {at(kWindowed[3], 3), 5},
                                                {at(kWindowed[3], kMax), 2 * kMax - 1},

@@ -31,8 +31,6 @@ TEST(DumplingTop, ConstructionChecksInOrder) {
   for (const auto& r : std::vector<Refusal>{{top(0), low}, {top(4), low}, {top(kMax + 1), Error::max_period()}})
     expect_refused(r);
   for (const auto& c : std::vector<WarmUpCase>{{top(5), 5}, {top(kMax), kMax}}) expect_warm_up(c);
-  expect_first_candle_value_at_warm_up(top(8));
-  expect_bad_candles_skipped(top(5));
 }
 
 TEST(DumplingTop, HighestCloseInTheMiddleHalf) {

@@ -11,8 +11,8 @@ namespace {
 
 using namespace testing;
 
-TEST(EaseOfMovement, ChecksWarmUpAndBadCandles) {
-  expect_period_type("EaseOfMovement", &build<EaseOfMovement>, 15, {1, 3, 14});
+TEST(EaseOfMovement, ChecksAndWarmUp) {
+  expect_period_type("EaseOfMovement", &build<EaseOfMovement>, 15);
 }
 
 TEST(EaseOfMovement, MeanOfScaledMidpointMoves) {

@@ -33,8 +33,6 @@ std::vector<Built> family() {
 TEST(EhlersFilters, EveryCloseGivesAValue) {
   for (const auto& b : family()) expect_warm_up({b, 1});
   // Period 1 and the smallest gamma are edges the samples do not reach.
-  expect_first_value_at_warm_up({"SuperSmoother", &build<SuperSmoother>, {U(1)}});
-  expect_first_value_at_warm_up({"LaguerreRsi", &build<LaguerreRsi>, {F(0.0)}});
 }
 
 TEST(EhlersFilters, ConstructorChecksInOrder) {

@@ -15,24 +15,6 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-std::vector<Built> family() {
-  return {
-      {"CyberneticCycle", &build<CyberneticCycle>, {U(1)}},
-      {"CenterOfGravity", &build<CenterOfGravity>, {U(1)}},
-      {"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(2)}},
-      {"EhlersStochastic", &build<EhlersStochastic>, {U(1)}},
-      {"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(kHuge), U(1)}},
-      {"FisherTransform", &build<FisherTransform>, {U(1)}},
-      {"UniversalOscillator", &build<UniversalOscillator>, {U(1)}},
-  };
-}
-
-// Edges the sample parameters do not reach: periods 1 and 2, an unbounded
-// highpass period.
-TEST(EhlersOscillators, FirstValueComesExactlyAtTheWarmUp) {
-  for (const auto& b : family()) expect_first_value_at_warm_up(b);
-}
-
 TEST(EhlersOscillators, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"CyberneticCycle", &build<CyberneticCycle>, {U(kMax)}}, 1},

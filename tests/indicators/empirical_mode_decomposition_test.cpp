@@ -23,10 +23,6 @@ TEST(EmpiricalModeDecomposition, WarmUpAndChecks) {
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
-    if (c.warm_up < 100) {
-      expect_first_value_at_warm_up(c.built);
-      expect_non_finite_skipped(c.built);
-    }
   }
   const IndicatorError fraction = IndicatorError::invalid_period("fraction must be in (0, 1]");
   const std::vector<Refusal> refusals = {

@@ -31,7 +31,7 @@ void expect_lines(const Step& s, double upper, double middle, double lower) {
       << s.outputs.size() << " " << (s.outputs.empty() ? 0.0 : s.outputs[0].second);
 }
 
-TEST(Envelopes, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(Envelopes, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
            {{"Keltner", &build<Keltner>, {U(20), U(10), F(2.0)}}, 20},
            {{"Keltner", &build<Keltner>, {U(5), U(10), F(2.0)}}, 10},
@@ -42,8 +42,6 @@ TEST(Envelopes, FirstValueAtWarmUpAndBadCandlesSkipped) {
            {{"AccelerationBands", &build<AccelerationBands>, {U(20), F(4.0)}}, 20},
        }) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   const Built ma{"MaEnvelope", &build<MaEnvelope>, {U(10), F(0.025)}};
   expect_warm_up({ma, 10});
@@ -51,7 +49,6 @@ TEST(Envelopes, FirstValueAtWarmUpAndBadCandlesSkipped) {
   ASSERT_TRUE(a);
   const Values v = feed(**a, wavy(30));
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].has_value(), i + 1 >= 10) << i;
-  expect_non_finite_skipped(ma);
 }
 
 TEST(Envelopes, ConstructionChecksInOrder) {

@@ -17,7 +17,7 @@ void expect_same(std::uint64_t n, const Candles& cs, const Values& want) {
   expect_candle_values({"Evwma", &build<Evwma>, {U(n)}}, cs, want);
 }
 
-TEST(Evwma, ChecksWarmUpAndBadCandles) { expect_period_type("Evwma", &build<Evwma>, 14, {1, 3, 14}); }
+TEST(Evwma, ChecksWarmUpAndBadCandles) { expect_period_type("Evwma", &build<Evwma>, 14); }
 
 TEST(Evwma, EachCloseWeighsByItsShareOfTheWindowVolume) {
   // Window sums: 4, (4 - 1) + 0 = 3, (3 - 3) + 0 = 0 (hold), (0 - 0) + 2 = 2.

@@ -29,10 +29,9 @@ TEST(Fama, LimitChecks) {
   }
 }
 
-TEST(Fama, FirstValueAtTheThirtyThirdClose) {
+TEST(Fama, WarmUpIsThirtyThreeCloses) {
   const Built b{"Fama", &build<Fama>, {F(0.5), F(0.05)}};
   expect_warm_up({b, 33});
-  expect_first_value_at_warm_up({"Fama", &build<Fama>, {F(1.0), F(1.0)}});
 }
 
 // With equal limits alpha is fixed: from the 22nd close FAMA follows

@@ -56,7 +56,6 @@ TEST(FibConfluence, NeedsThreePoints) {
   EXPECT_FALSE(steps[2].value);
   ASSERT_TRUE(steps[3].value);
   EXPECT_EQ(steps[3].outputs.size(), 2u);
-  expect_bad_candles_skipped({"FibConfluence", &build<FibConfluence>, {}});
 }
 
 }  // namespace

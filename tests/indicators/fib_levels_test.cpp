@@ -132,13 +132,12 @@ TEST(FibLevels, ValuesStartOnceEnoughSwingsAreHeld) {
   EXPECT_EQ(*steps[4].value, 135.0);  // constant between confirmations
 }
 
-TEST(FibLevels, BadCandlesLeaveNoTrace) {
+TEST(FibLevels, WarmUpIsTwoPoints) {
   for (const Built& b : {Built{"AutoFib", &build<AutoFib>, {}}, Built{"FibArcs", &build<FibArcs>, {}},
                          Built{"FibTimeZones", &build<FibTimeZones>, {}}}) {
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), 2u);
-    expect_bad_candles_skipped(b, 150, &broken_variants);
   }
 }
 

@@ -35,13 +35,6 @@ TEST(FractalPivots, ConstructionAndWarmUp) {
   EXPECT_EQ(big->window().allocated(), 0U);
 }
 
-TEST(FractalPivots, RefusedCandlesLeaveNoTrace) {
-  for (std::uint64_t wing : {1U, 2U}) {
-    expect_bad_candles_skipped(chaos(wing));
-    expect_bad_candles_skipped(fork(wing), 400);
-  }
-}
-
 TEST(FractalPivots, ChaosBandsHoldTheLatestPivots) {
   const Candles cs = flat_with(12, {{1, bar(10.0, 4.0)}, {4, bar(7.0, 4.0)}, {6, bar(5.0, 0.0)}, {9, bar(5.0, 4.0)}});
   auto a = make(chaos(1));

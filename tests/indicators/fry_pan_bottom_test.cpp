@@ -23,8 +23,6 @@ TEST(FryPanBottom, ConstructionChecksInOrder) {
        std::vector<Refusal>{{bottom(0), low}, {bottom(4), low}, {bottom(kMax + 1), Error::max_period()}})
     expect_refused(r);
   for (const auto& c : std::vector<WarmUpCase>{{bottom(5), 5}, {bottom(kMax), kMax}}) expect_warm_up(c);
-  expect_first_candle_value_at_warm_up(bottom(8));
-  expect_bad_candles_skipped(bottom(5));
 }
 
 TEST(FryPanBottom, LowestCloseInTheMiddleHalf) {

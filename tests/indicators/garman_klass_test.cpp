@@ -35,13 +35,11 @@ double parkinson_term(const core::Candle& c) {
   return a * a;
 }
 
-TEST(LogRangeVolatility, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(LogRangeVolatility, WarmUps) {
   for (Builder f : kBuilders) {
     for (std::uint64_t n : {1, 20}) {
       const WarmUpCase c{{"log-range", f, {U(n), U(252)}}, n};
       expect_warm_up(c);
-      expect_first_candle_value_at_warm_up(c.built);
-      expect_bad_candles_skipped(c.built);
     }
   }
 }

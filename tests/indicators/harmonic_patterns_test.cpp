@@ -22,12 +22,11 @@ const Built kCypher{"Cypher", &build<Cypher>, {}};
 const Built kAbcd{"Abcd", &build<Abcd>, {}};
 const Built kThreeDrives{"ThreeDrives", &build<ThreeDrives>, {}};
 
-TEST(HarmonicPatterns, WarmUpsAndRefusedCandles) {
+TEST(HarmonicPatterns, WarmUps) {
   const std::vector<WarmUpCase> cases = {{kGartley, 6}, {kBat, 6},    {kButterfly, 6}, {kCrab, 6},
                                          {kShark, 6},   {kCypher, 6}, {kAbcd, 5},      {kThreeDrives, 8}};
   for (const auto& c : cases) {
     expect_warm_up(c);
-    expect_bad_candles_skipped(c.built, 800);
   }
 }
 

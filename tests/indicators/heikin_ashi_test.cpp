@@ -34,11 +34,9 @@ TEST(SmoothedHeikinAshi, ConstantCandlesGiveThatPrice) {
   for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(steps[i].outputs, ha(8, 8, 8, 8)) << i;
 }
 
-TEST(HeikinAshi, WarmUpRefusalsAndBadCandles) {
+TEST(HeikinAshi, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{kPlain, 1}, {smoothed(1), 1}, {smoothed(14), 14}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   expect_refused({smoothed(0), core::IndicatorError::period_zero()});
   expect_refused({smoothed(kMax + 1), core::IndicatorError::max_period()});

@@ -15,7 +15,7 @@ core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 
 const Builder kHilo = &build<HiLoActivator>;
 
-TEST(HiLoActivator, PeriodChecksAndWarmUp) { expect_period_type("HiLoActivator", kHilo, 15, {1, 2, 7}); }
+TEST(HiLoActivator, PeriodChecksAndWarmUp) { expect_period_type("HiLoActivator", kHilo, 15); }
 
 TEST(HiLoActivator, WorkedExample) {
   // n = 2. Averages (high, low) by candle: -, (11, 8.5), (12.5, 10),

@@ -29,12 +29,8 @@ TEST(Inertia, ConstructionChecksInOrder) {
   EXPECT_TRUE(make({"Inertia", f, {U(kMax), U(kMax)}}));
 }
 
-TEST(Inertia, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(Inertia, WarmUps) {
   expect_warm_up({{"Inertia", &build<Inertia>, {U(14), U(20)}}, 46});
-  for (const auto& p : std::vector<std::vector<Param>>{{U(2), U(2)}, {U(5), U(3)}, {U(14), U(20)}}) {
-    expect_first_candle_value_at_warm_up({"Inertia", &build<Inertia>, p});
-    expect_bad_candles_skipped({"Inertia", &build<Inertia>, p});
-  }
 }
 
 TEST(Inertia, FitsTheLineThroughTheRelativeVolatility) {

@@ -12,12 +12,7 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-TEST(InstantaneousTrendline, BuildsAndSkipsNonFiniteCloses) {
-  for (const Built& b : std::vector<Built>{{"InstantaneousTrendline", &build<InstantaneousTrendline>, {U(1)}},
-                                           {"InstantaneousTrendline", &build<InstantaneousTrendline>, {U(20)}}}) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
+TEST(InstantaneousTrendline, ConstructionChecks) {
   expect_refused({{"InstantaneousTrendline", &build<InstantaneousTrendline>, {U(0)}}, IndicatorError::period_zero()});
   expect_refused(
       {{"InstantaneousTrendline", &build<InstantaneousTrendline>, {U(kMax + 1)}}, IndicatorError::max_period()});

@@ -14,8 +14,8 @@ using namespace testing;
 // A candle that opens at o and closes at c.
 core::Candle body(double o, double c) { return {0, o, std::max(o, c), std::min(o, c), c, 1.0}; }
 
-TEST(IntradayMomentumIndex, ChecksWarmUpAndBadCandles) {
-  expect_period_type("IntradayMomentumIndex", &build<IntradayMomentumIndex>, 14, {1, 3, 14});
+TEST(IntradayMomentumIndex, ChecksAndWarmUp) {
+  expect_period_type("IntradayMomentumIndex", &build<IntradayMomentumIndex>, 14);
 }
 
 TEST(IntradayMomentumIndex, ShareOfUpBodies) {

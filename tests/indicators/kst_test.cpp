@@ -23,13 +23,11 @@ TEST(Kst, OneBarRatesAndAZeroOldClose) {
                  {std::nullopt, weighted(up), weighted(down), weighted(0.0)}});
 }
 
-TEST(Kst, WarmUpsAndFirstValue) {
+TEST(Kst, WarmUps) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{kst(1, 1, 1, 1, 1, 1, 1, 1, 1), 2},
                                                      {kst(10, 15, 20, 30, 10, 10, 10, 15, 9), 53},
                                                      {kst(3, 1, 1, 1, 1, 1, 1, 1, 2), 5}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built, 150, &non_finite_closes);
   }
 }
 

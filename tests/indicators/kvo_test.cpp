@@ -15,12 +15,10 @@ using Error = core::IndicatorError;
 
 core::Candle bar(double h, double l, double c, double v) { return {0, l, h, l, c, v}; }
 
-TEST(Kvo, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(Kvo, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{{{"Kvo", &build<Kvo>, {U(1), U(2)}}, 3},
                                                {{"Kvo", &build<Kvo>, {U(34), U(55)}}, 56}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

@@ -66,12 +66,10 @@ TEST(Regression, ConstructorChecksInOrder) {
   EXPECT_EQ(testing::make(r_squared(1)).error().display(), "invalid period: R² needs period >= 2");
 }
 
-TEST(Regression, FirstValueAtWarmUpAndNonFiniteClosesSkipped) {
+TEST(Regression, WarmUpIsThePeriod) {
   for (std::uint64_t n : {3U, 4U, 10U, 33U}) {
     for (const auto& b : all_at(n)) {
       testing::expect_warm_up({b, n});
-      testing::expect_first_value_at_warm_up(b);
-      testing::expect_non_finite_skipped(b);
     }
   }
 }

@@ -21,7 +21,7 @@ Values values(const Built& b, const Candles& cs) {
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
-TEST(RangeAverages, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(RangeAverages, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
            {{"MassIndex", &build<MassIndex>, {U(1), U(1)}}, 1},
            {{"MassIndex", &build<MassIndex>, {U(9), U(25)}}, 41},
@@ -29,8 +29,6 @@ TEST(RangeAverages, FirstValueAtWarmUpAndBadCandlesSkipped) {
            {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(10), U(10)}}, 20},
        }) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

@@ -14,9 +14,9 @@ using namespace testing;
 // A candle whose high, low and close are all x: its typical price is x.
 core::Candle flat(double x, double volume) { return {0, x, x, x, x, volume}; }
 
-TEST(MoneyFlow, ChecksWarmUpAndBadCandles) {
-  expect_period_type("ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, 14, {1, 3, 14});
-  expect_period_type("Mfi", &build<Mfi>, 15, {1, 3, 14});
+TEST(MoneyFlow, ChecksAndWarmUp) {
+  expect_period_type("ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, 14);
+  expect_period_type("Mfi", &build<Mfi>, 15);
 }
 
 TEST(MoneyFlow, ChaikinMoneyFlowWorkedValues) {

@@ -33,8 +33,6 @@ TEST(ChannelWindow, ConstructionChecksAndWarmUp) {
   for (std::uint64_t n : {1U, 2U, 14U}) {
     for (const Built& b : {Built{"MidPrice", &build<MidPrice>, {U(n)}}, Built{"WilliamsR", &build<WilliamsR>, {U(n)}}}) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b);
     }
   }
 }

@@ -75,12 +75,10 @@ TEST(MomentStatistics, ConstructorChecksInOrder) {
   EXPECT_EQ(testing::make(skewness(2)).error().display(), "invalid period: skewness needs period >= 3");
 }
 
-TEST(MomentStatistics, FirstValueAtWarmUpAndNonFiniteClosesSkipped) {
+TEST(MomentStatistics, WarmUpIsThePeriod) {
   for (std::uint64_t n : {4U, 9U, 30U}) {
     for (const auto& b : all_at(n)) {
       testing::expect_warm_up({b, n});
-      testing::expect_first_value_at_warm_up(b);
-      testing::expect_non_finite_skipped(b);
     }
   }
 }

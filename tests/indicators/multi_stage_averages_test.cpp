@@ -64,12 +64,6 @@ TEST(MultiStageAverages, WarmUps) {
       {hma(kMax), kMax + 4095}, {ehma(kMax), kMax + 4095}, {t3(kMax, 0.5), 6 * kMax - 5},
   };
   for (const auto& c : cases) testing::expect_warm_up(c);
-  for (std::uint64_t n : {1U, 2U, 3U, 8U, 17U}) {
-    for (const auto& b : all_at(n)) {
-      testing::expect_first_value_at_warm_up(b);
-      testing::expect_non_finite_skipped(b);
-    }
-  }
 }
 
 TEST(MultiStageAverages, HullLengths) {

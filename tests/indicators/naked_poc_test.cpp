@@ -38,13 +38,6 @@ TEST(NakedPoc, ConstructionChecksInOrder) {
     expect_warm_up(c);
 }
 
-TEST(NakedPoc, WarmUpAndRefusedCandles) {
-  for (const Built& b : {poc(5, 50), poc(1, 3), poc(4, 1)}) {
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
-  }
-}
-
 // The bins are taken once, when the state is built; the block window grows
 // with its candles.
 TEST(NakedPoc, BinsAllocatedWithTheState) {

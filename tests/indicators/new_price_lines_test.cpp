@@ -20,8 +20,6 @@ TEST(NewPriceLines, ConstructionChecksInOrder) {
   for (const auto& r : std::vector<Refusal>{{lines(0), low}, {lines(1), low}, {lines(kMax + 1), Error::max_period()}})
     expect_refused(r);
   for (const auto& c : std::vector<WarmUpCase>{{lines(2), 2}, {lines(kMax), 2}}) expect_warm_up(c);
-  expect_first_candle_value_at_warm_up(lines(3));
-  expect_bad_candles_skipped(lines(2));
 }
 
 TEST(NewPriceLines, RunsOfHigherAndLowerCloses) {

@@ -76,14 +76,5 @@ TEST(OpeningRange, MiddleOfAHugeRange) {
   EXPECT_EQ(l[1][2].second, 5.0);
 }
 
-TEST(OpeningRange, BadCandlesDoNotCount) {
-  for (std::uint64_t n : {1, 3, 14, 200}) {
-    for (const Built& b : {initial(n), opening(n)}) {
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace velmor::indicators

@@ -26,20 +26,6 @@ Built sampen(std::uint64_t n, std::uint64_t m, double r) {
 Built shannon(std::uint64_t n, std::uint64_t bins) { return {"ShannonEntropy", &build<ShannonEntropy>, {U(n), U(bins)}}; }
 Built hurst(std::uint64_t n, std::uint64_t chunks) { return {"HurstExponent", &build<HurstExponent>, {U(n), U(chunks)}}; }
 
-std::vector<Built> family(std::uint64_t n) {
-  return {mad(n), iqr(n), quantile(n, 0.3), scaler(n < 2 ? 2 : n), rank(n), sampen(n < 3 ? 3 : n, 1, 0.2),
-          shannon(n, 3), hurst(n < 4 ? 4 : n, 2)};
-}
-
-TEST(OrderStatistics, WarmUpsAndNonFiniteCloses) {
-  for (std::uint64_t n : {1, 2, 7, 30}) {
-    for (const auto& b : family(n)) {
-      expect_first_value_at_warm_up(b);
-      expect_non_finite_skipped(b);
-    }
-  }
-}
-
 TEST(OrderStatistics, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();

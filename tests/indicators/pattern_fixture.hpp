@@ -46,16 +46,14 @@ inline void expect_pattern(const PatternCase& p) {
       << p.built.name << " (" << p.what << ") got " << *v.back() << ", want " << p.want;
 }
 
-// What every k-candle pattern type shows: the declared warm-up, the first
-// value with the k-th valid candle, invalid candles skipped without a trace,
-// and k flat candles (no body, no range, no gap) read as `on_flat`.
+// What every k-candle pattern type shows: the declared warm-up, no outputs,
+// and k flat candles (no body, no range, no gap) read as `on_flat` on the
+// k-th.
 inline void expect_pattern_contract(const Built& b, std::uint64_t k, double on_flat = 0.0) {
   auto a = make(b);
   ASSERT_TRUE(a) << b.name;
   EXPECT_EQ((*a)->warm_up(), k) << b.name;
   EXPECT_TRUE((*a)->outputs().empty()) << b.name;
-  expect_first_candle_value_at_warm_up(b);
-  expect_bad_candles_skipped(b);
   expect_pattern({b, Candles(k, flat(10)), on_flat, "flat candles"});
 }
 

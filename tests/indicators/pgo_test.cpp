@@ -12,8 +12,8 @@ namespace {
 
 using namespace testing;
 
-TEST(Pgo, ChecksWarmUpAndBadCandles) {
-  expect_period_type("Pgo", &build<Pgo>, 14, {1, 3, 14});
+TEST(Pgo, ChecksAndWarmUp) {
+  expect_period_type("Pgo", &build<Pgo>, 14);
 }
 
 TEST(Pgo, DistanceFromTheAverageInTrueRanges) {

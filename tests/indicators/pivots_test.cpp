@@ -31,11 +31,9 @@ const Built kDemark{"DemarkPivots", &build<DemarkPivots>, {}};
 const Built kCpr{"CentralPivotRange", &build<CentralPivotRange>, {}};
 const Built kTdRange{"TdRangeProjection", &build<TdRangeProjection>, {}};
 
-TEST(Pivots, WarmUpAndRefusedCandles) {
+TEST(Pivots, WarmUpAndNoOutputs) {
   for (const Built& b : {kWoodie, kClassic, kFibonacci, kCamarilla, kDemark, kCpr, kTdRange}) {
     expect_warm_up({b, 1});
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_TRUE((*a)->outputs().empty()) << b.name;

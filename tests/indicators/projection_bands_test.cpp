@@ -33,8 +33,6 @@ TEST(ProjectionOscillator, ConstructionChecksAndWarmUp) {
   for (std::uint64_t n : {2U, 3U, 14U}) {
     const Built b{"ProjectionOscillator", po, {U(n)}};
     expect_warm_up({b, n});
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
   }
 }
 

@@ -27,12 +27,10 @@ Values values(const Built& b, const Candles& cs) {
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
-TEST(ParabolicSar, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(ParabolicSar, WarmUps) {
   for (const auto& b : {psar(0.02, 0.02, 0.2), sar_ext({0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2}),
                         sar_ext({-150, 0.01, 0.02, 0.02, 0.2, 0.03, 0.01, 0.3})}) {
     expect_warm_up({b, 2});
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
   }
 }
 

@@ -11,11 +11,9 @@ using namespace testing;
 
 Built qqe(std::uint64_t n, std::uint64_t s, double f) { return {"Qqe", &build<Qqe>, {U(n), U(s), F(f)}}; }
 
-TEST(Qqe, WarmUpsAndFirstValue) {
+TEST(Qqe, WarmUps) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{qqe(14, 5, 4.236), 72}, {qqe(1, 1, 1.0), 3}, {qqe(3, 2, 2.0), 14}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built, 150, &non_finite_closes);
   }
 }
 

@@ -31,15 +31,6 @@ std::vector<double> returns(std::size_t len) {
   return xs;
 }
 
-TEST(QuantileRisk, WarmUpsAndNonFiniteCloses) {
-  for (std::uint64_t n : {2, 5, 21}) {
-    for (const Built& b : {tail(n), common(n), var(n, 0.95), cvar(n, 0.9)}) {
-      expect_first_value_at_warm_up(b);
-      expect_non_finite_skipped(b);
-    }
-  }
-}
-
 TEST(QuantileRisk, ConstructorChecksInOrder) {
   const IndicatorError max = IndicatorError::max_period();
   const IndicatorError conf = IndicatorError::invalid_period("confidence must lie strictly between 0 and 1");

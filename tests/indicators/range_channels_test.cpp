@@ -58,15 +58,13 @@ TEST(RangeChannels, ConstructionChecksInOrder) {
   EXPECT_EQ(hurst->window().allocated(), 0U);
 }
 
-TEST(RangeChannels, WarmUpsAndRefusedCandles) {
+TEST(RangeChannels, WarmUps) {
   for (std::uint64_t n : {2U, 5U, 14U}) {
     for (const Built& b : {Built{"Donchian", &build<Donchian>, {U(n)}},
                            Built{"HurstChannel", &build<HurstChannel>, {U(n), F(0.5)}},
                            Built{"MurreyMathLines", &build<MurreyMathLines>, {U(n)}},
                            Built{"ProjectionBands", &build<ProjectionBandsIndicator>, {U(n)}}}) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b);
     }
   }
 }

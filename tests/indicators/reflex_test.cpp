@@ -14,13 +14,6 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(Reflex, WindowWarmUpAndChecks) {
-  for (const Built& b : std::vector<Built>{{"Reflex", &build<Reflex>, {U(1)}},
-                                           {"Reflex", &build<Reflex>, {U(20)}},
-                                           {"Trendflex", &build<Trendflex>, {U(1)}},
-                                           {"Trendflex", &build<Trendflex>, {U(20)}}}) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
   expect_warm_up({{"Reflex", &build<Reflex>, {U(20)}}, 21});
   expect_warm_up({{"Trendflex", &build<Trendflex>, {U(kMax)}}, kMax + 1});
   for (auto bf : {&build<Reflex>, &build<Trendflex>}) {

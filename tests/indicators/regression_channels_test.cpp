@@ -39,12 +39,10 @@ TEST(RegressionChannels, ConstructionChecksInOrder) {
   for (const Built& b : {channel(kMax, 1.0), seb(kMax, 1.0)}) expect_warm_up({b, kMax});
 }
 
-TEST(RegressionChannels, WarmUpsAndNonFiniteCloses) {
+TEST(RegressionChannels, WarmUps) {
   for (std::uint64_t n : {3U, 5U, 14U}) {
     for (const Built& b : {channel(n, 2.0), seb(n, 2.0)}) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b, 150, &non_finite_closes);
     }
   }
 }

@@ -28,18 +28,6 @@ Built pain(std::uint64_t n) { return {"GainToPainRatio", &build<GainToPainRatio>
 Built win_rate(std::uint64_t n) { return {"WinRate", &build<WinRate>, {U(n)}}; }
 Built expectancy(std::uint64_t n) { return {"Expectancy", &build<Expectancy>, {U(n)}}; }
 
-TEST(ReturnRatios, WarmUpsAndNonFiniteCloses) {
-  for (std::uint64_t n : {2, 3, 16}) {
-    for (const Built& b : {sharpe(n, 0.01), m2(n, 0.01, 0.2), sortino(n, 100.0), upside(n, 100.0), omega(n, 100.0),
-                           profit(n), gain_loss(n), kelly(n), pain(n), win_rate(n), expectancy(n)}) {
-      expect_first_value_at_warm_up(b);
-      expect_non_finite_skipped(b);
-    }
-  }
-  for (const Built& b : {omega(1, 0.0), profit(1), gain_loss(1), kelly(1), pain(1), win_rate(1), expectancy(1)})
-    expect_first_value_at_warm_up(b);
-}
-
 TEST(ReturnRatios, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();

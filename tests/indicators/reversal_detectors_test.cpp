@@ -82,8 +82,6 @@ TEST(ThreeLineBreak, PeriodChecksAndWarmUp) {
   EXPECT_TRUE(make({"ThreeLineBreak", kBreak, {U(kMax)}}));
   for (std::uint64_t n : {1u, 3u, 10u}) {
     expect_warm_up({{"ThreeLineBreak", kBreak, {U(n)}}, 2});
-    expect_first_candle_value_at_warm_up({"ThreeLineBreak", kBreak, {U(n)}});
-    expect_bad_candles_skipped({"ThreeLineBreak", kBreak, {U(n)}});
   }
 }
 

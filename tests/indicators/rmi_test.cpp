@@ -45,12 +45,5 @@ TEST(Rmi, SeedsThenSmooths) {
   expect_values({{"Rmi", &build<Rmi>, {U(2), U(1)}}, {3, 3, 3, 3}, {{}, {}, 50.0, 50.0}});
 }
 
-TEST(Rmi, WarmUpAndNonFinite) {
-  for (const Built& b : {Built{"Rmi", &build<Rmi>, {U(5), U(3)}}, Built{"Rmi", &build<Rmi>, {U(14), U(1)}}}) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
-}
-
 }  // namespace
 }  // namespace velmor::indicators

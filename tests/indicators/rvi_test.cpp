@@ -12,8 +12,8 @@ namespace {
 
 using namespace testing;
 
-TEST(Rvi, ChecksWarmUpAndBadCandles) {
-  expect_period_type("Rvi", &build<Rvi>, 17, {1, 3, 14});
+TEST(Rvi, ChecksAndWarmUp) {
+  expect_period_type("Rvi", &build<Rvi>, 17);
 }
 
 // Close - open 1, 1, -2, 3, 0; high - low 3, 3, 2, 4, 0.

@@ -49,11 +49,9 @@ TEST(Rwi, NeverNegative) {
     for (const auto& [name, v] : s.outputs) EXPECT_GE(v, 0.0) << name;
 }
 
-TEST(Rwi, WarmUpRefusalsAndBadCandles) {
+TEST(Rwi, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{rwi(2), 2}, {rwi(14), 14}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   expect_refused({rwi(0), core::IndicatorError::period_zero()});
   expect_refused({rwi(kMax + 1), core::IndicatorError::max_period()});

@@ -117,7 +117,6 @@ TEST(SeasonalZScore, FirstValueWithAnHoursThirdReturn) {
   ASSERT_TRUE(a);
   const Values v = values_of(run(**a, cs));
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].has_value(), i + 1 >= 50) << i;
-  expect_bad_candles_skipped(seasonal(0));
   expect_bad_candles_skipped_hourly(seasonal(-330));
 }
 

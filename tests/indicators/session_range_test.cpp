@@ -147,14 +147,5 @@ TEST(SessionRange, ExtremeOffsetsPlaceDaysAndHours) {
   }
 }
 
-TEST(SessionRange, BadCandlesSkipped) {
-  // At 23:00 local (and 22:59) when the run starts: the day changes within it.
-  for (std::int32_t m : {1380, -61}) {
-    for (const Built& b : {gap(m), overnight(m), high_low(m), range(m)}) expect_bad_candles_skipped(b);
-    expect_first_candle_value_at_warm_up(high_low(m));
-    expect_first_candle_value_at_warm_up(range(m));
-  }
-}
-
 }  // namespace
 }  // namespace velmor::indicators

@@ -14,9 +14,9 @@ using namespace testing;
 core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 
 TEST(SimpleStops, PeriodChecksAndWarmUps) {
-  expect_period_type("DonchianStop", &build<DonchianStop>, 14, {1, 3, 10});
-  expect_period_type("TtmTrend", &build<TtmTrend>, 14, {1, 3, 10});
-  expect_period_type("TimeBasedStop", &build<TimeBasedStop>, 1, {1, 3, 10});
+  expect_period_type("DonchianStop", &build<DonchianStop>, 14);
+  expect_period_type("TtmTrend", &build<TtmTrend>, 14);
+  expect_period_type("TimeBasedStop", &build<TimeBasedStop>, 1);
 }
 
 TEST(SimpleStops, DonchianStopWorkedExamples) {

@@ -136,7 +136,7 @@ TEST(RangeLinePatterns, JudgedAgainstTheFiveRangesBefore) {
 // The window slides: the seventh candle is judged against candles two to
 // six, whose mean range is (2 + 2 + 2 + 2 + 12) / 5 = 4; the current range
 // never counts.
-TEST(RangeLinePatterns, WindowSlidesAndSkipsBadCandles) {
+TEST(RangeLinePatterns, WindowSlides) {
   Candles cs = after_five_of_range_two(K(0, 12, 0, 6));
   cs.push_back(K(10, 13, 10, 13));  // range 3 < 4: a short line
   const Values s = values_of(run(**make(kShortLine), cs));
@@ -145,7 +145,6 @@ TEST(RangeLinePatterns, WindowSlidesAndSkipsBadCandles) {
   EXPECT_TRUE(same(l[5], 1.0));
   EXPECT_TRUE(same(s[6], 1.0));
   EXPECT_TRUE(same(l[6], 0.0));
-  for (const auto& b : {kShortLine, kLongLine}) expect_bad_candles_skipped(b);
 }
 
 }  // namespace

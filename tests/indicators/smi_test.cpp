@@ -12,7 +12,7 @@ namespace {
 
 using namespace testing;
 
-TEST(Smi, ChecksWarmUpAndBadCandles) {
+TEST(Smi, ChecksAndWarmUp) {
   const Builder f = &build<Smi>;
   const auto zero = core::IndicatorError::period_zero();
   const auto max = core::IndicatorError::max_period();
@@ -24,10 +24,6 @@ TEST(Smi, ChecksWarmUpAndBadCandles) {
     expect_refused(r);
   EXPECT_TRUE(make({"Smi", f, {U(kMax), U(kMax), U(kMax)}}));
   expect_warm_up({{"Smi", f, {U(5), U(3), U(3)}}, 9});
-  for (const auto& p : std::vector<std::vector<Param>>{{U(1), U(1), U(1)}, {U(5), U(3), U(3)}, {U(14), U(3), U(7)}}) {
-    expect_first_candle_value_at_warm_up({"Smi", f, p});
-    expect_bad_candles_skipped({"Smi", f, p});
-  }
 }
 
 TEST(Smi, DoubleSmoothedDistanceOverHalfTheRange) {

@@ -58,12 +58,10 @@ TEST(SortedChannels, ConstructionChecksInOrder) {
   EXPECT_EQ(big->window().window().allocated(), 0U);
 }
 
-TEST(SortedChannels, WarmUpsAndNonFiniteCloses) {
+TEST(SortedChannels, WarmUps) {
   for (std::uint64_t n : {1U, 5U, 14U, 40U}) {
     for (const Built& b : {median(n, 2.0), quartiles(n), bomar(n, 0.8)}) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b, 150, &non_finite_closes);
     }
   }
 }

@@ -53,7 +53,7 @@ TEST(StochasticFamily, ConstructionChecksInOrder) {
   EXPECT_EQ(kase->window().allocated(), 0U);
 }
 
-TEST(StochasticFamily, WarmUpsAndRefusedCandles) {
+TEST(StochasticFamily, WarmUps) {
   const std::vector<WarmUpCase> cases = {
       {{"Stochastic", &build<Stochastic>, {U(1), U(1)}}, 1},
       {{"Stochastic", &build<Stochastic>, {U(3), U(2)}}, 4},
@@ -64,8 +64,6 @@ TEST(StochasticFamily, WarmUpsAndRefusedCandles) {
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

@@ -30,8 +30,6 @@ TEST(TdDWave, ConstructionWarmUpAndRefusedCandles) {
   expect_refused({dwave(kHuge), Error::max_period()});
   for (const auto& c : std::vector<WarmUpCase>{{dwave(1), 3}, {dwave(5), 11}, {dwave(kMax), 2 * kMax + 1}})
     expect_warm_up(c);
-  expect_bad_candles_skipped(dwave(1));
-  expect_bad_candles_skipped(dwave(3));
 }
 
 TEST(TdDWave, PivotsNumberTheWaves) {

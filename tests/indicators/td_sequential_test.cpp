@@ -41,15 +41,13 @@ TEST(TdSequentialFamily, ConstructionChecks) {
   }
 }
 
-TEST(TdSequentialFamily, WarmUpsAndRefusedCandles) {
+TEST(TdSequentialFamily, WarmUps) {
   const std::vector<WarmUpCase> cases = {
       {sequential(4, 9, 2, 13), 5}, {countdown(4, 9, 2, 13), 5}, {combo(4, 9, 2, 13), 5},
       {sequential(2, 3, 6, 4), 7},  {countdown(1, 2, 1, 3), 2},  {combo(3, 2, 1, 3), 4},
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

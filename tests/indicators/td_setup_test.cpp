@@ -30,12 +30,10 @@ TEST(TdSetupFamily, ConstructionChecks) {
   }
 }
 
-TEST(TdSetupFamily, WarmUpsAndRefusedCandles) {
+TEST(TdSetupFamily, WarmUps) {
   for (const Built& b : {setup(4, 9), setup(1, 2), lines(1, 2), lines(2, 3), risk(1, 2), risk(2, 3)}) {
     expect_warm_up({b, b.params[0].count + 1});
-    expect_bad_candles_skipped(b);
   }
-  expect_first_candle_value_at_warm_up(setup(4, 9));
   // The levels wait for their first completed setup, on the 3rd candle at
   // the earliest with (1, 2).
   const Candles rising = {around(100), around(101), around(102)};

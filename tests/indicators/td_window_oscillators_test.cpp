@@ -39,15 +39,13 @@ TEST(TdWindowOscillators, ConstructionChecksInOrder) {
   for (const auto& r : cases) expect_refused(r);
 }
 
-TEST(TdWindowOscillators, WarmUpsAndRefusedCandles) {
+TEST(TdWindowOscillators, WarmUps) {
   const std::vector<WarmUpCase> cases = {
       {demarker(1), 2}, {demarker(14), 15}, {pressure(1), 1}, {pressure(14), 14},
       {rei(1), 9},      {rei(14), 22},      {td_ma(3, 5), 5}, {td_ma(1, 30), 30},
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   auto a = make(rei(kMax));
   ASSERT_TRUE(a);

@@ -21,8 +21,6 @@ TEST(TradeVolumeIndex, ChecksWarmUpAndBadCandles) {
   for (double ok : {-0.0, 0.0, 0.25}) {
     EXPECT_TRUE(make(tvi(ok))) << ok;
     expect_warm_up({tvi(ok), 2});
-    expect_first_candle_value_at_warm_up(tvi(ok));
-    expect_bad_candles_skipped(tvi(ok));
   }
 }
 

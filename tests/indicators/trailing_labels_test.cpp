@@ -41,20 +41,6 @@ TEST(TrailingLabels, ChecksInOrder) {
   for (const auto& w : warm) expect_warm_up(w);
 }
 
-TEST(TrailingLabels, WarmUpAndNonFinite) {
-  const std::vector<Built> types = {
-      {"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(2.0)}},
-      {"RenkoTrailingStop", &build<RenkoTrailingStop>, {F(1.0)}},
-      {"StepTrailingStop", &build<StepTrailingStop>, {F(0.5)}},
-      {"RegimeLabel", &build<RegimeLabel>, {U(5), U(7)}},
-      {"TrendLabel", &build<TrendLabel>, {U(6)}},
-  };
-  for (const auto& b : types) {
-    expect_first_value_at_warm_up(b);
-    expect_non_finite_skipped(b);
-  }
-}
-
 TEST(TrailingLabels, WorkedExamples) {
   const std::vector<Example> cases = {
       {{"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(10.0)}},

@@ -37,8 +37,6 @@ TEST(Nrtr, ConstructionChecks) {
 TEST(Nrtr, FirstValueAtWarmUpAndBadCandlesSkipped) {
   const WarmUpCase c{{"Nrtr", kNrtr, {F(2.0)}}, 1};
   expect_warm_up(c);
-  expect_first_candle_value_at_warm_up(c.built);
-  expect_bad_candles_skipped(c.built);
 }
 
 TEST(Nrtr, WorkedExamples) {
@@ -72,7 +70,7 @@ TEST(Nrtr, OneStepPerBar) {
   EXPECT_TRUE(same_outputs(s[2].outputs, stop((1.0 - k) * -10.0, 1.0)));
 }
 
-TEST(ModifiedMaStop, PeriodChecksAndWarmUp) { expect_period_type("ModifiedMaStop", kMma, 14, {1, 2, 5}); }
+TEST(ModifiedMaStop, PeriodChecksAndWarmUp) { expect_period_type("ModifiedMaStop", kMma, 14); }
 
 TEST(ModifiedMaStop, WorkedExamples) {
   // n = 1: the average is the close; long first, the stop is the highest

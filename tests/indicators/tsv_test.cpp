@@ -13,8 +13,8 @@ using namespace testing;
 
 core::Candle closing(double close, double volume) { return {0, close, close, close, close, volume}; }
 
-TEST(Tsv, ChecksWarmUpAndBadCandles) {
-  expect_period_type("Tsv", &build<Tsv>, 15, {1, 2, 14});
+TEST(Tsv, ChecksAndWarmUp) {
+  expect_period_type("Tsv", &build<Tsv>, 15);
 }
 
 TEST(Tsv, RollingSumOfVolumeTimesChange) {

@@ -35,11 +35,9 @@ TEST(TtmSqueeze, MomentumIsTheFittedNewestClose) {
   }
 }
 
-TEST(TtmSqueeze, WarmUpRefusalsAndBadCandles) {
+TEST(TtmSqueeze, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{ttm(20, 2.0, 1.5), 20}, {ttm(2, 1.0, 1.0), 2}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   const auto small = core::IndicatorError::invalid_period("TTM squeeze needs period >= 2 for the momentum regression");
   for (const Refusal& r : std::vector<Refusal>{{ttm(0, 2.0, 1.5), small},

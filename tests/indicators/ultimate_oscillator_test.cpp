@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing;
 
-TEST(UltimateOscillator, ChecksWarmUpAndBadCandles) {
+TEST(UltimateOscillator, ChecksAndWarmUp) {
   const Builder f = &build<UltimateOscillator>;
   const auto zero = core::IndicatorError::period_zero();
   const auto max = core::IndicatorError::max_period();
@@ -23,10 +23,6 @@ TEST(UltimateOscillator, ChecksWarmUpAndBadCandles) {
   EXPECT_TRUE(make({"UltimateOscillator", f, {U(kMax), U(kMax), U(kMax)}}));
   expect_warm_up({{"UltimateOscillator", f, {U(7), U(14), U(28)}}, 29});
   expect_warm_up({{"UltimateOscillator", f, {U(28), U(14), U(7)}}, 29});
-  for (const auto& p : std::vector<std::vector<Param>>{{U(1), U(1), U(1)}, {U(7), U(14), U(28)}, {U(9), U(2), U(5)}}) {
-    expect_first_candle_value_at_warm_up({"UltimateOscillator", f, p});
-    expect_bad_candles_skipped({"UltimateOscillator", f, p});
-  }
 }
 
 // A prime, then pairs (bp, tr) of (2, 3), (1, 2), (1, 4), (0, 3).

@@ -47,13 +47,11 @@ TEST(ValueArea, ConstructionChecksInOrder) {
   EXPECT_EQ(big->profile().window().allocated(), 0U);
 }
 
-TEST(ValueArea, WarmUpsAndRefusedCandles) {
+TEST(ValueArea, WarmUps) {
   for (std::uint64_t n : {1U, 5U, 14U}) {
     for (const Built& b : {Built{"ValueArea", &build<ValueArea>, {U(n), U(7), F(0.7)}},
                            Built{"CompositeProfile", &build<CompositeProfile>, {U(n), U(7), F(0.7)}}}) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b);
     }
   }
 }

@@ -41,11 +41,6 @@ Built bbw(std::uint64_t p, double k) { return {"BollingerBandwidth", &build<Boll
 Built pctb(std::uint64_t p, double k) { return {"PercentB", &build<PercentB>, {U(p), F(k)}}; }
 Built wave(std::uint64_t a, std::uint64_t b) { return {"WavePm", &build<WavePm>, {U(a), U(b)}}; }
 
-std::vector<Built> all_at(std::uint64_t n) {
-  return {hv(n, 252), rv(n),        ewma(0.94),   garch(1e-6, 0.1, 0.85), bpv(n),     jump(n, 2.0),
-          vov(n, n),  rvi(n),       bbw(n, 2.0),  pctb(n, 2.0),           wave(n, n)};
-}
-
 TEST(VolatilityEstimators, ConstructorChecksInOrder) {
   const Error zero = Error::period_zero(), max = Error::max_period(), mult = Error::multiplier_not_positive();
   const auto period = [](std::string_view t) { return Error::invalid_period(t); };
@@ -112,12 +107,6 @@ TEST(VolatilityEstimators, WarmUps) {
       {wave(5, 3), 12},     {vov(kHuge, 2), kHuge},
   };
   for (const auto& c : cases) testing::expect_warm_up(c);
-  for (std::uint64_t n : {2U, 3U, 7U, 20U}) {
-    for (const auto& b : all_at(n)) {
-      testing::expect_first_value_at_warm_up(b);
-      testing::expect_non_finite_skipped(b);
-    }
-  }
 }
 
 // Log-return types skip a close of zero or below as they skip NaN: the next

@@ -28,8 +28,6 @@ TEST(VolumeAccumulators, FirstValueAtWarmUpAndBadCandlesLeaveNoTrace) {
   for (const auto& [b, w] : std::vector<std::pair<Built, std::uint64_t>>{
            {kObv, 1}, {kPvi, 1}, {kNvi, 1}, {kAdl, 1}, {kVpt, 1}, {kWad, 2}, {kIntensity, 1}, {kMfi, 1}}) {
     expect_warm_up({b, w});
-    if (b.name != kMfi.name) expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
   }
   // The facilitation index answers exactly on the bars with volume.
   const Candles cs = rough_candles(60);

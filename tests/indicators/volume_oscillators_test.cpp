@@ -32,11 +32,9 @@ const std::vector<WarmUpCase> kTypes = {
     {{"VolumeRsi", &build<VolumeRsi>, {U(14)}}, 15},
 };
 
-TEST(VolumeOscillators, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(VolumeOscillators, WarmUps) {
   for (const auto& c : kTypes) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

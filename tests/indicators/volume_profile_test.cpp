@@ -58,12 +58,10 @@ TEST(VolumeProfile, ConstructionChecksInOrder) {
   EXPECT_EQ(big->profile().window().allocated(), 0U);
 }
 
-TEST(VolumeProfile, WarmUpsAndRefusedCandles) {
+TEST(VolumeProfile, WarmUps) {
   for (std::uint64_t n : {1U, 5U, 14U}) {
     for (const Built& b : {tpo(n, 7), nodes(n, 7), shape(n, 7), singles(n, 7)}) {
       expect_warm_up({b, n});
-      expect_first_candle_value_at_warm_up(b);
-      expect_bad_candles_skipped(b);
     }
   }
 }

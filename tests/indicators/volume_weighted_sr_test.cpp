@@ -18,7 +18,7 @@ Built sr(std::uint64_t n) { return {"VolumeWeightedSr", &build<VolumeWeightedSr>
 
 core::Candle bar(double high, double low, double volume) { return {0, low, high, low, low, volume}; }
 
-TEST(VolumeWeightedSr, ConstructionWarmUpAndRefusedCandles) {
+TEST(VolumeWeightedSr, ConstructionAndWarmUp) {
   expect_refused({sr(0), Error::period_zero()});
   expect_refused({sr(kMax + 1), Error::max_period()});
   auto big = VolumeWeightedSr::create(kMax);
@@ -27,8 +27,6 @@ TEST(VolumeWeightedSr, ConstructionWarmUpAndRefusedCandles) {
   EXPECT_EQ(big->allocated(), 0U);
   for (std::uint64_t n : {1U, 5U, 14U}) {
     expect_warm_up({sr(n), n});
-    expect_first_candle_value_at_warm_up(sr(n));
-    expect_bad_candles_skipped(sr(n));
   }
 }
 

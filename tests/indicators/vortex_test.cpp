@@ -36,11 +36,9 @@ TEST(Vortex, IdenticalCandlesGiveZero) {
   EXPECT_EQ(steps[3].outputs, (Outputs{{"plus", 0.0}, {"minus", 0.0}}));
 }
 
-TEST(Vortex, WarmUpRefusalsAndBadCandles) {
+TEST(Vortex, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{vortex(3), 4}, {vortex(1), 2}, {vortex(14), 15}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   expect_refused({vortex(0), core::IndicatorError::period_zero()});
   expect_refused({vortex(kMax + 1), core::IndicatorError::max_period()});

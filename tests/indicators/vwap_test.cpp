@@ -25,8 +25,6 @@ const Built kAnchored{"AnchoredVwap", &build<AnchoredVwap>, {}};
 TEST(Vwap, FirstValueAtWarmUpAndBadCandlesLeaveNoTrace) {
   for (const auto& b : {kVwap, kAnchored}) {
     expect_warm_up({b, 1});
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
   }
 }
 
@@ -208,16 +206,6 @@ TEST(VwapStdDevBands, WaitsForVolume) {
   // Deviation 2 about the anchor 10 with all the volume: middle 12, no spread.
   EXPECT_TRUE(same_outputs(steps[2].outputs, {{"upper", 12.0}, {"middle", 12.0}, {"lower", 12.0}, {"stddev", 0.0}}));
   EXPECT_TRUE(same_outputs(steps[3].outputs, steps[2].outputs));
-}
-
-TEST(Vwap, FirstValueAtWarmUpAndBadCandlesSkipped) {
-  // At 23:00 local when the run starts, the day changes after 60 candles.
-  for (const Built& b : {session(1380), session(-61), rolling(4), rolling(14), bands(2.0)}) {
-    expect_first_candle_value_at_warm_up(b);
-    expect_bad_candles_skipped(b);
-  }
-  // Some rough candles have no volume, so n = 1 skips those.
-  expect_bad_candles_skipped(rolling(1));
 }
 
 }  // namespace

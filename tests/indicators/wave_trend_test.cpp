@@ -34,12 +34,10 @@ TEST(ElderRay, HighAndLowAgainstTheSeedMean) {
     }
 }
 
-TEST(WaveTrendElderRay, WarmUpRefusalsAndBadCandles) {
+TEST(WaveTrendElderRay, WarmUpsAndRefusals) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{
            {wave(10, 21, 4), 42}, {wave(1, 1, 1), 1}, {elder(13), 13}, {elder(1), 1}}) {
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
   for (const Refusal& r : std::vector<Refusal>{{wave(10, 0, 4), core::IndicatorError::period_zero()},
                                                {wave(kMax + 1, 21, 0), core::IndicatorError::period_zero()},

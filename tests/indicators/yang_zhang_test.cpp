@@ -22,12 +22,10 @@ Values values(std::uint64_t n, std::uint64_t p, const Candles& cs) {
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
-TEST(YangZhangVolatility, FirstValueAtWarmUpAndBadCandlesSkipped) {
+TEST(YangZhangVolatility, WarmUps) {
   for (std::uint64_t n : {2, 20}) {
     const WarmUpCase c{{"YangZhangVolatility", &build<YangZhangVolatility>, {U(n), U(252)}}, n + 1};
     expect_warm_up(c);
-    expect_first_candle_value_at_warm_up(c.built);
-    expect_bad_candles_skipped(c.built);
   }
 }
 

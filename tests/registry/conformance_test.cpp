@@ -1,5 +1,6 @@
 // Every built catalogue row, by name through build_indicator, from its
-// sample parameters: the first value at the declared warm-up, a bad input
+// sample parameters (the first two checks also at short periods and at the
+// row's edge lists): the first value at the declared warm-up, a bad input
 // of the row's kind leaving no trace, close-fed types blind to the rest of
 // the candle, and outputs exactly when the row says several.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "registry/registry.hpp"
 #include "registry/samples.hpp"
 #include "indicators/candle_fixture.hpp"
+#include "registry/edge_parameters.hpp"
 
 namespace velmor::registry {
 namespace {
@@ -33,6 +35,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint64_t kPeriod = 5;
 constexpr std::uint64_t kPeriods[] = {5, 14};
+constexpr std::uint64_t kShortPeriods[] = {1, 2, 3};
 constexpr std::size_t kBars = 400;
 
 // One bar with every feed present and valid.
@@ -124,15 +127,51 @@ Step step(core::IndicatorAdapter& a, const Bar& src, const Spoil& spoil = {}) {
   return s;
 }
 
-std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e, std::uint64_t period = kPeriod) {
-  auto params = sample_params(e.name, period);
-  if (!params) return nullptr;
-  auto a = build_indicator(e.name, *params);
+// One parameter list a row is checked with. The samples and the edge lists
+// must build; the short periods are skipped where the row refuses them.
+struct Case {
+  std::string label;
+  std::vector<double> params;
+  bool may_refuse = false;
+};
+
+std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e, const Case& c) {
+  auto a = build_indicator(e.name, c.params);
   if (!a) {
-    ADD_FAILURE() << e.name << ": " << a.error().display();
+    if (!c.may_refuse) ADD_FAILURE() << e.name << ": " << a.error().display();
     return nullptr;
   }
   return std::move(*a);
+}
+
+std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e, std::uint64_t period = kPeriod) {
+  auto params = sample_params(e.name, period);
+  if (!params) return nullptr;
+  return build(e, Case{"", *params});
+}
+
+// The samples at each period, then the short periods and the row's edge
+// lists, each parameter list once; none for a row without samples.
+std::vector<Case> cases(const CatalogueEntry& e) {
+  std::vector<Case> out;
+  auto add = [&out](Case c) {
+    for (const auto& o : out)
+      if (o.params == c.params) return;
+    out.push_back(std::move(c));
+  };
+  for (std::uint64_t period : kPeriods)
+    if (auto p = sample_params(e.name, period)) add({"period " + std::to_string(period), *p});
+  if (out.empty()) return out;
+  for (std::uint64_t period : kShortPeriods)
+    add({"period " + std::to_string(period), *sample_params(e.name, period), true});
+  for (const auto& edge : edge_parameters())
+    if (edge.name == e.name) {
+      std::ostringstream label;
+      label << "edge";
+      for (double p : edge.params) label << ' ' << p;
+      add({label.str(), edge.params});
+    }
+  return out;
 }
 
 bool same(const std::optional<double>& a, const std::optional<double>& b) {
@@ -249,8 +288,8 @@ bool first_value_waits_for_pivots(std::string_view name) {
 TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
   for (const auto* e : built_rows()) {
     if (first_value_data_dependent(e->name)) continue;
-    for (std::uint64_t period : kPeriods) {
-      auto a = build(*e, period);
+    for (const Case& c : cases(*e)) {
+      auto a = build(*e, c);
       if (!a) continue;
       const std::uint64_t w = a->warm_up();
       ASSERT_LT(w, kBars) << e->name;
@@ -258,16 +297,16 @@ TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
       for (std::size_t i = 0; i < kBars && !first; ++i)
         if (step(*a, bars()[i]).value) first = i + 1;
       if (first_value_waits_for_data(e->name)) {
-        ASSERT_TRUE(first.has_value()) << e->name << " period " << period;
-        EXPECT_GE(*first, w) << e->name << " period " << period;
+        ASSERT_TRUE(first.has_value()) << e->name << " " << c.label;
+        EXPECT_GE(*first, w) << e->name << " " << c.label;
         continue;
       }
       if (first_value_waits_for_pivots(e->name)) {
-        EXPECT_GE(first.value_or(kBars), w) << e->name << " period " << period;
+        EXPECT_GE(first.value_or(kBars), w) << e->name << " " << c.label;
         continue;
       }
       const std::uint64_t want = first_value_after_warm_up(e->name) ? w + 1 : w;
-      EXPECT_EQ(first, std::optional<std::size_t>(want)) << e->name << " period " << period;
+      EXPECT_EQ(first, std::optional<std::size_t>(want)) << e->name << " " << c.label;
     }
   }
 }
@@ -277,9 +316,9 @@ TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
 // for bit that of the clean run.
 TEST(Conformance, BadInputLeavesNoTrace) {
   for (const auto* e : built_rows()) {
-    for (std::uint64_t period : kPeriods) {
-      auto clean = build(*e, period);
-      auto dirty = build(*e, period);
+    for (const Case& c : cases(*e)) {
+      auto clean = build(*e, c);
+      auto dirty = build(*e, c);
       if (!clean || !dirty) continue;
       std::size_t values = 0;
       std::vector<core::Output> held;
@@ -287,7 +326,7 @@ TEST(Conformance, BadInputLeavesNoTrace) {
         const Step want = step(*clean, bars()[i]);
         const Step got = step(*dirty, bars()[i]);
         if (!same(got.value, want.value) || !same_outputs(got.outputs, want.outputs)) {
-          ADD_FAILURE() << e->name << " period " << period << ": a bad bar changed clean bar " << i;
+          ADD_FAILURE() << e->name << " " << c.label << ": a bad bar changed clean bar " << i;
           break;
         }
         if (want.value) ++values;
