@@ -22,8 +22,6 @@ if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
   message(STATUS "wide engine copy: off (not x86-64)")
   return()
 endif()
-find_program(VELMOR_LD ld REQUIRED)
-find_program(VELMOR_OBJCOPY objcopy REQUIRED)
 
 set(wide_srcs)
 foreach(layer json core indicators registry backtest)
@@ -36,13 +34,11 @@ target_compile_options(velmor_wide_objects PUBLIC -march=x86-64-v3)
 target_compile_definitions(velmor_wide_objects PUBLIC velmor=velmor_v3 VELMOR_WIDE_COPY=1)
 target_link_libraries(velmor_wide_objects PUBLIC Threads::Threads)
 
-set(wide_linked ${CMAKE_CURRENT_BINARY_DIR}/velmor_wide_linked.o)
 set(wide_object ${CMAKE_CURRENT_BINARY_DIR}/velmor_wide.o)
 add_custom_command(
   OUTPUT ${wide_object}
-  COMMAND ${VELMOR_LD} -r -o ${wide_linked} $<TARGET_OBJECTS:velmor_wide_objects>
-  COMMAND ${VELMOR_OBJCOPY} --wildcard --keep-global-symbol=_ZN11velmor_wide* -R .group ${wide_linked} ${wide_object}
-  DEPENDS $<TARGET_OBJECTS:velmor_wide_objects>
+  COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/wide_link.sh ${wide_object} $<TARGET_OBJECTS:velmor_wide_objects>
+  DEPENDS $<TARGET_OBJECTS:velmor_wide_objects> ${PROJECT_SOURCE_DIR}/cmake/wide_link.sh
   COMMAND_EXPAND_LISTS
   COMMENT "Linking the wide engine copy")
 add_custom_target(velmor_wide DEPENDS ${wide_object})
