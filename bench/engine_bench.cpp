@@ -2,6 +2,7 @@
 // candles, through the step loop alone and through run_request text in,
 // text out.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdint>
@@ -107,19 +108,44 @@ void BM_StepLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond);
 
-void BM_RunRequest(benchmark::State& state) {
-  const auto text = make_request(make_candles(kBars));
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// Calls of `call(text)` over the 17-digit request, with the page faults
+// each call takes.
+template <class Call>
+void run_calls(benchmark::State& state, const std::string& text, Call call) {
+  const long faults = minor_faults();
   for (auto _ : state) {
-    auto r = backtest::run_request(text);
+    auto r = call(text);
     if (!r) {
       state.SkipWithError(r.error().display().c_str());
       return;
     }
     benchmark::DoNotOptimize(r);
   }
+  state.counters["faults/call"] = static_cast<double>(minor_faults() - faults) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBars));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+// Each call on its own: fresh memory for the candles, the curve and the text.
+void BM_RunRequest(benchmark::State& state) {
+  run_calls(state, make_request(make_candles(kBars)), [](const std::string& t) { return backtest::run_request(t); });
+}
 BENCHMARK(BM_RunRequest)->Unit(benchmark::kMillisecond);
+
+// Calls that keep their storage from one to the next, as the strategy CI's
+// workers do.
+void BM_RunRequestReused(benchmark::State& state) {
+  const auto text = make_request(make_candles(kBars));
+  backtest::RunScratch scratch;
+  if (!backtest::run_request(text, scratch)) state.SkipWithError("run failed");
+  run_calls(state, text, [&scratch](const std::string& t) { return backtest::run_request(t, scratch); });
+}
+BENCHMARK(BM_RunRequestReused)->Unit(benchmark::kMillisecond);
 
 }  // namespace

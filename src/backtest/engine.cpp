@@ -113,8 +113,12 @@ void Engine::resolve_refs() {
   }
 }
 
-void Engine::reserve(std::size_t bars) {
+void Engine::reserve(std::size_t bars, std::vector<EquityPoint> equity) {
   history_.reserve(bars);
+  if (equity_.empty()) {
+    equity.clear();
+    equity_ = std::move(equity);
+  }
   equity_.reserve(bars);
 }
 

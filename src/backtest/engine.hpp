@@ -58,8 +58,9 @@ class Engine {
   static std::expected<Engine, BacktestError> create(const StrategySpec& spec, double capital);
 
   // Takes storage for a run of `bars` bars up front (never more history
-  // than the window can hold).
-  void reserve(std::size_t bars);
+  // than the window can hold); the equity curve is written into `equity`'s
+  // storage (a curve of an earlier run, cleared).
+  void reserve(std::size_t bars, std::vector<EquityPoint> equity = {});
 
   std::expected<void, BacktestError> step(const core::Candle& candle, const BarFeeds& feeds);
 

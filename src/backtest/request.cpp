@@ -1,6 +1,7 @@
 #include "backtest/request.hpp"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct RunRequest {
   std::optional<std::vector<core::CrossSection>> sections;
 };
 
+std::expected<void, json::Error> read_candles_field(json::Reader& r, RunRequest& out) {
+  return core::read_candles_into(r, out.candles);
+}
+
 std::expected<void, json::Error> read_spec_field(json::Reader& r, RunRequest& out) {
   auto spec = read_strategy_spec(r);
   if (!spec) return std::unexpected(std::move(spec.error()));
@@ -36,7 +41,7 @@ std::expected<void, json::Error> read_spec_field(json::Reader& r, RunRequest& ou
 using json::Presence;
 constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
     {"spec", Presence::Required, &read_spec_field},
-    {"candles", Presence::Required, json::store<&RunRequest::candles, &core::read_candles>},
+    {"candles", Presence::Required, &read_candles_field},
     {"capital", Presence::Defaulted, json::store<&RunRequest::capital, &json::Reader::read_f64>},
     {"reference", Presence::Defaulted, json::store_optional<&RunRequest::reference, &core::read_candles>},
     {"derivs", Presence::Defaulted, json::store<&RunRequest::derivs, &core::read_optional_derivs>},
@@ -47,9 +52,11 @@ constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
 constexpr json::Record<RunRequest, json::Reader> kRequest{"struct RunRequest", "struct RunRequest with 8 elements",
                                                           kRequestFields};
 
-std::expected<RunRequest, BacktestError> read_request(std::string_view text) {
+// The candle list is read into `candles`' storage.
+std::expected<RunRequest, BacktestError> read_request(std::string_view text, std::vector<core::Candle>&& candles) {
   json::Reader r(text);
   RunRequest req;
+  req.candles = std::move(candles);
   auto ok = json::read_record(r, req, kRequest);
   if (ok) ok = r.finish();
   if (!ok) return std::unexpected(BacktestError::invalid_spec(ok.error().display()));
@@ -98,16 +105,32 @@ std::expected<void, BacktestError> check_request(const RunRequest& req) {
 }
 
 }  // namespace
+}  // namespace velmor::backtest
 
-std::expected<std::string, BacktestError> run_request(std::string_view text) {
-  auto req = read_request(text);
+// The wide build's entry, with no type of either build in its signature.
+namespace velmor_wide {
+struct Reply {
+  bool ok = false;
+  std::uint8_t kind = 0;
+  std::string first;
+  std::string second;
+};
+// The result text goes to `result` (its storage reused).
+Reply run_request(std::string_view text, std::shared_ptr<void>& scratch, std::string& result);
+}  // namespace velmor_wide
+
+namespace velmor::backtest {
+namespace {
+
+std::expected<std::string_view, BacktestError> run_here(std::string_view text, RunScratch& scratch) {
+  auto req = read_request(text, std::move(scratch.candles));
   if (!req) return std::unexpected(std::move(req.error()));
   if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
 
   auto engine = Engine::create(req->spec, req->capital);
   if (!engine) return std::unexpected(std::move(engine.error()));
   const std::size_t n = req->candles.size();
-  engine->reserve(n);
+  engine->reserve(n, std::move(scratch.equity));
   for (std::size_t i = 0; i < n; ++i) {
     BarFeeds f;
     if (req->reference) f.reference = (*req->reference)[i].close;
@@ -117,8 +140,74 @@ std::expected<std::string, BacktestError> run_request(std::string_view text) {
     if (req->sections) f.section = &(*req->sections)[i];
     if (auto ok = engine->step(req->candles[i], f); !ok) return std::unexpected(std::move(ok.error()));
   }
-  const RunResult result = std::move(*engine).finish();
-  return write_result(result);
+  RunResult result = std::move(*engine).finish();
+  write_result(result, scratch.result);
+  scratch.candles = std::move(req->candles);
+  scratch.equity = std::move(result.equity);
+  return std::string_view(scratch.result);
+}
+
+}  // namespace
+
+bool wide_available() {
+#if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
+  static const bool has = __builtin_cpu_supports("x86-64-v3");
+  return has;
+#else
+  return false;
+#endif
+}
+
+CodePath default_code_path() { return wide_available() ? CodePath::Wide : CodePath::Baseline; }
+
+std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+                                                           CodePath path) {
+#if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
+  if (path == CodePath::Wide && wide_available()) {
+    velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result);
+    if (!r.ok) {
+      return std::unexpected(
+          BacktestError{static_cast<BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
+    }
+    return std::string_view(scratch.result);
+  }
+#else
+  (void)path;
+#endif
+  return run_here(text, scratch);
+}
+
+std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch) {
+  return run_request(text, scratch, default_code_path());
+}
+
+std::expected<std::string, BacktestError> run_request(std::string_view text) {
+  RunScratch scratch;
+  auto reply = run_request(text, scratch);
+  if (!reply) return std::unexpected(std::move(reply.error()));
+  return std::move(scratch.result);
 }
 
 }  // namespace velmor::backtest
+
+#ifdef VELMOR_WIDE_COPY
+// Built in the wide copy only (velmor is velmor_v3 there).
+velmor_wide::Reply velmor_wide::run_request(std::string_view text, std::shared_ptr<void>& scratch,
+                                            std::string& result) {
+  using velmor::backtest::RunScratch;
+  if (!scratch) scratch = std::make_shared<RunScratch>();
+  auto* own = static_cast<RunScratch*>(scratch.get());
+  own->result.swap(result);  // written in the caller's storage
+  auto reply = velmor::backtest::run_request(text, *own, velmor::backtest::CodePath::Baseline);
+  own->result.swap(result);
+  Reply out;
+  if (reply) {
+    out.ok = true;
+  } else {
+    out.kind = static_cast<std::uint8_t>(reply.error().kind);
+    out.first = std::move(reply.error().first);
+    out.second = std::move(reply.error().second);
+  }
+  return out;
+}
+#endif

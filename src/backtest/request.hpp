@@ -1,15 +1,47 @@
 #pragma once
 // The one entry of the backtest engine: run-request text in, run-result text out.
+#include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backtest/error.hpp"
+#include "backtest/result.hpp"
+#include "core/records.hpp"
 
 namespace velmor::backtest {
 
 // Reads the request, validates it, runs the strategy over every candle and
 // writes the result. Keeps nothing between calls; safe on several threads.
 std::expected<std::string, BacktestError> run_request(std::string_view text);
+
+// The storage of one run that a caller keeps for the next: the candles read,
+// the equity curve and the result text. A long run's second call then
+// writes into memory it already has instead of faulting in fresh pages.
+struct RunScratch {
+  std::vector<core::Candle> candles;
+  std::vector<EquityPoint> equity;
+  std::string result;
+  std::shared_ptr<void> wide;  // the wide build's own scratch
+};
+
+// Which build of the engine runs a request: the baseline x86-64 one, or the
+// x86-64-v3 one (hardware FMA, AVX2) where it was built and the processor
+// has it. Both give the same bytes.
+enum class CodePath : std::uint8_t { Baseline, Wide };
+// Whether the wide build is there and this processor can run it.
+bool wide_available();
+// Wide where available, else baseline.
+CodePath default_code_path();
+
+// The same run on the default path; the result text is in the scratch (the
+// view is valid until the scratch is used again).
+std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch);
+// The same on the given path (the baseline when the wide one is not
+// available).
+std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+                                                           CodePath path);
 
 }  // namespace velmor::backtest

@@ -49,6 +49,12 @@ void write_trade(std::string& out, const TradeRecord& t) {
 
 std::string write_result(const RunResult& r) {
   std::string out;
+  write_result(r, out);
+  return out;
+}
+
+void write_result(const RunResult& r, std::string& out) {
+  out.clear();
   // An equity point takes at most about 64 bytes: one allocation for the
   // whole text (pages never written are never touched).
   out.reserve(256 + r.symbol.size() * 6 + r.timeframe.size() * 6 + r.equity.size() * 64 + r.trades.size() * 256);
@@ -84,7 +90,6 @@ std::string write_result(const RunResult& r) {
   json::write_number(o.key("fees_paid"), r.fees_paid);
   json::write_number(o.key("initial_capital"), r.initial_capital);
   o.close();
-  return out;
 }
 
 }  // namespace velmor::backtest

@@ -7,5 +7,7 @@
 namespace velmor::backtest {
 
 std::string write_result(const RunResult& r);
+// The same into out (cleared first, its storage reused).
+void write_result(const RunResult& r, std::string& out);
 
 }  // namespace velmor::backtest

@@ -105,34 +105,45 @@ ReadResult<std::vector<T>> read_list(Reader& r, const Record<T>& rec) {
   return out;
 }
 
-// The usual candle forms, [time, open, high, low, close(, volume)] or the
-// keys in that order, read in one go and appended to out. Anything else
-// (and every fault) is left to the field table, which reads it the same
-// way: false with the reader where it was.
+// The usual candle forms, [time, open, high, low, close(, volume)], or the
+// keys in that order, or in byte order as the strategy CI writes them, read
+// in one go and appended to out. Anything else (and every fault) is left to
+// the field table, which reads it the same way: false with the reader where
+// it was.
 bool read_candle_fast(Reader& r, std::vector<Candle>& out) {
   static constexpr std::string_view KEYS[] = {"time", "open", "high", "low", "close", "volume"};
+  static constexpr std::string_view SORTED_KEYS[] = {"close", "high", "low", "open", "time", "volume"};
   static_assert(std::size(KEYS) == std::size(CANDLE_FIELDS));
+  // Where each of time, open, high, low, close, volume stands in a form.
+  static constexpr std::size_t AT[] = {0, 1, 2, 3, 4, 5};
+  static constexpr std::size_t SORTED_AT[] = {4, 3, 1, 2, 0, 5};
   json::Number n[std::size(KEYS)];
   const std::size_t at = r.consumed();
-  const std::size_t count = r.try_numbers(KEYS, std::size(KEYS) - 1, n);
-  if (count == 0) return false;
+  const std::size_t* pos = AT;
+  std::size_t count = r.try_numbers(KEYS, std::size(KEYS) - 1, n);
+  if (count == 0) {
+    count = r.try_numbers(SORTED_KEYS, std::size(SORTED_KEYS) - 1, n);
+    if (count == 0) return false;
+    pos = SORTED_AT;
+  }
+  const json::Number& t = n[pos[0]];
   std::int64_t time = 0;
-  if (n[0].kind == json::Number::Kind::Negative) {
-    time = n[0].i;
-  } else if (n[0].kind == json::Number::Kind::Unsigned &&
-             n[0].u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    time = static_cast<std::int64_t>(n[0].u);
+  if (t.kind == json::Number::Kind::Negative) {
+    time = t.i;
+  } else if (t.kind == json::Number::Kind::Unsigned &&
+             t.u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    time = static_cast<std::int64_t>(t.u);
   } else {
     r.rewind(at);  // not an i64: the field table reports it
     return false;
   }
   Candle& c = out.emplace_back();
   c.time = time;
-  c.open = n[1].to_f64();
-  c.high = n[2].to_f64();
-  c.low = n[3].to_f64();
-  c.close = n[4].to_f64();
-  if (count == std::size(KEYS)) c.volume = n[5].to_f64();
+  c.open = n[pos[1]].to_f64();
+  c.high = n[pos[2]].to_f64();
+  c.low = n[pos[3]].to_f64();
+  c.close = n[pos[4]].to_f64();
+  if (count == std::size(KEYS)) c.volume = n[pos[5]].to_f64();
   return true;
 }
 
@@ -174,13 +185,29 @@ ReadResult<Side> read_side(Reader& r) {
   return *idx == 0 ? Side::Buy : Side::Sell;
 }
 
-ReadResult<std::vector<Candle>> read_candles(Reader& r) {
-  std::vector<Candle> out;
-  auto ok = json::read_seq(r, [&](Reader& rd) -> std::expected<void, json::Error> {
-    if (read_candle_fast(rd, out)) return {};
+std::expected<void, json::Error> read_candles_into(Reader& r, std::vector<Candle>& out) {
+  out.clear();
+  bool reserved = false;
+  return json::read_seq(r, [&](Reader& rd) -> std::expected<void, json::Error> {
+    const std::size_t at = rd.consumed();
+    const bool fast = read_candle_fast(rd, out);
+    if (!reserved && fast) {
+      // Room for the rest of the text in candles as long as the first, and
+      // an eighth more: one allocation for a long list, not a doubling
+      // series. Pages never written are never touched.
+      reserved = true;
+      const std::size_t each = rd.consumed() - at + 1;
+      const std::size_t room = rd.remaining() / each;
+      out.reserve(out.size() + room + room / 8 + 16);
+    }
+    if (fast) return {};
     return json::read_record(rd, out.emplace_back(), CANDLE);
   });
-  if (!ok) return std::unexpected(std::move(ok.error()));
+}
+
+ReadResult<std::vector<Candle>> read_candles(Reader& r) {
+  std::vector<Candle> out;
+  if (auto ok = read_candles_into(r, out); !ok) return std::unexpected(std::move(ok.error()));
   return out;
 }
 ReadResult<std::vector<Level>> read_levels(Reader& r) { return read_list(r, LEVEL); }

@@ -41,6 +41,8 @@ ReadResult<Side> read_side(json::Reader& r);
 
 // Required lists ("a sequence" for anything but an array).
 ReadResult<std::vector<Candle>> read_candles(json::Reader& r);
+// The same into out, cleared first and its storage reused.
+std::expected<void, json::Error> read_candles_into(json::Reader& r, std::vector<Candle>& out);
 ReadResult<std::vector<Level>> read_levels(json::Reader& r);
 ReadResult<std::vector<CrossSectionMember>> read_section_members(json::Reader& r);
 

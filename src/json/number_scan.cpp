@@ -1,6 +1,10 @@
-// The number grammar: digits are gathered once; exact and table cases are
-// computed here, the rest goes to from_chars.
+// The number grammar: digits are gathered once and the value is built from
+// them in the same pass (exact small cases directly, the rest by the
+// Eisel-Lemire product with a 128-bit power of five); only what that cannot
+// decide goes back to from_chars.
 #include "json/number_scan.hpp"
+
+#include <fast_float/decimal_to_binary.h>
 
 #include <charconv>
 #include <cstddef>
@@ -36,6 +40,24 @@ Gathered gather(const char* p, const char* end, std::uint64_t mant, int digits) 
 
 NumberScan fault(const char* stop, NumberFault f) { return NumberScan{Number{}, stop, f}; }
 NumberScan value(const char* stop, Number n) { return NumberScan{n, stop, NumberFault::None}; }
+
+// The standard reader for what the product leaves undecided.
+NumberScan from_chars_fallback(const char* start, const char* p, bool negative, int int_digits, int lead_zeros,
+                               std::int64_t exp) {
+  double v = 0.0;
+  auto r = std::from_chars(start, p, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Decimal exponent of the first nonzero digit decides: overflow is an
+    // error, underflow reads as zero with the literal's sign.
+    const std::int64_t first_digit_exp = int_digits > 0 ? exp + int_digits - 1 : exp - lead_zeros - 1;
+    if (first_digit_exp > 0) return fault(p, NumberFault::OutOfRange);
+    return value(p, Number::from_float(negative ? -0.0 : 0.0));
+  }
+  if (r.ec != std::errc{} || r.ptr != p) return fault(p, NumberFault::Invalid);
+  if (v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
+    return fault(p, NumberFault::OutOfRange);
+  return value(p, Number::from_float(v));
+}
 
 }  // namespace
 
@@ -128,19 +150,19 @@ NumberScan scan_number(const char* p, const char* end) noexcept {
     }
     return value(p, Number::from_float(negative ? -v : v));
   }
-  double v = 0.0;
-  auto r = std::from_chars(start, p, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Decimal exponent of the first nonzero digit decides: overflow is an
-    // error, underflow reads as zero with the literal's sign.
-    const std::int64_t first_digit_exp = int_digits > 0 ? exp + int_digits - 1 : exp - lead_zeros - 1;
-    if (first_digit_exp > 0) return fault(p, NumberFault::OutOfRange);
-    return value(p, Number::from_float(sign * 0.0));
+  // w * 10^q correctly rounded; with digits dropped beyond the nineteenth
+  // the value lies between mant and mant + 1 units, decided when both round
+  // alike. A negative power2 means the product could not decide.
+  using Binary = fast_float::binary_format<double>;
+  fast_float::adjusted_mantissa am = fast_float::compute_float<Binary>(exp10, mant);
+  if (nonzero_dropped && am.power2 >= 0 && am != fast_float::compute_float<Binary>(exp10, mant + 1)) am.power2 = -1;
+  if (am.power2 >= 0) {
+    if (am.power2 == Binary::infinite_power()) return fault(p, NumberFault::OutOfRange);
+    double v = 0.0;
+    fast_float::to_float(negative, am, v);
+    return value(p, Number::from_float(v));
   }
-  if (r.ec != std::errc{} || r.ptr != p) return fault(p, NumberFault::Invalid);
-  if (v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
-    return fault(p, NumberFault::OutOfRange);
-  return value(p, Number::from_float(v));
+  return from_chars_fallback(start, p, negative, int_digits, lead_zeros, exp);
 }
 
 }  // namespace velmor::json

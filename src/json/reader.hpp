@@ -60,6 +60,7 @@ class Reader {
   // Positions an error that has none at the last byte consumed.
   Error position(Error e) const;
   std::size_t consumed() const noexcept { return static_cast<std::size_t>(cur_ - begin_); }
+  std::size_t remaining() const noexcept { return static_cast<std::size_t>(end_ - cur_); }
 
   // Skips white space; the next byte, or "EOF while parsing a value".
   std::expected<char, Error> peek_value();

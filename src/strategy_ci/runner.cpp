@@ -50,19 +50,17 @@ std::string write_run_request(const json::Value& strategy, std::span<const core:
   return out;
 }
 
-std::expected<std::string, CiError> run_backtest_text(const json::Value& strategy,
-                                                      std::span<const core::Candle> candles, std::string& request) {
-  write_run_request(request, strategy, candles);
-  auto reply = backtest::run_request(request);
+std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
+                                                           std::span<const core::Candle> candles, RunBuffers& buffers) {
+  write_run_request(buffers.request, strategy, candles);
+  auto reply = backtest::run_request(buffers.request, buffers.scratch);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
-  return std::move(*reply);
+  return *reply;
 }
 
 std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles) {
-  auto reply = [&]() -> std::expected<std::string, CiError> {
-    std::string request;
-    return run_backtest_text(strategy, candles, request);
-  }();
+  RunBuffers buffers;
+  auto reply = run_backtest_text(strategy, candles, buffers);
   if (!reply) return std::unexpected(std::move(reply.error()));
   auto result = json::parse(*reply);
   if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));

@@ -6,19 +6,23 @@
 #include <expected>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "backtest/request.hpp"
 #include "core/records.hpp"
 #include "json/value.hpp"
 #include "strategy_ci/error.hpp"
 
 namespace velmor::strategy_ci {
 
-// The buffers one worker reuses from run to run: the request text and the
-// perturbed candles of a fuzz run.
+// The buffers one worker reuses from run to run: the request text, the
+// perturbed candles of a fuzz run, and the engine's candles, equity curve
+// and result text.
 struct RunBuffers {
   std::string request;
   std::vector<core::Candle> perturbed;
+  backtest::RunScratch scratch;
 };
 
 // The run-request text {"candles":[...],"spec":...}: compact, every object's
@@ -27,10 +31,10 @@ std::string write_run_request(const json::Value& strategy, std::span<const core:
 // The same into out (cleared first, its storage reused).
 void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles);
 
-// The engine's result text, the request written into `request` (a buffer
-// reused from run to run).
-std::expected<std::string, CiError> run_backtest_text(const json::Value& strategy,
-                                                      std::span<const core::Candle> candles, std::string& request);
+// The engine's result text, written into the buffers (valid until they run
+// again), the request written into buffers.request.
+std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
+                                                           std::span<const core::Candle> candles, RunBuffers& buffers);
 
 // Runs the strategy over the candles; the engine's failures come back as
 // CiError::Backtest.

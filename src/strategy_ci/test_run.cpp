@@ -82,7 +82,7 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
                                             StopCheck* stop) {
   const auto* candles = data.find(test.dataset_ref);
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
-  auto reply = run_backtest_text(test.strategy, *candles, buffers.request);
+  auto reply = run_backtest_text(test.strategy, *candles, buffers);
   if (!reply) return std::unexpected(std::move(reply.error()));
 
   TestResult out;
@@ -97,7 +97,6 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
     if (!checked) return std::unexpected(std::move(checked.error()));
     out.property_results = std::move(*checked);
   }
-  *reply = std::string();  // the base run is done with: keep the fuzz runs' working set small
   if (test.fuzz) {
     auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers, stop);
     if (!failures) return std::unexpected(std::move(failures.error()));

@@ -311,6 +311,25 @@ TEST(RunRequest, SameTextEveryTimeAndOnEveryThread) {
   for (auto& o : outs) threads.emplace_back([&o, &text] { o = *run_request(text); });
   for (auto& t : threads) t.join();
   for (const auto& o : outs) EXPECT_EQ(o, first);
+
+  // A scratch kept from call to call: the same text, written into the
+  // storage of the call before, whichever request ran in it last.
+  RunScratch scratch;
+  const auto short_text = request(s, flat_candles({100, 101, 99}));
+  for (const std::string* t : {&text, &short_text, &text}) {
+    auto r = run_request(*t, scratch);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, run_ok(*t));
+  }
+  ASSERT_TRUE(run_request(text, scratch, CodePath::Baseline).has_value());
+  const char* result_storage = scratch.result.data();
+  const core::Candle* candle_storage = scratch.candles.data();
+  const EquityPoint* equity_storage = scratch.equity.data();
+  ASSERT_TRUE(run_request(text, scratch, CodePath::Baseline).has_value());
+  EXPECT_EQ(scratch.result.data(), result_storage);
+  EXPECT_EQ(scratch.candles.data(), candle_storage);
+  EXPECT_EQ(scratch.equity.data(), equity_storage);
+  EXPECT_EQ(run_request(request(s, "[]"), scratch).error().display(), "invalid input data: no candles");
 }
 
 }  // namespace

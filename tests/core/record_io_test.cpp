@@ -164,6 +164,12 @@ TEST(RecordIo, CandleListFastPathMatchesFieldTable) {
       "[ [ 1 , 2 , 3 , 4 , 5 ] ,\n\t{\"time\" : 1 , \"open\":2,\"high\":3,\"low\":4,\"close\":5 ,\"volume\": 6 } ]",
       R"([{"time":-5,"open":100.12345678901234,"high":1.7976931348623157e308,"low":5e-324,"close":-1e-400}])",
       "[[-9223372036854775808,18446744073709551616,123456789012345678901234,0.1e-22,1e23,2]]",
+      // Keys in byte order, as the strategy CI writes them.
+      R"([{"close":5,"high":3,"low":4,"open":2.25,"time":1,"volume":6},{"close":5,"high":3,"low":4,"open":2,"time":-7}])",
+      R"([{"close":5,"high":3,"low":4,"open":2,"time":9223372036854775808}])",
+      R"([{"close":5,"high":3,"low":4,"open":2,"time":1.5}])",
+      R"([{"close":null,"high":3,"low":4,"open":2,"time":1}])",
+      R"([{"close":5,"high":3,"low":4,"open":2}])",
       // Other forms the field table reads.
       R"([{"open":2,"time":1,"high":3,"low":4,"close":5}])",
       R"([{"time":1,"open":2,"high":3,"low":4,"close":5,"extra":[1]}])",

@@ -180,8 +180,8 @@ TEST(CheckProperties, OnAnEngineRun) {
       {R"(["min_trades_ge", 1])", "", true, std::nullopt},
       {R"(["pnl_ge", 0])", "", false, std::nullopt},
   };
-  std::string request;
-  auto text = run_backtest_text(parse_ok(testing::STRATEGY), *data->find("d"), request);
+  RunBuffers buffers;
+  auto text = run_backtest_text(parse_ok(testing::STRATEGY), *data->find("d"), buffers);
   ASSERT_TRUE(text.has_value());
   for (const auto& c : cases) {
     const Property p = prop(c.property);

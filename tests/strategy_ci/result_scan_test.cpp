@@ -112,11 +112,11 @@ TEST(ResultScan, AgreesWithThePathMap) {
                              R"(["field_in_range", "equity[3].time", 0, 1])", R"(["field_in_range", "symbol", 0, 1])"});
   auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + testing::CANDLES + "}"));
   ASSERT_TRUE(data.has_value());
-  std::string request;
-  auto engine_text = run_backtest_text(parse_ok(testing::STRATEGY), *data->find("d"), request);
+  RunBuffers buffers;
+  auto engine_text = run_backtest_text(parse_ok(testing::STRATEGY), *data->find("d"), buffers);
   ASSERT_TRUE(engine_text.has_value());
   const std::string docs[] = {
-      *engine_text,
+      std::string(*engine_text),
       R"({"metrics":{"pnl":-1,"sharpe":null,"max_drawdown":0.001,"num_trades":0},"equity":[{"equity":2},{"equity":1}],)"
       R"("trades":[{"exit_price":null}],"equity_curve":[1,0.5],"symbol":3})",
       R"({"equity":[null,{"equity":5},{"time":1}],"pnl":null,"metrics":[]})",

@@ -81,13 +81,13 @@ using testing::STRATEGY;
 TEST(RunBacktestText, TheTextThatRunBacktestParses) {
   auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
   const json::Value strategy = parse_ok(STRATEGY);
-  std::string request;
-  auto text = run_backtest_text(strategy, *data->find("d"), request);
+  RunBuffers buffers;
+  auto text = run_backtest_text(strategy, *data->find("d"), buffers);
   auto tree = run_backtest(strategy, *data->find("d"));
   ASSERT_TRUE(text.has_value() && tree.has_value());
   EXPECT_EQ(parse_ok(*text), *tree);
-  EXPECT_EQ(request, write_run_request(strategy, *data->find("d")));
-  auto refused = run_backtest_text(strategy, {}, request);
+  EXPECT_EQ(buffers.request, write_run_request(strategy, *data->find("d")));
+  auto refused = run_backtest_text(strategy, {}, buffers);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().display(), "backtest error: invalid input data: no candles");
 }
