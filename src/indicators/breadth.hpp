@@ -48,6 +48,8 @@ struct BreadthTallies {
   double a() const { return static_cast<double>(advancers); }
   double d() const { return static_cast<double>(decliners); }
   // Advancers over decliners, a bar without decliners dividing by 1.
+  // Members that moved either way, at least 1.
+  double movers() const { return static_cast<double>(std::max<std::uint64_t>(advancers + decliners, 1)); }
   double advance_decline_ratio() const { return a() / static_cast<double>(std::max<std::uint64_t>(decliners, 1)); }
   double up_down_volume_ratio() const { return up_volume / std::max(down_volume, 1.0); }
   double trin() const { return advance_decline_ratio() / (std::max(up_volume, 1.0) / std::max(down_volume, 1.0)); }
