@@ -1,14 +1,18 @@
 // Update cost of each indicator type built so far: ns per update over
-// 1,000,000 closes, through the adapter as the engine drives it.
+// 1,000,000 bars, through the adapter as the engine drives it. Feed-fed
+// types get generated feeds: a derivatives snapshot, a book of 10 levels a
+// side, 5 trade prints and a cross-section of 50 members per bar.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/indicator.hpp"
+#include "core/records.hpp"
 #include "indicators/adapter.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
@@ -78,10 +82,105 @@ const std::vector<double>& references() {
   return r;
 }
 
+// The feed records, generated once around the first kFeedBars closes and
+// cycled through: 1,000,000 sections of 50 members would not fit in
+// memory, and a pool larger than the caches reads as a real run does.
+constexpr std::size_t kFeedBars = 1 << 14;
+constexpr std::size_t kBookDepth = 10;
+constexpr std::size_t kPrintsPerBar = 5;
+constexpr std::size_t kMembers = 50;
+
+struct Feeds {
+  std::vector<core::DerivativesTick> ticks;
+  std::vector<core::OrderBook> books;
+  std::vector<core::TradePrint> prints;  // kPrintsPerBar per bar
+  std::vector<core::CrossSection> sections;
+};
+
+const Feeds& feeds() {
+  static const Feeds f = [] {
+    const auto& bars = candles();
+    Feeds g;
+    g.ticks.reserve(kFeedBars);
+    g.books.reserve(kFeedBars);
+    g.prints.reserve(kFeedBars * kPrintsPerBar);
+    g.sections.reserve(kFeedBars);
+    std::uint64_t s = 0x853c49e6748fea9bULL;
+    // [0, 1)
+    auto next = [&s] {
+      s ^= s << 13;
+      s ^= s >> 7;
+      s ^= s << 17;
+      return static_cast<double>(s % 10007) / 10007.0;
+    };
+    double oi = 1e6;
+    for (std::size_t i = 0; i < kFeedBars; ++i) {
+      const core::Candle& c = bars[i];
+      const double px = c.close;
+      oi = std::max(1.0, oi + (next() - 0.5) * 1e4);
+      g.ticks.push_back({(next() - 0.5) * 2e-4, px * (1.0 + (next() - 0.5) * 1e-3), px,
+                         px * (1.0 + next() * 2e-3), oi, 400.0 + 200.0 * next(), 400.0 + 200.0 * next(),
+                         300.0 + 100.0 * next(), 300.0 + 100.0 * next(), 20.0 * next(), 20.0 * next(), c.time});
+      core::OrderBook b;
+      for (std::size_t j = 0; j < kBookDepth; ++j) {
+        const double step = 0.01 * static_cast<double>(j + 1);
+        b.bids.push_back({px - step, 1.0 + 9.0 * next()});
+        b.asks.push_back({px + step, 1.0 + 9.0 * next()});
+      }
+      g.books.push_back(std::move(b));
+      for (std::size_t k = 0; k < kPrintsPerBar; ++k)
+        g.prints.push_back({px + (next() - 0.5) * 0.05, 0.1 + 3.0 * next(),
+                            next() < 0.5 ? core::Side::Buy : core::Side::Sell, c.time + static_cast<std::int64_t>(k)});
+      core::CrossSection x;
+      x.timestamp = c.time;
+      for (std::size_t m = 0; m < kMembers; ++m) {
+        const double u = next();
+        const double change = u < 0.1 ? 0.0 : (u - 0.5) * 4.0;
+        x.members.push_back({change, 1000.0 * next(), next() < 0.05, next() < 0.05, false, false});
+      }
+      g.sections.push_back(std::move(x));
+    }
+    return g;
+  }();
+  return f;
+}
+
+// As drive, with the feed records of the type's input kind pointed at (the
+// snapshot is held by value in the context and copied in).
+double drive_feeds(core::IndicatorAdapter& adapter, const std::vector<core::Candle>& bars, registry::InputKind kind) {
+  using K = registry::InputKind;
+  const Feeds& f = feeds();
+  const bool ticks = kind == K::Derivatives;
+  const bool books = kind == K::OrderBook || kind == K::TradesBook;
+  const bool prints = kind == K::Trades || kind == K::TradesBook;
+  const bool sections = kind == K::CrossSection;
+  const std::span<const core::TradePrint> all_prints(f.prints);
+  double acc = 0.0;
+  core::Candle slot{};
+  core::BarContext ctx{std::nullopt, std::nullopt, slot, {}, nullptr, nullptr};
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    slot = bars[i];
+    const std::size_t k = i % kFeedBars;
+    if (ticks) ctx.derivs = f.ticks[k];
+    if (books) ctx.book = &f.books[k];
+    if (prints) ctx.trades = all_prints.subspan(k * kPrintsPerBar, kPrintsPerBar);
+    if (sections) ctx.section = &f.sections[k];
+    if (auto v = adapter.update(ctx)) acc += *v;
+  }
+  return acc;
+}
+
+bool feed_fed(registry::InputKind kind) {
+  using K = registry::InputKind;
+  return kind == K::Derivatives || kind == K::OrderBook || kind == K::Trades || kind == K::TradesBook ||
+         kind == K::CrossSection;
+}
+
 // Params: the type name and its period.
-void BM_Update(benchmark::State& state, std::string type, bool pair) {
+void BM_Update(benchmark::State& state, std::string type, registry::InputKind kind) {
   const auto& bars = candles();
-  const std::vector<double>* refs = pair ? &references() : nullptr;
+  const std::vector<double>* refs = kind == registry::InputKind::Pair ? &references() : nullptr;
+  if (feed_fed(kind)) feeds();
   const std::vector<double> params = *registry::sample_params(type, static_cast<std::uint64_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
@@ -92,7 +191,7 @@ void BM_Update(benchmark::State& state, std::string type, bool pair) {
     }
     auto adapter = std::move(*built);
     state.ResumeTiming();
-    double acc = drive(*adapter, bars, refs);
+    double acc = feed_fed(kind) ? drive_feeds(*adapter, bars, kind) : drive(*adapter, bars, refs);
     benchmark::DoNotOptimize(acc);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBars));
@@ -120,8 +219,7 @@ BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
 const int registered = [] {
   for (const auto& e : registry::catalogue()) {
     if (e.build == nullptr || e.route == registry::Route::Alias || !registry::sample_params(e.name, 14)) continue;
-    benchmark::RegisterBenchmark(("update/" + std::string(e.name)).c_str(), BM_Update, std::string(e.name),
-                                 e.input == registry::InputKind::Pair)
+    benchmark::RegisterBenchmark(("update/" + std::string(e.name)).c_str(), BM_Update, std::string(e.name), e.input)
         ->Arg(14)
         ->Arg(200)
         ->Unit(benchmark::kMillisecond);

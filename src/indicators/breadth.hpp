@@ -2,6 +2,7 @@
 // Market breadth: the member tallies of one cross-section and the types
 // that condense the current cross-section into one number.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <expected>
@@ -28,31 +29,52 @@ struct BreadthTallies {
 
   static BreadthTallies of(const core::CrossSection& s) {
     BreadthTallies t;
+    // Free of branches, since a change's sign is a coin toss per member: a
+    // member that does not count adds its volume masked to +0.0, which
+    // leaves a non-zero sum as it was (volumes are not negative). Only the
+    // sign of a zero sum can differ from the member-order sum, so a zero
+    // sum is taken again.
     for (const auto& m : s.members) {
-      if (m.change > 0.0) {
-        ++t.advancers;
-        t.up_volume = t.up_volume + m.volume;
-      } else if (m.change < 0.0) {
-        ++t.decliners;
-        t.down_volume = t.down_volume + m.volume;
-      }
+      const bool up = m.change > 0.0;
+      const bool down = m.change < 0.0;
+      t.advancers += up ? 1 : 0;
+      t.decliners += down ? 1 : 0;
+      t.up_volume = t.up_volume + masked(m.volume, up);
+      t.down_volume = t.down_volume + masked(m.volume, down);
       t.new_highs += m.new_high ? 1 : 0;
       t.new_lows += m.new_low ? 1 : 0;
       t.above_ma += m.above_ma ? 1 : 0;
       t.bullish += m.bullish_signal ? 1 : 0;
     }
     t.members = s.members.size();
+    if (t.up_volume == 0.0 || t.down_volume == 0.0) t.sum_volumes(s);
     return t;
   }
 
   double a() const { return static_cast<double>(advancers); }
   double d() const { return static_cast<double>(decliners); }
+  // Members that moved either way, at least 1.
+  double movers() const { return static_cast<double>(std::max<std::uint64_t>(advancers + decliners, 1)); }
   // Advancers over decliners, a bar without decliners dividing by 1.
   double advance_decline_ratio() const { return a() / static_cast<double>(std::max<std::uint64_t>(decliners, 1)); }
   double up_down_volume_ratio() const { return up_volume / std::max(down_volume, 1.0); }
   double trin() const { return advance_decline_ratio() / (std::max(up_volume, 1.0) / std::max(down_volume, 1.0)); }
   double percent_of_members(std::uint64_t count) const {
     return static_cast<double>(count) * 100.0 / static_cast<double>(members);
+  }
+
+ private:
+  static double masked(double v, bool keep) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & (std::uint64_t{0} - (keep ? 1U : 0U)));
+  }
+  // The two volume sums in member order, from -0.0.
+  [[gnu::noinline, gnu::cold]] void sum_volumes(const core::CrossSection& s) {
+    up_volume = -0.0;
+    down_volume = -0.0;
+    for (const auto& m : s.members) {
+      if (m.change > 0.0) up_volume = up_volume + m.volume;
+      if (m.change < 0.0) down_volume = down_volume + m.volume;
+    }
   }
 };
 

@@ -11,6 +11,7 @@
 #include "indicators/adx_aroon_mama.hpp"
 #include "indicators/adxr.hpp"
 #include "indicators/alligator.hpp"
+#include "indicators/amihud_illiquidity.hpp"
 #include "indicators/aroon.hpp"
 #include "indicators/atr_trailing_stops.hpp"
 #include "indicators/autocorrelation_periodogram.hpp"
@@ -31,6 +32,7 @@
 #include "indicators/cointegration.hpp"
 #include "indicators/connors_rsi.hpp"
 #include "indicators/correlation_regression.hpp"
+#include "indicators/cumulative_breadth.hpp"
 #include "indicators/demand_index.hpp"
 #include "indicators/derivatives_features.hpp"
 #include "indicators/directional_movement.hpp"
@@ -69,6 +71,7 @@
 #include "indicators/kase_devstop.hpp"
 #include "indicators/kst.hpp"
 #include "indicators/kvo.hpp"
+#include "indicators/kyles_lambda.hpp"
 #include "indicators/lead_lag_cross_correlation.hpp"
 #include "indicators/linreg.hpp"
 #include "indicators/macd.hpp"
@@ -143,6 +146,7 @@
 #include "indicators/volume_profile.hpp"
 #include "indicators/volume_weighted_sr.hpp"
 #include "indicators/vortex.hpp"
+#include "indicators/vpin.hpp"
 #include "indicators/vwap.hpp"
 #include "indicators/vwma.hpp"
 #include "indicators/wave_trend.hpp"
@@ -168,21 +172,21 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AccelerationBands",          "",               "UF",       Candle,        Own,     "AccelerationBands",         true,  &ind::builder<ind::AccelerationBands>},
     {"AcceleratorOscillator",      "",               "UUU",      Candle,        Own,     "AcceleratorOscillator",     false, &ind::builder<ind::AcceleratorOscillator>},
     {"AdOscillator",               "",               "",         Candle,        Own,     "AdOscillator",              false, &ind::builder<ind::AdOscillator>},
-    {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"AdVolumeLine",               "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AdVolumeLine>},
     {"AdaptiveCci",                "",               "U",        Candle,        Own,     "AdaptiveCci",               false, &ind::builder<ind::AdaptiveCci>},
     {"AdaptiveCycle",              "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AdaptiveCycle>},
     {"AdaptiveLaguerreFilter",     "",               "U",        Close,         Own,     "AdaptiveLaguerreFilter",    false, &ind::builder<ind::AdaptiveLaguerreFilter>},
     {"AdaptiveRsi",                "",               "U",        Close,         Own,     "AdaptiveRsi",               false, &ind::builder<ind::AdaptiveRsi>},
     {"Adl",                        "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Adl>},
     {"AdvanceBlock",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AdvanceBlock>},
-    {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"AdvanceDecline",             "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AdvanceDecline>},
     {"AdvanceDeclineRatio",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::AdvanceDeclineRatio>},
     {"Adx",                        "",               "U",        Candle,        Own,     "Adx",                       true,  &ind::builder<ind::AdxIndicator>},
     {"Adxr",                       "",               "U",        Candle,        Own,     "Adxr",                      false, &ind::builder<ind::Adxr>},
     {"Alligator",                  "",               "UUU",      Candle,        Own,     "Alligator",                 true,  &ind::builder<ind::Alligator>},
     {"Alma",                       "",               "UFF",      Close,         Own,     "Alma",                      false, &ind::builder<ind::Alma>},
     {"Alpha",                      "",               "UF",       Pair,          Own,     "Alpha",                     false, &ind::builder<ind::Alpha>},
-    {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, nullptr},
+    {"AmihudIlliquidity",          "",               "U",        Trades,        Shared,  "RealizedVolatility",        false, &ind::builder<ind::AmihudIlliquidity>},
     {"AnchoredRsi",                "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::AnchoredRsi>},
     {"AnchoredVwap",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AnchoredVwap>},
     {"AndrewsPitchfork",           "",               "U",        Candle,        Own,     "AndrewsPitchfork",          true,  &ind::builder<ind::AndrewsPitchfork>},
@@ -214,7 +218,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"BollingerBands",             "",               "UF",       Close,         Own,     "BollingerBands",            true,  &ind::builder<ind::BollingerBandsIndicator>},
     {"BollingerBandwidth",         "",               "UF",       Close,         Shared,  "BollingerBandwidth",        false, &ind::builder<ind::BollingerBandwidth>},
     {"BomarBands",                 "",               "UF",       Close,         Own,     "BomarBands",                true,  &ind::builder<ind::BomarBands>},
-    {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, nullptr},
+    {"BreadthThrust",              "",               "U",        CrossSection,  Own,     "BreadthThrust",             false, &ind::builder<ind::BreadthThrust>},
     {"Breakaway",                  "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Breakaway>},
     {"BullishPercentIndex",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::BullishPercentIndex>},
     {"BurkeRatio",                 "",               "U",        Close,         Own,     "BurkeRatio",                false, &ind::builder<ind::BurkeRatio>},
@@ -249,7 +253,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Counterattack",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Counterattack>},
     {"Crab",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Crab>},
     {"CumulativeVolumeDelta",      "",               "",         Trades,        Factory, "",                          false, &ind::builder<ind::CumulativeVolumeDelta>},
-    {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"CumulativeVolumeIndex",      "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::CumulativeVolumeIndex>},
     {"CupAndHandle",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::CupAndHandle>},
     {"CyberneticCycle",            "",               "U",        Close,         Factory, "",                          false, &ind::builder<ind::CyberneticCycle>},
     {"Cypher",                     "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Cypher>},
@@ -276,7 +280,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Dx",                         "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::Dx>},
     {"DynamicMomentumIndex",       "",               "U",        Close,         Own,     "DynamicMomentumIndex",      false, &ind::builder<ind::DynamicMomentumIndex>},
     {"EaseOfMovement",             "",               "U",        Candle,        Own,     "EaseOfMovement",            false, &ind::builder<ind::EaseOfMovement>},
-    {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, nullptr},
+    {"EffectiveSpread",            "",               "",         TradesBook,    Factory, "",                          false, &ind::builder<ind::EffectiveSpread>},
     {"EhlersStochastic",           "",               "U",        Close,         Own,     "EhlersStochastic",          false, &ind::builder<ind::EhlersStochastic>},
     {"Ehma",                       "",               "U",        Close,         Own,     "Ehma",                      false, &ind::builder<ind::Ehma>},
     {"ElderImpulse",               "",               "UUUU",     Close,         Own,     "ElderImpulse",              false, &ind::builder<ind::ElderImpulse>},
@@ -336,7 +340,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"HeikinAshi",                 "",               "",         Candle,        Factory, "",                          true,  &ind::builder<ind::HeikinAshi>},
     {"HeikinAshiOscillator",       "",               "U",        Candle,        Factory, "",                          false, &ind::builder<ind::HeikinAshiOscillator>},
     {"HiLoActivator",              "",               "U",        Candle,        Own,     "HiLoActivator",             false, &ind::builder<ind::HiLoActivator>},
-    {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, nullptr},
+    {"HighLowIndex",               "",               "U",        CrossSection,  Own,     "HighLowIndex",              false, &ind::builder<ind::HighLowIndex>},
     {"HighLowRange",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighLowRange>},
     {"HighLowVolumeNodes",         "",               "UU",       Candle,        Own,     "HighLowVolumeNodes",        true,  &ind::builder<ind::HighLowVolumeNodes>},
     {"HighWave",                   "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::HighWave>},
@@ -379,7 +383,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Kst",                        "",               "UUUUUUUUU", Close,         Own,     "Kst",                       true,  &ind::builder<ind::Kst>},
     {"Kurtosis",                   "",               "U",        Close,         Own,     "Kurtosis",                  false, &ind::builder<ind::Kurtosis>},
     {"Kvo",                        "",               "UU",       Candle,        Own,     "Kvo",                       false, &ind::builder<ind::Kvo>},
-    {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, nullptr},
+    {"KylesLambda",                "",               "U",        TradesBook,    Own,     "KylesLambda",               false, &ind::builder<ind::KylesLambda>},
     {"LadderBottom",               "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::LadderBottom>},
     {"LaguerreRsi",                "",               "F",        Close,         Factory, "",                          false, &ind::builder<ind::LaguerreRsi>},
     {"LeadLagCrossCorrelation",    "",               "UU",       Pair,          Own,     "LeadLagCrossCorrelation",   true,  &ind::builder<ind::LeadLagCrossCorrelation>},
@@ -407,8 +411,8 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"MatHold",                    "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MatHold>},
     {"MatchingLow",                "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::MatchingLow>},
     {"MaxDrawdown",                "",               "U",        Close,         Own,     "MaxDrawdown",               false, &ind::builder<ind::MaxDrawdown>},
-    {"McClellanOscillator",        "",               "",         CrossSection,  Factory, "",                          false, nullptr},
-    {"McClellanSummationIndex",    "",               "",         CrossSection,  Factory, "",                          false, nullptr},
+    {"McClellanOscillator",        "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::McClellanOscillator>},
+    {"McClellanSummationIndex",    "",               "",         CrossSection,  Factory, "",                          false, &ind::builder<ind::McClellanSummationIndex>},
     {"McGinleyDynamic",            "",               "U",        Close,         Shared,  "FisherTransform",           false, &ind::builder<ind::McGinleyDynamic>},
     {"MedianAbsoluteDeviation",    "",               "U",        Close,         Own,     "MedianAbsoluteDeviation",   false, &ind::builder<ind::MedianAbsoluteDeviation>},
     {"MedianChannel",              "",               "UF",       Close,         Own,     "MedianChannel",             true,  &ind::builder<ind::MedianChannel>},
@@ -478,7 +482,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"QuartileBands",              "",               "U",        Close,         Shared,  "RollingIqr",                true,  &ind::builder<ind::QuartileBands>},
     {"QuotedSpread",               "",               "",         OrderBook,     Factory, "",                          false, &ind::builder<ind::QuotedSpread>},
     {"RSquared",                   "",               "U",        Close,         Own,     "RSquared",                  false, &ind::builder<ind::RSquared>},
-    {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, nullptr},
+    {"RealizedSpread",             "",               "U",        TradesBook,    Own,     "RealizedSpread",            false, &ind::builder<ind::RealizedSpread>},
     {"RealizedVolatility",         "",               "U",        Close,         Shared,  "RealizedVolatility",        false, &ind::builder<ind::RealizedVolatility>},
     {"RecoveryFactor",             "",               "",         Close,         Factory, "",                          false, &ind::builder<ind::RecoveryFactor>},
     {"RectangleRange",             "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::RectangleRange>},
@@ -494,7 +498,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"Rocr",                       "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr>},
     {"Rocr100",                    "",               "U",        Close,         Shared,  "LogReturn",                 false, &ind::builder<ind::Rocr100>},
     {"RogersSatchellVolatility",   "",               "UU",       Candle,        Shared,  "GarmanKlassVolatility",     false, &ind::builder<ind::RogersSatchellVolatility>},
-    {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, nullptr},
+    {"RollMeasure",                "",               "U",        Trades,        Own,     "RollMeasure",               false, &ind::builder<ind::RollMeasure>},
     {"RollingCorrelation",         "",               "U",        Pair,          Own,     "RollingCorrelation",        false, &ind::builder<ind::RollingCorrelation>},
     {"RollingCovariance",          "",               "U",        Pair,          Own,     "RollingCovariance",         false, &ind::builder<ind::RollingCovariance>},
     {"RollingIqr",                 "",               "U",        Close,         Shared,  "RollingIqr",                false, &ind::builder<ind::RollingIqr>},
@@ -638,7 +642,7 @@ constexpr std::array<CatalogueEntry, 497> kRows{{
     {"VolumeWeightedMacd",         "",               "UUU",      Candle,        Own,     "VolumeWeightedMacd",        true,  &ind::builder<ind::VolumeWeightedMacd>},
     {"VolumeWeightedSr",           "",               "U",        Candle,        Own,     "VolumeWeightedSr",          true,  &ind::builder<ind::VolumeWeightedSr>},
     {"Vortex",                     "",               "U",        Candle,        Own,     "Vortex",                    true,  &ind::builder<ind::Vortex>},
-    {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, nullptr},
+    {"Vpin",                       "",               "FU",       Trades,        Own,     "Vpin",                      false, &ind::builder<ind::Vpin>},
     {"Vwap",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Vwap>},
     {"VwapStdDevBands",            "",               "F",        Candle,        Factory, "",                          true,  &ind::builder<ind::VwapStdDevBands>},
     {"Vwma",                       "",               "U",        Candle,        Own,     "Vwma",                      false, &ind::builder<ind::Vwma>},

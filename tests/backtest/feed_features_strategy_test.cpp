@@ -93,6 +93,73 @@ std::string request_with(const std::string& indicators, const std::string& entry
   return R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "," + feed + "}";
 }
 
+// "books":[...], one book per bar.
+std::string books_json(const std::vector<core::OrderBook>& books) {
+  std::string feed = R"("books":[)";
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += R"({"bids":)";
+    feed += level_json(books[i].bids);
+    feed += R"(,"asks":)";
+    feed += level_json(books[i].asks);
+    feed += '}';
+  }
+  return feed + "]";
+}
+
+// "sections":[...], one cross-section per bar.
+std::string sections_json(const std::vector<core::CrossSection>& sections) {
+  std::string feed = R"("sections":[)";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += R"({"members":[)";
+    for (std::size_t k = 0; k < sections[i].members.size(); ++k) {
+      if (k > 0) feed += ',';
+      feed += R"({"change":)";
+      feed += text_of(sections[i].members[k].change);
+      feed += R"(,"volume":)";
+      feed += text_of(sections[i].members[k].volume);
+      feed += '}';
+    }
+    feed += "]}";
+  }
+  return feed + "]";
+}
+
+// "trades":[...], the prints of each bar.
+std::string trades_json(const std::vector<std::vector<core::TradePrint>>& prints) {
+  std::string feed = R"("trades":[)";
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    if (i > 0) feed += ',';
+    feed += '[';
+    for (std::size_t k = 0; k < prints[i].size(); ++k) {
+      if (k > 0) feed += ',';
+      feed += R"({"price":)";
+      feed += text_of(prints[i][k].price);
+      feed += R"(,"size":)";
+      feed += text_of(prints[i][k].size);
+      feed += prints[i][k].side == core::Side::Sell ? R"(,"side":"sell"})" : R"(,"side":"buy"})";
+    }
+    feed += ']';
+  }
+  return feed + "]";
+}
+
+// Whether the type's values change when a record the engine refuses is fed
+// as given: the refused record would have mattered. ctx_of(i, as_given)
+// gives bar i's context.
+template <class CtxOf>
+bool refused_record_matters(const std::string& type, const std::vector<double>& params, std::size_t bars,
+                            CtxOf ctx_of) {
+  auto dropped = registry::build_indicator(type, params);
+  auto given = registry::build_indicator(type, params);
+  if (!dropped || !given) return false;
+  bool differs = false;
+  for (std::size_t i = 0; i < bars; ++i)
+    differs = (*dropped)->update(ctx_of(i, false)) != (*given)->update(ctx_of(i, true)) || differs;
+  return differs;
+}
+
 TEST(FeedFeatureStrategies, DerivativesFundingAndLiquidations) {
   const auto cs = swinging(70);
   std::vector<core::DerivativesTick> ticks;
@@ -176,16 +243,7 @@ TEST(FeedFeatureStrategies, BookImbalanceAndOrderFlow) {
   const std::size_t crossed = 20;
   std::swap(books[crossed].bids, books[crossed].asks);
 
-  std::string feed = R"("books":[)";
-  for (std::size_t i = 0; i < books.size(); ++i) {
-    if (i > 0) feed += ',';
-    feed += R"({"bids":)";
-    feed += level_json(books[i].bids);
-    feed += R"(,"asks":)";
-    feed += level_json(books[i].asks);
-    feed += '}';
-  }
-  feed += "]";
+  const std::string feed = books_json(books);
   auto out = run_request(request_with(
       R"({"ofi":{"type":"OrderFlowImbalance","params":[3]},"imb":{"type":"OrderBookImbalanceTop1","params":[]}})",
       R"({"gt":["ofi",1]})", R"({"lt":["imb",-0.1]})", cs, feed));
@@ -220,21 +278,7 @@ TEST(FeedFeatureStrategies, BreadthTickIndexAndAdvanceDecline) {
   const std::size_t empty = 17;
   sections[empty].members.clear();
 
-  std::string feed = R"("sections":[)";
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (i > 0) feed += ',';
-    feed += R"({"members":[)";
-    for (std::size_t k = 0; k < sections[i].members.size(); ++k) {
-      if (k > 0) feed += ',';
-      feed += R"({"change":)";
-      feed += text_of(sections[i].members[k].change);
-      feed += R"(,"volume":)";
-      feed += text_of(sections[i].members[k].volume);
-      feed += '}';
-    }
-    feed += "]}";
-  }
-  feed += "]";
+  const std::string feed = sections_json(sections);
   auto out = run_request(request_with(
       R"({"tick":{"type":"TickIndex","params":[]},"adr":{"type":"AdvanceDeclineRatio","params":[]}})",
       R"({"gt":["tick",1]})", R"({"lt":["adr",0.5]})", cs, feed));
@@ -270,21 +314,7 @@ TEST(FeedFeatureStrategies, TradeImbalanceAndSignedVolume) {
   const std::size_t spoiled = 14;
   prints[spoiled].insert(prints[spoiled].begin() + 1, core::TradePrint{0.0, 50.0, core::Side::Sell, 0});
 
-  std::string feed = R"("trades":[)";
-  for (std::size_t i = 0; i < prints.size(); ++i) {
-    if (i > 0) feed += ',';
-    feed += '[';
-    for (std::size_t k = 0; k < prints[i].size(); ++k) {
-      if (k > 0) feed += ',';
-      feed += R"({"price":)";
-      feed += text_of(prints[i][k].price);
-      feed += R"(,"size":)";
-      feed += text_of(prints[i][k].size);
-      feed += prints[i][k].side == core::Side::Sell ? R"(,"side":"sell"})" : R"(,"side":"buy"})";
-    }
-    feed += ']';
-  }
-  feed += "]";
+  const std::string feed = trades_json(prints);
   auto out = run_request(request_with(
       R"({"ti":{"type":"TradeImbalance","params":[4]},"sv":{"type":"SignedVolume","params":[]}})",
       R"({"gt":["ti",0.3]})", R"({"lt":["sv",0]})", cs, feed));
@@ -303,6 +333,141 @@ TEST(FeedFeatureStrategies, TradeImbalanceAndSignedVolume) {
   });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+TEST(FeedFeatureStrategies, McClellanOscillatorAndBreadthThrust) {
+  const auto cs = swinging(70);
+  std::vector<core::CrossSection> sections;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    core::CrossSection s;
+    const std::size_t advancers = (i * 3) % 8;
+    for (std::size_t k = 0; k < 7; ++k) {
+      const double change = k < advancers ? 0.5 : (k % 3 == 0 ? 0.0 : -0.25);
+      s.members.push_back({change, 100.0 + static_cast<double>(k), false, false, false, false});
+    }
+    sections.push_back(s);
+  }
+  // An empty section is refused by the engine: the averages and the
+  // oscillator skip that bar.
+  const std::size_t empty = 19;
+  sections[empty].members.clear();
+
+  auto out = run_request(request_with(
+      R"({"mco":{"type":"McClellanOscillator","params":[]},"thrust":{"type":"BreadthThrust","params":[3]}})",
+      R"({"gt":["mco",40]})", R"({"lt":["thrust",0.4]})", cs, sections_json(sections)));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto mco = registry::build_indicator("McClellanOscillator", std::vector<double>{});
+  auto thrust = registry::build_indicator("BreadthThrust", std::vector<double>{3});
+  ASSERT_TRUE(mco && thrust);
+  const auto want = follow(cs, std::max((*mco)->warm_up(), (*thrust)->warm_up()), [&](std::size_t i) {
+    const core::CrossSection* s = i == empty ? nullptr : &sections[i];
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, s};
+    const auto m = (*mco)->update(ctx);
+    const auto t = (*thrust)->update(ctx);
+    EXPECT_EQ(m.has_value(), i != empty) << i;
+    return std::pair{m && *m > 40.0, t && *t < 0.4};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+  EXPECT_TRUE(refused_record_matters("McClellanOscillator", {}, cs.size(), [&](std::size_t i, bool as_given) {
+    const core::CrossSection* s = i == empty && !as_given ? nullptr : &sections[i];
+    return core::BarContext{std::nullopt, std::nullopt, cs[i], {}, nullptr, s};
+  }));
+}
+
+TEST(FeedFeatureStrategies, VpinAndRollSpread) {
+  const auto cs = swinging(70);
+  std::vector<std::vector<core::TradePrint>> prints;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    std::vector<core::TradePrint> bar;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const bool sell = (i / 5 + k) % 4 == 0 || (i / 7) % 2 == 1;
+      const double bounce = (k % 2 == 0 ? 0.25 : -0.25) * static_cast<double>(i % 3);
+      bar.push_back({cs[i].close + bounce, 1.0 + static_cast<double>((i + k) % 3), sell ? core::Side::Sell : core::Side::Buy,
+                     0});
+    }
+    prints.push_back(bar);
+  }
+  // A zero-price print of size 50 among good ones: dropped by the engine,
+  // it would have filled many buckets.
+  const std::size_t spoiled = 23;
+  prints[spoiled].insert(prints[spoiled].begin() + 2, core::TradePrint{0.0, 50.0, core::Side::Buy, 0});
+
+  auto out = run_request(request_with(
+      R"({"vpin":{"type":"Vpin","params":[5,3]},"roll":{"type":"RollMeasure","params":[6]}})",
+      R"({"gt":["vpin",0.6]})", R"({"lt":["roll",0.3]})", cs, trades_json(prints)));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto vpin = registry::build_indicator("Vpin", std::vector<double>{5, 3});
+  auto roll = registry::build_indicator("RollMeasure", std::vector<double>{6});
+  ASSERT_TRUE(vpin && roll);
+  auto valid = prints;
+  valid[spoiled].erase(valid[spoiled].begin() + 2);
+  const auto want = follow(cs, std::max((*vpin)->warm_up(), (*roll)->warm_up()), [&](std::size_t i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], valid[i], nullptr, nullptr};
+    const auto v = (*vpin)->update(ctx);
+    const auto r = (*roll)->update(ctx);
+    return std::pair{v && *v > 0.6, r && *r < 0.3};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+  EXPECT_TRUE(refused_record_matters("Vpin", {5, 3}, cs.size(), [&](std::size_t i, bool as_given) {
+    return core::BarContext{std::nullopt, std::nullopt, cs[i], as_given ? prints[i] : valid[i], nullptr, nullptr};
+  }));
+}
+
+TEST(FeedFeatureStrategies, EffectiveSpreadAndKylesLambda) {
+  const auto cs = swinging(70);
+  std::vector<core::OrderBook> books;
+  std::vector<std::vector<core::TradePrint>> prints;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const double mid = cs[i].close + 0.125 * static_cast<double>(i % 3);
+    books.push_back(core::OrderBook{{{mid - 0.125, 2.0}}, {{mid + 0.125, 2.0}}});
+    std::vector<core::TradePrint> bar;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const bool sell = (i + k) % 3 == 0 || i % 8 < 2;
+      const double px = mid + (sell ? -0.125 : 0.125) * (k == 2 && i % 5 == 0 ? -1.0 : 1.0);
+      bar.push_back({px, 1.0 + static_cast<double>((i * 7 + k) % 4), sell ? core::Side::Sell : core::Side::Buy, 0});
+    }
+    prints.push_back(bar);
+  }
+  // A negative size among good prints is dropped; a crossed book is
+  // refused, so that bar's mid is the close.
+  const std::size_t spoiled = 16;
+  prints[spoiled].insert(prints[spoiled].begin() + 1, core::TradePrint{cs[spoiled].close, -4.0, core::Side::Buy, 0});
+  const std::size_t crossed = 28;
+  std::swap(books[crossed].bids, books[crossed].asks);
+
+  auto out = run_request(request_with(
+      R"({"eff":{"type":"EffectiveSpread","params":[]},"kyle":{"type":"KylesLambda","params":[5]}})",
+      R"({"gt":["kyle",0]})", R"({"lt":["eff",0]})", cs, books_json(books) + "," + trades_json(prints)));
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto eff = registry::build_indicator("EffectiveSpread", std::vector<double>{});
+  auto kyle = registry::build_indicator("KylesLambda", std::vector<double>{5});
+  ASSERT_TRUE(eff && kyle);
+  auto valid = prints;
+  valid[spoiled].erase(valid[spoiled].begin() + 1);
+  const auto want = follow(cs, std::max((*eff)->warm_up(), (*kyle)->warm_up()), [&](std::size_t i) {
+    const core::OrderBook* b = i == crossed ? nullptr : &books[i];
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], valid[i], b, nullptr};
+    const auto e = (*eff)->update(ctx);
+    const auto k = (*kyle)->update(ctx);
+    return std::pair{k && *k > 0.0, e && *e < 0.0};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+  // The crossed book's midpoint is not the close; the dropped print's
+  // negative size would have entered the regression.
+  EXPECT_TRUE(refused_record_matters("EffectiveSpread", {}, cs.size(), [&](std::size_t i, bool as_given) {
+    const core::OrderBook* b = i == crossed && !as_given ? nullptr : &books[i];
+    return core::BarContext{std::nullopt, std::nullopt, cs[i], valid[i], b, nullptr};
+  }));
+  EXPECT_TRUE(refused_record_matters("KylesLambda", {5}, cs.size(), [&](std::size_t i, bool as_given) {
+    const core::OrderBook* b = i == crossed ? nullptr : &books[i];
+    return core::BarContext{std::nullopt, std::nullopt, cs[i], as_given ? prints[i] : valid[i], b, nullptr};
+  }));
 }
 
 }  // namespace

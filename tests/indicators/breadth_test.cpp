@@ -48,6 +48,10 @@ TEST(Breadth, PerBarValues) {
       {kUdvr, falling, -0.0},
       {kTrin, falling, (0.0 / 2.0) / (1.0 / 9.0)},
       {kPam, mixed, 0.0},
+      // Zero volumes keep the sign the member-order sum from -0 gives.
+      {kUdvr, section({{1.0, -0.0}, {-1.0, 2.0}, {1.0, -0.0}}), -0.0 / 2.0},
+      {kUdvr, section({{1.0, -0.0}, {0.0, 5.0}, {1.0, 0.0}}), ((-0.0 + -0.0) + 0.0) / 1.0},
+      {kUdvr, section({{-1.0, 3.0}, {1.0, 0.0}, {1.0, 2.5}, {0.0, 1.0}}), ((-0.0 + 0.0) + 2.5) / 3.0},
       {kBpi, thin, 0.0},
   };
   for (const auto& c : cases) expect_sections(c.built, {std::nullopt, c.s}, {std::nullopt, c.want});

@@ -267,6 +267,10 @@ bool first_value_data_dependent(std::string_view name) {
   if (name == "SeasonalZScore" || name == "TurnOfMonth") return true;
   // Windows count trade prints, the declared warm-up counts bars.
   if (name == "TradeImbalance" || name == "TradeSignAutocorrelation" || name == "Pin") return true;
+  if (name == "AmihudIlliquidity" || name == "RollMeasure" || name == "KylesLambda" || name == "RealizedSpread")
+    return true;
+  // Declares 1; answers once its window of volume buckets has filled.
+  if (name == "Vpin") return true;
   // The Fibonacci studies answer once 5 % swings have been confirmed, which
   // the price series decides; they declare the number of points they need.
   static constexpr std::string_view swing_studies[] = {"AutoFib",       "FibArcs",        "FibChannel",
