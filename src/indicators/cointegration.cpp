@@ -18,29 +18,36 @@ std::expected<Cointegration, core::IndicatorError> Cointegration::create(std::ui
   return Cointegration(n, adf_lags);
 }
 
-void Cointegration::regressor_row(std::size_t j) {
-  const auto& e = residuals_;
-  row_[0] = e[j - 1];
-  for (std::size_t l = 1; l <= lags_; ++l) row_[l] = e[j - l] - e[j - l - 1];
+namespace {
+
+// The regressors of observation j: the lagged level, then the lagged
+// differences from lag 1 to lag k. Inlined: it runs twice per observation.
+[[gnu::always_inline]] inline void adf_regressor_row(const double* e, std::size_t j, std::size_t k, double* row) {
+  row[0] = e[j - 1];
+  for (std::size_t l = 1; l <= k; ++l) row[l] = e[j - l] - e[j - l - 1];
 }
+
+}  // namespace
 
 double Cointegration::adf_stat() {
   const std::size_t n = residuals_.size();
   const std::size_t k = lags_;
-  const auto& e = residuals_;
+  const double* e = residuals_.data();
+  double* row = row_.data();
   std::fill(normal_.begin(), normal_.end(), 0.0);
   std::fill(rhs_.begin(), rhs_.end(), 0.0);
   for (std::size_t j = k + 1; j < n; ++j) {
-    regressor_row(j);
+    adf_regressor_row(e, j, k, row);
     add_observation(normal_, rhs_, row_, e[j] - e[j - 1]);
   }
+  fill_lower(normal_, k + 1);
   work_ = normal_;
   rhs_work_ = rhs_;
   // A singular system (a residual path that is a straight line) has no test.
   if (!solve_without_exchanges(work_, rhs_work_, coef_)) return 0.0;
   double rss = 0.0;
   for (std::size_t j = k + 1; j < n; ++j) {
-    regressor_row(j);
+    adf_regressor_row(e, j, k, row);
     const double u = (e[j] - e[j - 1]) - fitted(row_, coef_);
     rss = rss + u * u;
   }

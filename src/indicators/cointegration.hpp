@@ -27,9 +27,6 @@ class Cointegration {
  private:
   Cointegration(std::uint64_t n, std::uint64_t adf_lags) : moments_(n), lags_(adf_lags) {}
 
-  // The regressors of observation j: the lagged level, then the lagged
-  // differences from lag 1 to lag adf_lags.
-  void regressor_row(std::size_t j);
   double adf_stat();
 
   PairMoments moments_;

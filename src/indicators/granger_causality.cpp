@@ -27,6 +27,7 @@ std::optional<double> GrangerCausality::regression_rss(std::span<const double> d
   std::fill(b.begin(), b.end(), 0.0);
   const std::size_t rows = std::min(targets_.size(), design.size() / c);
   for (std::size_t i = 0; i < rows; ++i) add_observation(a, b, design.subspan(i * c, c), targets_[i]);
+  fill_lower(a, c);
   if (!solve_without_exchanges(a, b, coef)) return std::nullopt;
   double rss = 0.0;
   for (std::size_t i = 0; i < rows; ++i) {

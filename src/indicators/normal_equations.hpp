@@ -9,15 +9,24 @@
 
 namespace velmor::indicators {
 
-// Adds one observation (its regressors and target) to A and b. Every product
-// is rounded before it is added.
+// Adds one observation (its regressors and target) to b and the upper
+// triangle of A; every product is rounded before it is added. r_l r_m and
+// r_m r_l are the same product, so fill_lower then copies the upper
+// triangle down, bit for bit what accumulating both would give.
 inline void add_observation(std::span<double> a, std::span<double> b, std::span<const double> row, double target) {
   const std::size_t r = row.size();
   for (std::size_t l = 0; l < r; ++l) {
-    b[l] = target * row[l] + b[l];
+    const double rl = row[l];
+    b[l] = target * rl + b[l];
     double* al = a.data() + l * r;
-    for (std::size_t m = 0; m < r; ++m) al[m] = row[m] * row[l] + al[m];
+    for (std::size_t m = l; m < r; ++m) al[m] = row[m] * rl + al[m];
   }
+}
+
+// The lower triangle of A from its upper one, once every row is added.
+inline void fill_lower(std::span<double> a, std::size_t r) {
+  for (std::size_t l = 1; l < r; ++l)
+    for (std::size_t m = 0; m < l; ++m) a[l * r + m] = a[m * r + l];
 }
 
 // Solves A x = b, working on A and b in place. False when a pivot is below

@@ -53,16 +53,12 @@ TEST(Cointegration, WorkedWindows) {
   testing::expect_pair_outputs(coint(6, 1), zip_pairs({1, 2, 4, 3, 6, 5}, std::vector<double>(6, 7.0)),
                                outputs(0.0, 1.5, -0.9393364366277241));
   // The minimum period: adf_lags + 3 observations, 2 degrees of freedom.
-  const std::vector<double> xs{10, 12, 11, 15, 14, 13, 16, 12};
-  const std::vector<double> rs{5, 6, 5.5, 7, 7.5, 6, 8, 6.5};
-  const std::vector<double> x6(xs.begin(), xs.begin() + 6), r6(rs.begin(), rs.begin() + 6);
-  testing::expect_pair_outputs(coint(6, 1), zip_pairs(x6, r6),
+  testing::expect_pair_outputs(coint(6, 1), testing::worked_pairs(6),
                                outputs(1.846153846153846, 0.8076923076923084, -1.7447703675071176));
-  testing::expect_pair_outputs(coint(8, 2), zip_pairs(xs, rs),
+  testing::expect_pair_outputs(coint(8, 2), testing::worked_pairs(8),
                                outputs(1.8614718614718615, -0.9913419913419919, -0.5782612232784504));
   // No lagged differences: the lagged level alone.
-  const std::vector<double> x4(xs.begin(), xs.begin() + 4), r4(rs.begin(), rs.begin() + 4);
-  testing::expect_pair_outputs(coint(4, 0), zip_pairs(x4, r4),
+  testing::expect_pair_outputs(coint(4, 0), testing::worked_pairs(4),
                                outputs(2.5142857142857142, 0.17142857142856904, -2.2221185475875007));
 }
 

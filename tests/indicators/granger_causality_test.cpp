@@ -27,9 +27,6 @@ Built granger(std::uint64_t n, std::uint64_t lag) {
   return {"GrangerCausality", &build<GrangerCausality>, {U(n), U(lag)}};
 }
 
-const std::vector<PairIn> kPairs{{10, 5}, {12, 6},   {11, 5.5}, {15, 7}, {14, 7.5}, {13, 6},
-                                 {16, 8}, {12, 6.5}, {17, 9},   {15, 7}, {14, 7.5}, {18, 8.5}};
-
 TEST(GrangerCausality, ChecksRunInOrder) {
   const Error lag_text = Error::invalid_period("granger causality needs lag >= 1");
   const Error n_text = Error::invalid_period("granger causality needs period >= 3*lag + 2");
@@ -48,18 +45,18 @@ TEST(GrangerCausality, WorkedWindows) {
   // Period 3 lag + 2: one residual degree of freedom. On the eighth pair the
   // unrestricted fit is exact while the restricted one is not: +infinity.
   testing::expect_pair_values(
-      {granger(5, 1), kPairs,
+      {granger(5, 1), testing::worked_pairs(),
        after_warm_up(5, {0.14577259475218404, 0.06400000000000101, 4.287499999999994, kInf, 0.7725714285714325,
                          0.27477505049886686, 0.7314285714285711, 1.923076923076936})});
-  testing::expect_pair_values(
-      {granger(10, 2), kPairs, after_warm_up(10, {3.141564476968576, 4.478876099239727, 0.7056289129635732})});
+  testing::expect_pair_values({granger(10, 2), testing::worked_pairs(),
+                               after_warm_up(10, {3.141564476968576, 4.478876099239727, 0.7056289129635732})});
 }
 
 TEST(GrangerCausality, DegenerateWindowsGiveZero) {
   // A close held at 1: its lag column repeats the intercept, the second
   // pivot is exactly 0.
   std::vector<PairIn> flat;
-  for (const PairIn& p : kPairs) flat.push_back({1.0, p.reference});
+  for (const PairIn& p : testing::worked_pairs()) flat.push_back({1.0, p.reference});
   testing::expect_pair_values({granger(5, 1), flat, after_warm_up(5, Values(8, 0.0))});
 }
 

@@ -24,9 +24,6 @@ constexpr std::nullopt_t no = std::nullopt;
 
 Built share(std::uint64_t n) { return {"HasbrouckInformationShare", &build<HasbrouckInformationShare>, {U(n)}}; }
 
-const std::vector<PairIn> kPairs{{10, 5}, {12, 6},   {11, 5.5}, {15, 7}, {14, 7.5}, {13, 6},
-                                 {16, 8}, {12, 6.5}, {17, 9},   {15, 7}, {14, 7.5}, {18, 8.5}};
-
 TEST(HasbrouckInformationShare, ChecksAndWarmUp) {
   for (std::uint64_t n : {0U, 5U})
     testing::expect_refused({share(n), Error::invalid_period("information share needs period >= 6")});
@@ -40,13 +37,13 @@ TEST(HasbrouckInformationShare, WorkedWindow) {
   Values want(7, no);
   for (double v : {0.44418686404860563, 0.4435979528106343, 0.23149804245947717, 0.175025306809602, 0.5877070177526692})
     want.push_back(v);
-  testing::expect_pair_values({share(6), kPairs, want});
+  testing::expect_pair_values({share(6), testing::worked_pairs(), want});
 }
 
 TEST(HasbrouckInformationShare, SingularModelGivesOneHalf) {
   // y = x - 1: the lagged spread repeats the intercept column.
   std::vector<PairIn> offset;
-  for (const PairIn& p : kPairs) offset.push_back({p.close, p.close - 1.0});
+  for (const PairIn& p : testing::worked_pairs()) offset.push_back({p.close, p.close - 1.0});
   Values want(7, no);
   for (int i = 0; i < 5; ++i) want.push_back(0.5);
   testing::expect_pair_values({share(6), offset, want});

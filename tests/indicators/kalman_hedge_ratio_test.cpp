@@ -26,8 +26,6 @@ std::vector<core::Output> outputs(double hedge, double intercept, double spread)
   return {{"hedge_ratio", hedge}, {"intercept", intercept}, {"spread", spread}};
 }
 
-const std::vector<PairIn> kPairs{{10, 5}, {12, 6}, {11, 5.5}, {15, 7}};
-
 TEST(KalmanHedgeRatio, ChecksRunInOrder) {
   const Error delta = Error::invalid_parameter("kalman hedge ratio needs delta in (0, 1)");
   const Error var = Error::invalid_parameter("kalman hedge ratio needs observation_var > 0");
@@ -41,11 +39,11 @@ TEST(KalmanHedgeRatio, WorkedFilter) {
   // The first bar leaves the state at 0 and reports the close as spread;
   // delta 0.5 adds a process variance of 1 from the second bar on.
   testing::expect_pair_values(
-      {kalman(0.5, 1.0), kPairs, {0.0, 1.894736842105263, 1.939538583929992, 2.091977624615942}});
-  testing::expect_pair_outputs(kalman(0.5, 1.0), {kPairs[0]}, outputs(0.0, 0.0, 10.0));
-  testing::expect_pair_outputs(kalman(0.5, 1.0), kPairs,
+      {kalman(0.5, 1.0), testing::worked_pairs(4), {0.0, 1.894736842105263, 1.939538583929992, 2.091977624615942}});
+  testing::expect_pair_outputs(kalman(0.5, 1.0), {testing::worked_pairs(1)[0]}, outputs(0.0, 0.0, 10.0));
+  testing::expect_pair_outputs(kalman(0.5, 1.0), testing::worked_pairs(4),
                                outputs(2.091977624615942, 0.3353061517208059, 1.0986475735879075));
-  testing::expect_pair_outputs(kalman(0.0001, 0.001), kPairs,
+  testing::expect_pair_outputs(kalman(0.0001, 0.001), testing::worked_pairs(4),
                                outputs(2.0614328473523704, 0.33604465896814556, 1.7025520623001995));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Feeding (close, reference) pairs through a pair type's adapter; a missing
 // reference is std::nullopt.
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -100,6 +101,14 @@ inline Values after_warm_up(std::size_t warm_up, const Values& values) {
   Values out(warm_up - 1, std::nullopt);
   out.insert(out.end(), values.begin(), values.end());
   return out;
+}
+
+// The first n of twelve small pairs, exact in binary, that the regression
+// types' worked examples share.
+inline std::vector<PairIn> worked_pairs(std::size_t n = 12) {
+  static const std::vector<PairIn> all{{10, 5}, {12, 6},   {11, 5.5}, {15, 7}, {14, 7.5}, {13, 6},
+                                       {16, 8}, {12, 6.5}, {17, 9},   {15, 7}, {14, 7.5}, {18, 8.5}};
+  return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
 // A pair series with no repeated values in either leg.

@@ -64,8 +64,10 @@ TEST(RelativeStrengthAB, ConstantRatio) {
 }
 
 TEST(RelativeStrengthAB, ZeroReferenceStepsNeitherCore) {
-  testing::expect_refused_bars_leave_no_trace(rs(4, 3), testing::wavy_pairs(40),
-                                              {{100.0, 0.0}, {100.0, -0.0}, {100.0, no}, {kNan, 5.0}});
+  // A ratio that overflows to infinity passes the guard, but both cores
+  // ignore it.
+  testing::expect_refused_bars_leave_no_trace(
+      rs(4, 3), testing::wavy_pairs(40), {{100.0, 0.0}, {100.0, -0.0}, {100.0, no}, {kNan, 5.0}, {1e308, 1e-300}});
 }
 
 TEST(SpreadBollingerBands, ChecksRunInOrder) {
