@@ -164,7 +164,7 @@ namespace ind = indicators;
 
 // Ordered by the names' bytes; a test checks the order and the counts.
 // Columns: name, alias target, signature, input, route, constructor,
-// several outputs, builder (null: not available yet).
+// several outputs, builder (null for an alias).
 constexpr std::array<CatalogueEntry, 497> kRows{{
     {"AbandonedBaby",              "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::AbandonedBaby>},
     {"Abcd",                       "",               "",         Candle,        Factory, "",                          false, &ind::builder<ind::Abcd>},
@@ -677,9 +677,11 @@ constexpr bool rows_well_formed() {
 }
 static_assert(rows_well_formed());
 
-// A row's signature, input kind and output flag are those of its builder.
+// Every row but an alias has a builder, and a row's signature, input kind
+// and output flag are those of its builder.
 constexpr bool rows_match_builders() {
   for (const auto& r : kRows) {
+    if ((r.route == Route::Alias) != (r.build == nullptr)) return false;
     if (r.build == nullptr) continue;
     if (r.signature != r.build->signature || r.input != r.build->input ||
         r.multi_output != (r.build->outputs > 0))

@@ -28,7 +28,7 @@ struct CatalogueEntry {
   Route route;
   std::string_view constructor;  // own and shared routes: the constructor's type
   bool multi_output;
-  const indicators::BuilderInfo* build;  // null while the type's family is not built
+  const indicators::BuilderInfo* build;  // null only for an alias
 };
 
 inline constexpr std::size_t MIN_NAME_LENGTH = 2;

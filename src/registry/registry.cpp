@@ -68,8 +68,6 @@ std::expected<std::unique_ptr<core::IndicatorAdapter>, backtest::BacktestError> 
     values[i] = *p;
   }
 
-  if (e->build == nullptr)
-    return std::unexpected(backtest::BacktestError::invalid_params(std::string(e->name), "indicator type not available yet"));
   return wrap_ctor_error(e->name, e->build->build(std::span<const Param>(values.data(), sig.size())));
 }
 

@@ -222,6 +222,7 @@ bool same_outputs(const std::vector<core::Output>& a, const std::vector<core::Ou
 
 // The build checks this too; sanitized builds cannot, so it runs here as well.
 TEST(Conformance, RowsAgreeWithTheirBuilders) {
+  for (const auto& e : catalogue()) EXPECT_EQ(e.build == nullptr, e.route == Route::Alias) << e.name;
   for (const auto* e : built_rows()) {
     EXPECT_EQ(e->signature, e->build->signature) << e->name;
     EXPECT_EQ(e->input, e->build->input) << e->name;

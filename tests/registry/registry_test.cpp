@@ -4,17 +4,18 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "registry/catalogue.hpp"
+#include "registry/samples.hpp"
 
 namespace velmor::registry {
 namespace {
 
 using backtest::BacktestError;
-constexpr std::string_view kNotYet = "indicator type not available yet";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 BacktestError error_of(std::string_view type, const std::vector<double>& params) {
@@ -113,35 +114,64 @@ TEST(BuildIndicator, ExtraParametersAreIgnored) {
   EXPECT_EQ((*one)->warm_up(), 1U);
 }
 
-// A parameter list that every reader accepts for the given signature.
-std::vector<double> valid_params(std::string_view sig) {
-  std::vector<double> p;
-  for (char c : sig) p.push_back(c == 'F' ? 0.5 : 3.0);
-  return p;
+// Values the parameter readers accept but a type's own checks may refuse:
+// a period past MAX_PERIOD, factors at zero, negative or huge, offsets and
+// counts at the ends of their range.
+std::vector<double> out_of_range(char kind) {
+  switch (kind) {
+    case 'U': return {16777217.0, 1e18, 1.0};
+    case 'F': return {0.0, -1.0, 1e300, -1e300, 1e-300};
+    case 'I': return {-2147483648.0, 2147483647.0, 0.0};
+    default: return {4294967295.0, 0.0};
+  }
 }
 
-// The types whose family is not built yet: recognised, parameters read,
-// then refused. This list shrinks to nothing as the families land.
-TEST(BuildIndicator, TypesNotAvailableYet) {
-  std::set<std::string_view> pending;
+// Every name builds from its sample parameters; one parameter at a time
+// pushed out of range, the first refusal is the type's own check, never a
+// reader's message, and it names the type. Rows whose parameters take any
+// value the readers let through are listed.
+TEST(BuildIndicator, EveryNameBuildsAndRefusesOutOfRangeParameters) {
+  // Offsets in minutes take every i32; the month-turn day counts every u32;
+  // Rmi's two periods are unbounded and only zero, which the reader
+  // refuses, is checked.
+  const std::set<std::string_view> accept_all = {"OvernightGap", "OvernightIntradayReturn", "Rmi", "SeasonalZScore",
+                                                 "SessionHighLow", "SessionRange", "SessionVwap", "TurnOfMonth"};
+  std::set<std::string_view> accepting;
+  std::size_t built = 0;
   for (const auto& e : catalogue()) {
     if (e.route == Route::Alias) continue;
-    auto r = build_indicator(e.name, valid_params(e.signature));
-    if (!r && r.error() == BacktestError::invalid_params(std::string(e.name), std::string(kNotYet))) {
-      pending.insert(e.name);
-      // Reading still comes first.
-      if (!e.signature.empty()) {
-        EXPECT_EQ(error_of(e.name, {}), BacktestError::invalid_params(std::string(e.name), "missing parameter #0"));
+    const auto sample = sample_params(e.name, 14);
+    ASSERT_TRUE(sample.has_value()) << e.name;
+    ASSERT_TRUE(build_indicator(e.name, *sample)) << e.name;
+    ++built;
+    if (e.signature.empty()) {
+      // Nothing to read, nothing to refuse: extra values are ignored.
+      EXPECT_TRUE(build_indicator(e.name, std::vector<double>{kNaN, -1.0})) << e.name;
+      continue;
+    }
+    std::optional<BacktestError> refused;
+    for (std::size_t i = 0; i < e.signature.size() && !refused; ++i) {
+      for (double bad : out_of_range(e.signature[i])) {
+        std::vector<double> params = *sample;
+        params[i] = bad;
+        auto r = build_indicator(e.name, params);
+        if (!r) {
+          refused = r.error();
+          break;
+        }
       }
     }
-    EXPECT_EQ(pending.contains(e.name), e.build == nullptr) << e.name;
+    if (!refused) {
+      accepting.insert(e.name);
+      continue;
+    }
+    const std::string text = refused->display();
+    EXPECT_EQ(text.rfind("invalid parameters for indicator " + std::string(e.name) + ": ", 0), 0U) << text;
+    EXPECT_EQ(text.find(": parameter #"), std::string::npos) << text;
+    EXPECT_EQ(text.find(": missing parameter"), std::string::npos) << text;
   }
-  // A pending type without parameters reads nothing, whatever the list holds.
-  for (const auto& e : catalogue()) {
-    if (e.build != nullptr || e.route == Route::Alias || !e.signature.empty()) continue;
-    EXPECT_EQ(error_of(e.name, {kNaN, -1, 0.5}), BacktestError::invalid_params(std::string(e.name), std::string(kNotYet)));
-    break;
-  }
+  EXPECT_EQ(built, 495U);
+  EXPECT_EQ(accepting, accept_all);
   // Aliases report under their target.
   EXPECT_EQ(error_of("Bollinger", {0, 2}),
             BacktestError::invalid_params("BollingerBands", "parameter #0 must be a positive integer, got 0"));
