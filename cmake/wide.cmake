@@ -42,6 +42,9 @@ add_custom_command(
   COMMAND_EXPAND_LISTS
   COMMENT "Linking the wide engine copy")
 add_custom_target(velmor_wide DEPENDS ${wide_object})
+# The object files are inputs of the link step, not only of the file rule:
+# without this a parallel clean build may link before they exist.
+add_dependencies(velmor_wide velmor_wide_objects)
 set_source_files_properties(${wide_object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
 set(VELMOR_WIDE_OBJECT ${wide_object})
 
@@ -51,7 +54,7 @@ target_link_libraries(indicator_digest PRIVATE velmor_core)
 add_executable(indicator_digest_wide ${PROJECT_SOURCE_DIR}/tests/wide/indicator_digest.cpp)
 target_link_libraries(indicator_digest_wide PRIVATE velmor_wide_objects)
 add_test(NAME wide.indicator_digest
-         COMMAND sh -c "\"$0\" --can-run-wide || exit 77; \"$0\" > digest_baseline.txt && \"$1\" > digest_wide.txt && cmp digest_baseline.txt digest_wide.txt"
+         COMMAND sh -c "\"$0\" --can-run-wide; r=$?; [ $r -eq 77 ] && exit 77; [ $r -eq 0 ] || exit 1; \"$0\" > digest_baseline.txt && \"$1\" > digest_wide.txt && cmp digest_baseline.txt digest_wide.txt"
                  $<TARGET_FILE:indicator_digest> $<TARGET_FILE:indicator_digest_wide>
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(wide.indicator_digest PROPERTIES SKIP_RETURN_CODE 77)
