@@ -470,5 +470,101 @@ TEST(FeedFeatureStrategies, EffectiveSpreadAndKylesLambda) {
   }));
 }
 
+// A strategy with funding charged trades on the funding rate itself: long
+// while the rate is negative, so it is paid. The trades follow the rate;
+// only the fees tell the run with funding from the one without.
+TEST(FeedFeatureStrategies, FundingRateWithFundingCharged) {
+  const auto cs = swinging(60);
+  std::string derivs = "[";
+  std::vector<double> rates;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    core::DerivativesTick t;
+    t.funding_rate = std::round(std::sin(static_cast<double>(i) * 0.45) * 1e4) / 1e7;
+    t.mark_price = t.index_price = t.futures_price = cs[i].close;
+    t.open_interest = t.long_size = t.short_size = t.taker_buy_volume = t.taker_sell_volume = 1.0;
+    t.long_liquidation = t.short_liquidation = 0.0;
+    rates.push_back(t.funding_rate);
+    if (derivs.size() > 1) derivs += ',';
+    derivs += tick_json(t);
+  }
+  derivs += "]";
+  auto request = [&](bool funding) {
+    const std::string spec = std::string(R"({"symbol":"BTC","timeframe":"1h",)"
+                                         R"("indicators":{"f":{"type":"FundingRate","params":[]}},)"
+                                         R"("entry":{"lt":["f",0]},"exit":{"gt":["f",0.0005]},)"
+                                         R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"},)"
+                                         R"("costs":{"funding":)") +
+                             (funding ? "true" : "false") + "}}";
+    return R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + R"(,"derivs":)" + derivs + "}";
+  };
+  auto charged = run_request(request(true));
+  auto free = run_request(request(false));
+  ASSERT_TRUE(charged && free);
+
+  const auto want = follow(cs, 1, [&](std::size_t i) { return std::pair{rates[i] < 0.0, rates[i] > 0.0005}; });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*charged), want) << *charged;
+  EXPECT_EQ(trades_in(*free), want);
+  auto fees = [](const std::string& out) {
+    const auto at = out.find("\"fees_paid\":");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find_first_of(",}", at) - at);
+  };
+  EXPECT_EQ(fees(*free), "\"fees_paid\":0.0");
+  EXPECT_NE(fees(*charged), fees(*free));
+}
+
+// Spread slippage and a rule on the quoted spread read the same books.
+TEST(FeedFeatureStrategies, QuotedSpreadWithSpreadSlippage) {
+  const auto cs = swinging(60);
+  std::vector<core::OrderBook> books;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const double half = 0.01 * static_cast<double>(1 + (i * 5) % 7);
+    books.push_back(core::OrderBook{{{cs[i].close - half, 2.0}}, {{cs[i].close + half, 3.0}}});
+  }
+  const std::string spec = R"({"symbol":"BTC","timeframe":"1h",)"
+                           R"("indicators":{"qs":{"type":"QuotedSpread","params":[]}},)"
+                           R"("entry":{"lt":["qs",5]},"exit":{"gt":["qs",11]},)"
+                           R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"},)"
+                           R"("costs":{"slippage":{"type":"spread"}}})";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + "," + books_json(books) + "}");
+  ASSERT_TRUE(out) << out.error().display();
+
+  auto qs = registry::build_indicator("QuotedSpread", std::vector<double>{});
+  ASSERT_TRUE(qs);
+  const auto want = follow(cs, (*qs)->warm_up(), [&](std::size_t i) {
+    const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, &books[i], nullptr};
+    const auto v = (*qs)->update(ctx);
+    return std::pair{v && *v < 5.0, v && *v > 11.0};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
+// The leverage estimate reads the close against the reference close.
+TEST(FeedFeatureStrategies, EstimatedLeverageRatioFromTheReference) {
+  const auto cs = swinging(60);
+  std::vector<core::Candle> rs = cs;
+  for (std::size_t i = 0; i < rs.size(); ++i) {
+    const double f = 0.5 * (1.0 + 0.04 * std::sin(static_cast<double>(i) * 0.7));
+    rs[i].open *= f;
+    rs[i].high *= f;
+    rs[i].low *= f;
+    rs[i].close *= f;
+  }
+  const std::string spec = R"({"symbol":"BTC","timeframe":"1h",)"
+                           R"("indicators":{"lev":{"type":"EstimatedLeverageRatio","params":[]}},)"
+                           R"("entry":{"gt":["lev",2.05]},"exit":{"lt":["lev",1.97]},)"
+                           R"("sizing":{"type":"fixed_qty","qty":1},"execution":{"fill_timing":"close"}})";
+  auto out = run_request(R"({"spec":)" + spec + R"(,"candles":)" + candles_json(cs) + R"(,"reference":)" +
+                         candles_json(rs) + "}");
+  ASSERT_TRUE(out) << out.error().display();
+  const auto want = follow(cs, 1, [&](std::size_t i) {
+    const double lev = cs[i].close / rs[i].close;
+    return std::pair{lev > 2.05, lev < 1.97};
+  });
+  ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
+  EXPECT_EQ(trades_in(*out), want) << *out;
+}
+
 }  // namespace
 }  // namespace velmor::backtest
