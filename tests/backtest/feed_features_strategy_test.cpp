@@ -21,6 +21,7 @@ namespace velmor::backtest {
 namespace {
 
 using testing::candles_json;
+using testing::follow;
 using testing::output;
 using testing::swinging;
 using testing::text_of;
@@ -45,31 +46,6 @@ std::string tick_json(const core::DerivativesTick& t) {
     s += text_of(v);
   }
   return s + "}";
-}
-
-// The rules followed by hand from the largest warm-up on, fills at the
-// signal bar's close: signal(i) updates the indicators at bar i and says
-// whether to enter and whether to exit.
-template <class Signal>
-std::vector<TradeTimes> follow(const std::vector<core::Candle>& cs, std::uint64_t warm, Signal signal) {
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    const auto [enter, leave] = signal(i);
-    if (i < warm) continue;
-    if (holding) {
-      if (leave) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (enter) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
-  return want;
 }
 
 std::string level_json(const std::vector<core::Level>& side) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -41,31 +42,20 @@ TEST(PeripherySignalsStrategy, TradesOnNakedLevelsWavesAndPropulsion) {
   ASSERT_TRUE(npoc && wave && prop);
   const std::uint64_t warm = std::max({(*npoc)->warm_up(), (*wave)->warm_up(), (*prop)->warm_up()});
   ASSERT_EQ(warm, 5U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
   std::size_t bearish = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto level = (*npoc)->update(ctx);
     const auto w = (*wave)->update(ctx);
     const auto p = (*prop)->update(ctx);
-    if (i < warm) continue;
-    ASSERT_TRUE(level && p) << i;
+    if (i < warm) return std::pair{false, false};
+    EXPECT_TRUE(level && p) << i;
+    if (!level || !p) return std::pair{false, false};
     const double close = cs[i].close;
     const bool odd_wave = w && (*w == 1.0 || *w == 3.0 || *w == 5.0 || *w == 7.0);
     bearish += *p < 0.0;
-    if (holding) {
-      if (*p < 0.0 || close < *level) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (close > *level && odd_wave) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    return std::pair{close > *level && odd_wave, *p < 0.0 || close < *level};
+  });
   ASSERT_GE(want.size(), 3U) << "the series should trade several times";
   EXPECT_GT(bearish, 0U);
   EXPECT_EQ(trades_in(*out), want) << *out;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -36,28 +37,16 @@ TEST(PriceVolumeStrategy, TradesWhereTrueRangeAvgPriceAndObvSay) {
   auto obv = registry::build_indicator("Obv", std::vector<double>{});
   ASSERT_TRUE(tr && ap && obv);
   ASSERT_EQ((*tr)->warm_up(), 1U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, 1, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto r = (*tr)->update(ctx);
     const auto a = (*ap)->update(ctx);
     const auto o = (*obv)->update(ctx);
-    ASSERT_TRUE(r && a && o) << i;
-    if (i < 1) continue;
+    EXPECT_TRUE(r && a && o) << i;
+    if (!r || !a || !o) return std::pair{false, false};
     const double close = cs[i].close;
-    if (holding) {
-      if (close < *a || *r > 3.0) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (close > *a && *r < 2.5 && *o > 0.0) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    return std::pair{close > *a && *r < 2.5 && *o > 0.0, close < *a || *r > 3.0};
+  });
   ASSERT_GE(want.size(), 3U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

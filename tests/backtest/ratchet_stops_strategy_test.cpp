@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -35,27 +36,18 @@ TEST(RatchetStopsStrategy, TradesOnKaseDevStopAndTtmTrend) {
   ASSERT_TRUE(kase && ttm);
   const std::uint64_t warm = std::max((*kase)->warm_up(), (*ttm)->warm_up());
   ASSERT_EQ(warm, 6U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto t = (*ttm)->update(ctx);
     (*kase)->update(ctx);
-    if (i < warm) continue;
     const auto dir = output(**kase, "direction");
-    ASSERT_TRUE(t && dir) << i;
-    if (holding) {
-      if (*dir < 0.0 || *t < 0.0) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (*dir > 0.0 && *t > 0.0) {
-      holding = true;
-      opened = cs[i].time;
+    if (i >= warm) {
+      EXPECT_TRUE(t && dir) << i;
     }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    const bool up = t && dir && *dir > 0.0 && *t > 0.0;
+    const bool down = t && dir && (*dir < 0.0 || *t < 0.0);
+    return std::pair{up, down};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

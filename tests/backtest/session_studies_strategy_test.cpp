@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -37,28 +38,17 @@ TEST(SessionStudiesStrategy, TradesWhereSessionVwapAndOpeningRangeSay) {
   ASSERT_TRUE(vwap && orng);
   const std::uint64_t warm = std::max((*vwap)->warm_up(), (*orng)->warm_up());
   ASSERT_EQ(warm, 1U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto v = (*vwap)->update(ctx);
     (*orng)->update(ctx);
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto distance = output(**orng, "breakout_distance");
-    ASSERT_TRUE(v && distance) << i;
+    EXPECT_TRUE(v && distance) << i;
+    if (!v || !distance) return std::pair{false, false};
     const double close = cs[i].close;
-    if (holding) {
-      if (close < *v) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (close > *v && *distance > 0.0) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    return std::pair{close > *v && *distance > 0.0, close < *v};
+  });
   ASSERT_GE(want.size(), 3U) << "the series should trade more than twice";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -91,6 +91,31 @@ inline std::optional<double> output(const core::IndicatorAdapter& a, std::string
   return std::nullopt;
 }
 
+// The rules followed by hand from the largest warm-up on, fills at the
+// signal bar's close: signal(i) updates the indicators at bar i and says
+// whether to enter and whether to exit.
+template <class Signal>
+std::vector<TradeTimes> follow(const std::vector<core::Candle>& cs, std::uint64_t warm, Signal signal) {
+  std::vector<TradeTimes> want;
+  bool holding = false;
+  std::int64_t opened = 0;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const auto [enter, leave] = signal(i);
+    if (i < warm) continue;
+    if (holding) {
+      if (leave) {
+        want.push_back({opened, cs[i].time});
+        holding = false;
+      }
+    } else if (enter) {
+      holding = true;
+      opened = cs[i].time;
+    }
+  }
+  if (holding) want.push_back({opened, cs.back().time});
+  return want;
+}
+
 // Every "entry_time" and "exit_time" pair of the result text, in order.
 inline std::vector<TradeTimes> trades_in(const std::string& out) {
   std::vector<TradeTimes> ts;
