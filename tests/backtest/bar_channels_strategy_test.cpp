@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -39,32 +40,21 @@ TEST(BarChannelsStrategy, TradesOnStochasticAroonAndPivot) {
   ASSERT_TRUE(stoch && aroon && piv);
   const std::uint64_t warm = std::max({(*stoch)->warm_up(), (*aroon)->warm_up(), (*piv)->warm_up()});
   ASSERT_EQ(warm, 7U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     (*stoch)->update(ctx);
     (*aroon)->update(ctx);
     (*piv)->update(ctx);
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto k = output(**stoch, "k");
     const auto d = output(**stoch, "d");
     const auto up = output(**aroon, "up");
     const auto down = output(**aroon, "down");
     const auto pp = output(**piv, "pp");
-    ASSERT_TRUE(k && d && up && down && pp) << i;
-    if (holding) {
-      if (cs[i].close > *pp) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (*k < *d && *down > *up) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    EXPECT_TRUE(k && d && up && down && pp) << i;
+    if (!(k && d && up && down && pp)) return std::pair{false, false};
+    return std::pair{*k < *d && *down > *up, cs[i].close > *pp};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -56,30 +57,19 @@ TEST(BarIndicatorsStrategy, TradesWhereStopChannelAndChoppinessSay) {
   ASSERT_TRUE(sar && kc && chop);
   const std::uint64_t warm = std::max({(*sar)->warm_up(), (*kc)->warm_up(), (*chop)->warm_up()});
   ASSERT_EQ(warm, 6U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto stop = (*sar)->update(ctx);
     (*kc)->update(ctx);
     const auto ci = (*chop)->update(ctx);
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto middle = output(**kc, "middle");
     const auto upper = output(**kc, "upper");
-    ASSERT_TRUE(stop && ci && middle && upper) << i;
+    EXPECT_TRUE(stop && ci && middle && upper) << i;
+    if (!(stop && ci && middle && upper)) return std::pair{false, false};
     const double close = cs[i].close;
-    if (holding) {
-      if (close < *stop || close > *upper) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (close > *stop && close > *middle && *ci < 61.8) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    return std::pair{close > *stop && close > *middle && *ci < 61.8, close < *stop || close > *upper};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

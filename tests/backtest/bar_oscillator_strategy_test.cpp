@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -20,8 +21,8 @@ namespace velmor::backtest {
 namespace {
 
 using testing::candles_json;
+using testing::follow;
 using testing::output;
-using testing::TradeTimes;
 using testing::trades_in;
 
 // Swinging candles with real ranges and varying volume, on a 1/64 grid.
@@ -60,29 +61,18 @@ TEST(BarOscillatorStrategy, TradesWhereSuperTrendCciMfiAndAwesomeSay) {
   const std::uint64_t warm =
       std::max({(*st)->warm_up(), (*cci)->warm_up(), (*mfi)->warm_up(), (*ao)->warm_up()});
   ASSERT_EQ(warm, 9U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     (*st)->update(ctx);
     const auto c = (*cci)->update(ctx);
     const auto m = (*mfi)->update(ctx);
     const auto a = (*ao)->update(ctx);
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto dir = output(**st, "direction");
-    ASSERT_TRUE(dir && c && m && a) << i;
-    if (holding) {
-      if (*m > 70.0 || *a < 0.0) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (*dir > 0.0 && *c > 0.0) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    EXPECT_TRUE(dir && c && m && a) << i;
+    if (!(dir && c && m && a)) return std::pair{false, false};
+    return std::pair{*dir > 0.0 && *c > 0.0, *m > 70.0 || *a < 0.0};
+  });
   ASSERT_GE(want.size(), 3U) << "the series should trade several times";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -18,8 +19,8 @@ namespace velmor::backtest {
 namespace {
 
 using testing::candles_json;
+using testing::follow;
 using testing::trades_in;
-using testing::TradeTimes;
 
 // Two overlapping swings and a slow drift, each bar flat at its close.
 std::vector<core::Candle> swinging(std::size_t len) {
@@ -49,27 +50,16 @@ TEST(CycleFiltersStrategy, TradesWhereTheFiltersSay) {
   ASSERT_TRUE(lrsi && ss && fama);
   const std::uint64_t warm = std::max({(*lrsi)->warm_up(), (*ss)->warm_up(), (*fama)->warm_up()});
   ASSERT_EQ(warm, 33U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto r = (*lrsi)->update(ctx);
     const auto s = (*ss)->update(ctx);
     const auto f = (*fama)->update(ctx);
-    if (i < warm) continue;
-    ASSERT_TRUE(r && s && f) << i;
-    if (holding) {
-      if (*s < *f) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (*r > 60.0 && *s > *f) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    if (i < warm) return std::pair{false, false};
+    EXPECT_TRUE(r && s && f) << i;
+    if (!(r && s && f)) return std::pair{false, false};
+    return std::pair{*r > 60.0 && *s > *f, *s < *f};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -26,7 +26,6 @@ using testing::output;
 using testing::swinging;
 using testing::text_of;
 using testing::trades_in;
-using testing::TradeTimes;
 
 std::string tick_json(const core::DerivativesTick& t) {
   std::string s = "{";
@@ -176,29 +175,17 @@ TEST(FeedFeatureStrategies, DerivativesFundingAndLiquidations) {
   auto liq = registry::build_indicator("LiquidationFeatures", std::vector<double>{});
   ASSERT_TRUE(fz && liq);
   const std::uint64_t warm = std::max((*fz)->warm_up(), (*liq)->warm_up());
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const bool refused = std::find(std::begin(bad), std::end(bad), i) != std::end(bad);
     const std::optional<core::DerivativesTick> t = refused ? std::nullopt : std::optional(ticks[i]);
     const core::BarContext ctx{std::nullopt, t, cs[i], {}, nullptr, nullptr};
     const auto z = (*fz)->update(ctx);
     const bool has_liq = (*liq)->update(ctx).has_value();
     EXPECT_EQ(z.has_value() && !refused, z.has_value()) << i;
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto imbalance = has_liq ? output(**liq, "imbalance") : std::nullopt;
-    if (holding) {
-      if (imbalance && *imbalance < 0.0) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (z && *z > 0.3) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    return std::pair{z && *z > 0.3, imbalance && *imbalance < 0.0};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -39,33 +40,22 @@ TEST(MultiOutputStudiesStrategy, TradesOnVortexWaveTrendAndHeikinAshi) {
   ASSERT_TRUE(vx && wt && ha);
   const std::uint64_t warm = std::max({(*vx)->warm_up(), (*wt)->warm_up(), (*ha)->warm_up()});
   ASSERT_EQ(warm, 9U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     (*vx)->update(ctx);
     (*wt)->update(ctx);
     (*ha)->update(ctx);
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto plus = output(**vx, "plus");
     const auto minus = output(**vx, "minus");
     const auto wt1 = output(**wt, "wt1");
     const auto wt2 = output(**wt, "wt2");
     const auto ha_open = output(**ha, "open");
     const auto ha_close = output(**ha, "close");
-    ASSERT_TRUE(plus && minus && wt1 && wt2 && ha_open && ha_close) << i;
-    if (holding) {
-      if (*ha_close < *ha_open) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (*plus > *minus && *wt1 > *wt2) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    EXPECT_TRUE(plus && minus && wt1 && wt2 && ha_open && ha_close) << i;
+    if (!(plus && minus && wt1 && wt2 && ha_open && ha_close)) return std::pair{false, false};
+    return std::pair{*plus > *minus && *wt1 > *wt2, *ha_close < *ha_open};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -40,31 +41,20 @@ TEST(ProfileChannelsStrategy, TradesOnValueAreaQuartilesAndSupportResistance) {
   ASSERT_TRUE(va && qb && sr);
   const std::uint64_t warm = std::max({(*va)->warm_up(), (*qb)->warm_up(), (*sr)->warm_up()});
   ASSERT_EQ(warm, 10U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     (*va)->update(ctx);
     (*qb)->update(ctx);
     (*sr)->update(ctx);
-    if (i < warm) continue;
+    if (i < warm) return std::pair{false, false};
     const auto val = output(**va, "val");
     const auto middle = output(**qb, "middle");
     const auto resistance = output(**sr, "resistance");
-    ASSERT_TRUE(val && middle && resistance) << i;
+    EXPECT_TRUE(val && middle && resistance) << i;
+    if (!(val && middle && resistance)) return std::pair{false, false};
     const double close = cs[i].close;
-    if (holding) {
-      if (close > *resistance) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (close < *middle && close > *val) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    return std::pair{close < *middle && close > *val, close > *resistance};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

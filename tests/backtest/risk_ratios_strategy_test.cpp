@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -53,27 +54,16 @@ TEST(RiskRatiosStrategy, TradesWhereRankDrawdownAndQuantileSay) {
   ASSERT_TRUE(rank && mdd && q80);
   const std::uint64_t warm = std::max({(*rank)->warm_up(), (*mdd)->warm_up(), (*q80)->warm_up()});
   ASSERT_EQ(warm, 10U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     const auto r = (*rank)->update(ctx);
     const auto d = (*mdd)->update(ctx);
     const auto q = (*q80)->update(ctx);
-    if (i < warm) continue;
-    ASSERT_TRUE(r && d && q) << i;
-    if (holding) {
-      if (cs[i].close > *q) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (*r < 30.0 && *d > 0.04) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    if (i < warm) return std::pair{false, false};
+    EXPECT_TRUE(r && d && q) << i;
+    if (!(r && d && q)) return std::pair{false, false};
+    return std::pair{*r < 30.0 && *d > 0.04, cs[i].close > *q};
+  });
   ASSERT_GE(want.size(), 2U) << "the series should trade more than once";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/request.hpp"
@@ -18,9 +19,9 @@ namespace velmor::backtest {
 namespace {
 
 using testing::candles_json;
+using testing::follow;
 using testing::swinging;
 using testing::trades_in;
-using testing::TradeTimes;
 
 TEST(RsiVariantsStrategy, TradesWhereTheOscillatorsSay) {
   const auto cs = swinging(120);
@@ -46,28 +47,16 @@ TEST(RsiVariantsStrategy, TradesWhereTheOscillatorsSay) {
   std::uint64_t warm = 0;
   for (const auto& a : ind) warm = std::max(warm, a->warm_up());
   ASSERT_EQ(warm, 31U);
-  std::vector<TradeTimes> want;
-  bool holding = false;
-  std::int64_t opened = 0;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
+  const auto want = follow(cs, warm, [&](std::size_t i) {
     const core::BarContext ctx{std::nullopt, std::nullopt, cs[i], {}, nullptr, nullptr};
     std::vector<double> v;
     for (auto& a : ind) {
       const auto x = a->update(ctx);
       v.push_back(x.value_or(std::nan("")));
     }
-    if (i < warm) continue;
-    if (holding) {
-      if (v[0] > 60.0 || v[2] > 70.0) {
-        want.push_back({opened, cs[i].time});
-        holding = false;
-      }
-    } else if (v[0] < 40.0 && v[1] < 50.0) {
-      holding = true;
-      opened = cs[i].time;
-    }
-  }
-  if (holding) want.push_back({opened, cs.back().time});
+    if (i < warm) return std::pair{false, false};
+    return std::pair{v[0] < 40.0 && v[1] < 50.0, v[0] > 60.0 || v[2] > 70.0};
+  });
   ASSERT_GE(want.size(), 3U) << "the series should trade several times";
   EXPECT_EQ(trades_in(*out), want) << *out;
 }
