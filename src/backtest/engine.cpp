@@ -223,9 +223,9 @@ void Engine::update_indicators(const core::Candle& candle, const BarFeeds& feeds
   std::fill(bar_values_.begin(), bar_values_.end(), SlotValue{});
   const core::BarContext ctx{feeds.reference, valid_derivs_, candle, valid_trades_, valid_book_, valid_section_};
   for (auto& slot : slots_) {
-    const auto v = slot.adapter->update(ctx);
-    if (!v) continue;
-    for (const std::uint32_t id : slot.primary_refs) bar_values_[id] = SlotValue{*v, true};
+    double v = 0.0;
+    if (!slot.adapter->update_value(ctx, v)) continue;
+    for (const std::uint32_t id : slot.primary_refs) bar_values_[id] = SlotValue{v, true};
     if (slot.outputs.empty()) continue;
     const auto outs = slot.adapter->outputs();
     for (auto& t : slot.outputs) {

@@ -14,8 +14,11 @@
 
 namespace velmor::backtest::rule_eval {
 
+// Values travel through an out-parameter with a bool for presence: an
+// optional<double> returned from a recursive call is rebuilt through memory
+// with a byte store and a wider load, a store-forwarding stall per node.
 template <class H>
-std::optional<double> operand(const Operand& o, const H& h, std::size_t i);
+bool value_of(const Operand& o, const H& h, std::size_t i, double& out);
 
 inline double price(const core::Candle& c, PriceField f) {
   switch (f) {
@@ -31,41 +34,52 @@ inline double price(const core::Candle& c, PriceField f) {
 }
 
 template <class H>
-std::optional<double> expr(const OperandExpr& e, const H& h, std::size_t i) {
+bool expr(const OperandExpr& e, const H& h, std::size_t i, double& out) {
   switch (e.kind) {
-    case OperandExpr::Kind::Price: return price(h.candle(i), e.price);
+    case OperandExpr::Kind::Price: out = price(h.candle(i), e.price); return true;
     case OperandExpr::Kind::Prev:
-      if (e.n > i) return std::nullopt;
-      return operand(e.left, h, i - e.n);
+      if (e.n > i) return false;
+      return value_of(e.left, h, i - e.n, out);
     case OperandExpr::Kind::Add:
     case OperandExpr::Kind::Sub:
     case OperandExpr::Kind::Mul:
     case OperandExpr::Kind::Div: break;
   }
-  const auto l = operand(e.left, h, i);
-  if (!l) return std::nullopt;
-  const auto r = operand(e.right, h, i);
-  if (!r) return std::nullopt;
+  double l = 0.0;
+  double r = 0.0;
+  if (!value_of(e.left, h, i, l) || !value_of(e.right, h, i, r)) return false;
   switch (e.kind) {
-    case OperandExpr::Kind::Add: return *l + *r;
-    case OperandExpr::Kind::Sub: return *l - *r;
-    case OperandExpr::Kind::Mul: return *l * *r;
+    case OperandExpr::Kind::Add: out = l + r; return true;
+    case OperandExpr::Kind::Sub: out = l - r; return true;
+    case OperandExpr::Kind::Mul: out = l * r; return true;
     default: break;
   }
   // A divisor within EPS of zero gives NaN, which counts as a value.
-  if (std::fabs(*r) < core::EPS) return std::nan("");
-  return *l / *r;
+  out = std::fabs(r) < core::EPS ? std::nan("") : l / r;
+  return true;
+}
+
+template <class H>
+bool value_of(const Operand& o, const H& h, std::size_t i, double& out) {
+  if (i >= h.size()) return false;
+  switch (o.kind) {
+    case Operand::Kind::Const: out = o.constant; return true;
+    case Operand::Kind::Ref: {
+      const std::optional<double> v = h.value(i, o.ref_id, o.ref);
+      if (!v) return false;
+      out = *v;
+      return true;
+    }
+    case Operand::Kind::Expr: return expr(*o.expr, h, i, out);
+  }
+  return false;
 }
 
 template <class H>
 std::optional<double> operand(const Operand& o, const H& h, std::size_t i) {
-  if (i >= h.size()) return std::nullopt;
-  switch (o.kind) {
-    case Operand::Kind::Const: return o.constant;
-    case Operand::Kind::Ref: return h.value(i, o.ref_id, o.ref);
-    case Operand::Kind::Expr: return expr(*o.expr, h, i);
-  }
-  return std::nullopt;
+  double v = 0.0;
+  if (!value_of(o, h, i, v)) return std::nullopt;
+  return v;
 }
 
 template <class H>
@@ -80,16 +94,16 @@ bool condition(const Condition& root, const H& h, std::size_t i, const RuleConte
   using K = Condition::Kind;
   switch (c->kind) {
     case K::Gt: case K::Lt: case K::Ge: case K::Le: case K::Eq: case K::Ne: {
-      const auto l = operand(c->a, h, i);
-      const auto r = l ? operand(c->b, h, i) : std::nullopt;
-      if (l && r) {
+      double l = 0.0;
+      double r = 0.0;
+      if (value_of(c->a, h, i, l) && value_of(c->b, h, i, r)) {
         switch (c->kind) {
-          case K::Gt: result = *l > *r; break;
-          case K::Lt: result = *l < *r; break;
-          case K::Ge: result = *l >= *r; break;
-          case K::Le: result = *l <= *r; break;
-          case K::Eq: result = std::fabs(*l - *r) < core::EPS; break;
-          default: result = std::fabs(*l - *r) >= core::EPS; break;
+          case K::Gt: result = l > r; break;
+          case K::Lt: result = l < r; break;
+          case K::Ge: result = l >= r; break;
+          case K::Le: result = l <= r; break;
+          case K::Eq: result = std::fabs(l - r) < core::EPS; break;
+          default: result = std::fabs(l - r) >= core::EPS; break;
         }
       }
       break;
@@ -97,29 +111,24 @@ bool condition(const Condition& root, const H& h, std::size_t i, const RuleConte
     case K::CrossAbove:
     case K::CrossBelow: {
       if (i == 0) break;
-      const auto l = operand(c->a, h, i);
-      const auto r = l ? operand(c->b, h, i) : std::nullopt;
-      if (!l || !r) break;
-      const auto pl = operand(c->a, h, i - 1);
-      const auto pr = pl ? operand(c->b, h, i - 1) : std::nullopt;
-      if (!pl || !pr) break;
-      result = c->kind == K::CrossAbove ? (*l > *r && *pl <= *pr) : (*l < *r && *pl >= *pr);
+      double l = 0.0, r = 0.0, pl = 0.0, pr = 0.0;
+      if (!value_of(c->a, h, i, l) || !value_of(c->b, h, i, r)) break;
+      if (!value_of(c->a, h, i - 1, pl) || !value_of(c->b, h, i - 1, pr)) break;
+      result = c->kind == K::CrossAbove ? (l > r && pl <= pr) : (l < r && pl >= pr);
       break;
     }
     case K::Between: {
-      const auto v = operand(c->a, h, i);
-      const auto lo = v ? operand(c->b, h, i) : std::nullopt;
-      const auto hi = lo ? operand(c->c, h, i) : std::nullopt;
-      result = hi && *lo <= *v && *v <= *hi;
+      double v = 0.0, lo = 0.0, hi = 0.0;
+      result = value_of(c->a, h, i, v) && value_of(c->b, h, i, lo) && value_of(c->c, h, i, hi) && lo <= v &&
+               v <= hi;
       break;
     }
     case K::Rising:
     case K::Falling: {
       if (c->n > i) break;
-      const auto now = operand(c->a, h, i);
-      const auto then = now ? operand(c->a, h, i - c->n) : std::nullopt;
-      if (!then) break;
-      result = c->kind == K::Rising ? *now > *then : *now < *then;
+      double now = 0.0, then = 0.0;
+      if (!value_of(c->a, h, i, now) || !value_of(c->a, h, i - c->n, then)) break;
+      result = c->kind == K::Rising ? now > then : now < then;
       break;
     }
     case K::All:

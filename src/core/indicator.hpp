@@ -78,7 +78,16 @@ class IndicatorAdapter {
   virtual ~IndicatorAdapter() = default;
   // The value at this bar, or none (warming up, or input absent or invalid,
   // in which case the state is exactly as before).
-  virtual std::optional<double> update(const BarContext& ctx) = 0;
+  std::optional<double> update(const BarContext& ctx) {
+    double v = 0.0;
+    if (!update_value(ctx, v)) return std::nullopt;
+    return v;
+  }
+  // The same step with the value written to `out` when there is one. The
+  // virtual hook answers a bool: an optional<double> returned across a
+  // call is rebuilt through memory with a byte store and a wider load,
+  // which stalls on every bar.
+  virtual bool update_value(const BarContext& ctx, double& out) = 0;
   // The named outputs of the latest value, in fixed order; empty for
   // single-output types and before the first value.
   virtual std::span<const Output> outputs() const = 0;

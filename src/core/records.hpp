@@ -1,5 +1,6 @@
 #pragma once
 // Market-data records: one bar of prices and the optional per-bar feeds.
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <vector>
@@ -64,6 +65,16 @@ struct CrossSection {
   std::vector<CrossSectionMember> members;
   std::int64_t timestamp = 0;
 };
+
+// Whether a candle passes the record rules, without the reason: the check
+// every candle-fed indicator runs per bar, so it stays inline and without
+// branches. Agrees with validate(c) on every candle.
+inline bool candle_ok(const Candle& c) noexcept {
+  const bool finite = std::isfinite(c.open) & std::isfinite(c.high) & std::isfinite(c.low) &
+                      std::isfinite(c.close) & std::isfinite(c.volume);
+  return finite & (c.volume >= 0.0) & (c.high >= c.low) & (c.open <= c.high) & (c.close <= c.high) &
+         (c.low <= c.open) & (c.low <= c.close);
+}
 
 // Record rules: the first violation, or success. Defined in validate.cpp.
 std::expected<void, IndicatorError> validate(const Candle& c);

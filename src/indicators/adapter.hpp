@@ -156,7 +156,7 @@ struct CloseFeed {
 // The whole candle, once it passes the record rules.
 struct CandleFeed {
   static const core::Candle* get(const core::BarContext& ctx) {
-    return core::validate(ctx.candle) ? &ctx.candle : nullptr;
+    return core::candle_ok(ctx.candle) ? &ctx.candle : nullptr;
   }
 };
 
@@ -192,7 +192,7 @@ struct TradesBookBar {
 // type untouched.
 struct PairFeed {
   static std::optional<PairBar> get(const core::BarContext& ctx) {
-    if (!ctx.reference || !std::isfinite(*ctx.reference) || !core::validate(ctx.candle)) return std::nullopt;
+    if (!ctx.reference || !std::isfinite(*ctx.reference) || !core::candle_ok(ctx.candle)) return std::nullopt;
     return PairBar{ctx.candle, *ctx.reference};
   }
 };
@@ -280,10 +280,13 @@ class SingleAdapter final : public core::IndicatorAdapter {
  public:
   SingleAdapter(Core c, std::uint64_t warm_up) : core_(std::move(c)), warm_up_(warm_up) {}
 
-  std::optional<double> update(const core::BarContext& ctx) override {
+  bool update_value(const core::BarContext& ctx, double& out) override {
     auto in = Feed::get(ctx);
-    if (!in) return std::nullopt;
-    return core_.update(*in);
+    if (!in) return false;
+    const std::optional<double> v = core_.update(*in);
+    if (!v) return false;
+    out = *v;
+    return true;
   }
   std::span<const core::Output> outputs() const override { return core::no_outputs(); }
   std::uint64_t warm_up() const override { return warm_up_; }
@@ -310,16 +313,16 @@ class MultiAdapter final : public core::IndicatorAdapter {
     for (std::size_t i = 0; i < N; ++i) held_[i] = {names[i], 0.0};
   }
 
-  std::optional<double> update(const core::BarContext& ctx) override {
+  bool update_value(const core::BarContext& ctx, double& out) override {
     auto in = Feed::get(ctx);
-    if (!in) return std::nullopt;
+    if (!in) return false;
     std::array<double, N> values{};
-    auto v = core_.update(*in, std::span<double, N>(values));
-    if (v) {
-      for (std::size_t i = 0; i < N; ++i) held_[i].second = values[i];
-      has_value_ = true;
-    }
-    return v;
+    const std::optional<double> v = core_.update(*in, std::span<double, N>(values));
+    if (!v) return false;
+    for (std::size_t i = 0; i < N; ++i) held_[i].second = values[i];
+    has_value_ = true;
+    out = *v;
+    return true;
   }
   std::span<const core::Output> outputs() const override {
     if (!has_value_) return {};

@@ -62,13 +62,14 @@ class ScriptAdapter final : public core::IndicatorAdapter {
     values_.reserve(names_.size());
     for (const auto& [n, off] : names_) values_.emplace_back(n, 0.0);
   }
-  std::optional<double> update(const core::BarContext& ctx) override {
+  bool update_value(const core::BarContext& ctx, double& out) override {
     seen_ += 1;
-    if (seen_ <= warm_) return std::nullopt;
+    if (seen_ <= warm_) return false;
     for (std::size_t k = 0; k < names_.size(); ++k) values_[k].second = ctx.candle.close + names_[k].second;
     last_ = ctx.candle.close * scale_;
     if (!values_.empty()) values_[0].second = last_;
-    return last_;
+    out = last_;
+    return true;
   }
   std::span<const core::Output> outputs() const override {
     return seen_ > warm_ ? std::span<const core::Output>(values_) : std::span<const core::Output>();

@@ -633,7 +633,7 @@ TEST(EngineFeeds, FundingChargedOnValidTicksWhileInPosition) {
 // Records what each update saw of the feeds.
 class FeedProbe final : public core::IndicatorAdapter {
  public:
-  std::optional<double> update(const core::BarContext& ctx) override {
+  bool update_value(const core::BarContext& ctx, double&) override {
     trades = ctx.trades.size();
     book = ctx.book != nullptr;
     derivs = ctx.derivs.has_value();
@@ -641,7 +641,7 @@ class FeedProbe final : public core::IndicatorAdapter {
     section = ctx.section != nullptr;
     reference = ctx.reference;
     first_trade_price = ctx.trades.empty() ? 0.0 : ctx.trades[0].price;
-    return std::nullopt;
+    return false;
   }
   std::span<const core::Output> outputs() const override { return {}; }
   std::uint64_t warm_up() const override { return 0; }

@@ -74,13 +74,14 @@ TEST(MaxPeriod, BoundIsTwoToTheTwentyFourthInclusive) {
 // input first, leave the state untouched on bad input.
 class RangeSum final : public IndicatorAdapter {
  public:
-  std::optional<double> update(const BarContext& ctx) override {
-    if (!validate(ctx.candle)) return std::nullopt;
+  bool update_value(const BarContext& ctx, double& out) override {
+    if (!validate(ctx.candle)) return false;
     ++seen_;
     sum_ += ctx.candle.high - ctx.candle.low;
-    if (seen_ < warm_up()) return std::nullopt;
+    if (seen_ < warm_up()) return false;
     outs_ = {Output{"sum", sum_}, Output{"count", static_cast<double>(seen_)}};
-    return sum_;
+    out = sum_;
+    return true;
   }
   std::span<const Output> outputs() const override { return seen_ >= warm_up() ? std::span(outs_) : no_outputs(); }
   std::uint64_t warm_up() const override { return warm_up_two(); }

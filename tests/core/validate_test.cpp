@@ -51,7 +51,25 @@ TEST(ValidateCandle, RulesInOrder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(verdict(c.c), c.shown) << c.c.open << ' ' << c.c.high << ' ' << c.c.low << ' ' << c.c.close;
+    EXPECT_EQ(candle_ok(c.c), std::string(c.shown) == "ok") << c.c.open << ' ' << c.c.high;
   }
+}
+
+// The per-bar check agrees with the full rules on every mix of ordinary,
+// equal, signed-zero and non-finite fields.
+TEST(ValidateCandle, QuickCheckAgreesWithRules) {
+  const double vals[] = {-1.0, -0.0, 0.0, 1.0, 2.0, NaN, INF, -INF};
+  std::size_t checked = 0;
+  for (double o : vals)
+    for (double h : vals)
+      for (double l : vals)
+        for (double c : vals)
+          for (double v : vals) {
+            const Candle k{0, o, h, l, c, v};
+            ASSERT_EQ(candle_ok(k), validate(k).has_value()) << o << ' ' << h << ' ' << l << ' ' << c << ' ' << v;
+            ++checked;
+          }
+  EXPECT_EQ(checked, 32768u);
 }
 
 TEST(ValidateCandle, KindIsInvalidCandle) {
