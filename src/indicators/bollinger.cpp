@@ -16,28 +16,6 @@ ShiftedWindow::ShiftedWindow(std::uint64_t n) : period_(n), divisor_(static_cast
   }
 }
 
-void ShiftedWindow::push(double x) {
-  if (count_ == period_) {
-    double& slot = ring_[head_];
-    const double d_old = slot - shift_;
-    s1_ = s1_ - d_old;
-    s2_ = s2_ - d_old * d_old;
-    slot = x;
-  } else {
-    ring_.push_back(x);  // head_ == count_ == ring_.size() while filling
-    ++count_;
-  }
-  if (!shift_set_) {
-    shift_ = x;
-    shift_set_ = true;
-  }
-  const double d = x - shift_;
-  s1_ = d + s1_;
-  s2_ = d * d + s2_;
-  if (++head_ == period_) head_ = 0;
-  if (++since_recentre_ == period_) recentre();
-}
-
 // Runs only with a full window (n pushes since the last one); oldest first.
 void ShiftedWindow::recentre() {
   double sum = 0.0;
@@ -58,26 +36,7 @@ void ShiftedWindow::recentre() {
   since_recentre_ = 0;
 }
 
-double ShiftedWindow::mean() const noexcept { return shift_ + s1_ / divisor_; }
-
-double ShiftedWindow::variance() const noexcept {
-  const double m1 = s1_ / divisor_;
-  const double m2 = s2_ / divisor_;
-  const double v = m2 - m1 * m1;
-  return v > 0.0 ? v : 0.0;
-}
-
 BollingerBands::BollingerBands(std::uint64_t n, double k) : window_(n), multiplier_(k) {}
-
-std::optional<BollingerValue> BollingerBands::update(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  window_.push(x);
-  if (!window_.full()) return std::nullopt;
-  const double middle = window_.mean();
-  const double sd = std::sqrt(window_.variance());
-  const double w = multiplier_ * sd;
-  return BollingerValue{middle + w, middle, middle - w, sd};
-}
 
 namespace {
 
@@ -94,33 +53,11 @@ std::expected<BollingerBandsIndicator, Error> BollingerBandsIndicator::create(st
   return BollingerBandsIndicator(BollingerBands(period, k));
 }
 
-std::optional<double> BollingerBandsIndicator::update(double x, std::span<double, 4> out) {
-  const auto v = core_.update(x);
-  if (!v) return std::nullopt;
-  out[0] = v->upper;
-  out[1] = v->middle;
-  out[2] = v->lower;
-  out[3] = v->sd;
-  return v->upper;
-}
-
 std::expected<DoubleBollinger, Error> DoubleBollinger::create(std::uint64_t period, double k_inner, double k_outer) {
   if (!positive_finite(k_inner) || !positive_finite(k_outer)) return std::unexpected(Error::multiplier_not_positive());
   if (k_inner >= k_outer) return std::unexpected(Error::invalid_period("double bollinger requires k_outer > k_inner"));
   if (auto ok = check_period(period); !ok) return std::unexpected(ok.error());
   return DoubleBollinger(k_inner, k_outer, BollingerBands(period, k_outer));
-}
-
-std::optional<double> DoubleBollinger::update(double x, std::span<double, 5> out) {
-  const auto v = core_.update(x);
-  if (!v) return std::nullopt;
-  const double w = v->sd * k_inner_;
-  out[0] = v->upper;
-  out[1] = w + v->middle;
-  out[2] = v->middle;
-  out[3] = v->middle - w;
-  out[4] = v->lower;
-  return v->upper;
 }
 
 }  // namespace velmor::indicators

@@ -3,6 +3,7 @@
 // kept as sums of deviations from a shift that is reset to the exact window
 // mean every n inputs, so the running sums cannot drift far.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -25,7 +26,27 @@ class ShiftedWindow {
   explicit ShiftedWindow(std::uint64_t n);  // n in [1, MAX_PERIOD]
 
   // x must be finite.
-  void push(double x);
+  void push(double x) {
+    if (count_ == period_) {
+      double& slot = ring_[head_];
+      const double d_old = slot - shift_;
+      s1_ = s1_ - d_old;
+      s2_ = s2_ - d_old * d_old;
+      slot = x;
+    } else {
+      ring_.push_back(x);  // head_ == count_ == ring_.size() while filling
+      ++count_;
+    }
+    if (!shift_set_) {
+      shift_ = x;
+      shift_set_ = true;
+    }
+    const double d = x - shift_;
+    s1_ = d + s1_;
+    s2_ = d * d + s2_;
+    if (++head_ == period_) head_ = 0;
+    if (++since_recentre_ == period_) recentre();
+  }
 
   bool full() const noexcept { return count_ == period_; }
   std::uint64_t period() const noexcept { return period_; }
@@ -33,13 +54,18 @@ class ShiftedWindow {
   double s1() const noexcept { return s1_; }
   double s2() const noexcept { return s2_; }
   // K + S1 / n; meaningful once full.
-  double mean() const noexcept;
+  double mean() const noexcept { return shift_ + s1_ / divisor_; }
   // S2 / n - (S1 / n)^2, or 0 when that is not positive (NaN included).
-  double variance() const noexcept;
+  double variance() const noexcept {
+    const double m1 = s1_ / divisor_;
+    const double m2 = s2_ / divisor_;
+    const double v = m2 - m1 * m1;
+    return v > 0.0 ? v : 0.0;
+  }
   std::size_t allocated() const noexcept { return ring_.capacity(); }
 
  private:
-  void recentre();
+  [[gnu::noinline]] void recentre();
 
   std::vector<double> ring_;  // grows to n values, then used as a ring
   std::uint64_t period_;
@@ -68,7 +94,15 @@ class BollingerBands {
 
   // Bands k population deviations around the mean of the last n finite
   // inputs; a non-finite input gives nothing and changes nothing.
-  std::optional<BollingerValue> update(double x);
+  std::optional<BollingerValue> update(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    window_.push(x);
+    if (!window_.full()) return std::nullopt;
+    const double middle = window_.mean();
+    const double sd = std::sqrt(window_.variance());
+    const double w = multiplier_ * sd;
+    return BollingerValue{middle + w, middle, middle - w, sd};
+  }
 
   std::uint64_t period() const noexcept { return window_.period(); }
   double multiplier() const noexcept { return multiplier_; }
@@ -93,7 +127,15 @@ class BollingerBandsIndicator {
   // positive and finite.
   static std::expected<BollingerBandsIndicator, core::IndicatorError> create(std::uint64_t period, double k);
 
-  std::optional<double> update(double x, std::span<double, 4> out);
+  std::optional<double> update(double x, std::span<double, 4> out) {
+    const auto v = core_.update(x);
+    if (!v) return std::nullopt;
+    out[0] = v->upper;
+    out[1] = v->middle;
+    out[2] = v->lower;
+    out[3] = v->sd;
+    return v->upper;
+  }
 
   std::uint64_t warm_up() const noexcept { return core_.period(); }
   const BollingerBands& state() const noexcept { return core_; }
@@ -113,7 +155,17 @@ class DoubleBollinger {
   static std::expected<DoubleBollinger, core::IndicatorError> create(std::uint64_t period, double k_inner,
                                                                      double k_outer);
 
-  std::optional<double> update(double x, std::span<double, 5> out);
+  std::optional<double> update(double x, std::span<double, 5> out) {
+    const auto v = core_.update(x);
+    if (!v) return std::nullopt;
+    const double w = v->sd * k_inner_;
+    out[0] = v->upper;
+    out[1] = w + v->middle;
+    out[2] = v->middle;
+    out[3] = v->middle - w;
+    out[4] = v->lower;
+    return v->upper;
+  }
 
   std::uint64_t warm_up() const noexcept { return core_.period(); }
 

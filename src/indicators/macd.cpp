@@ -25,13 +25,6 @@ std::expected<MacdIndicator, Error> MacdIndicator::create_fix(std::uint64_t sign
   return MacdIndicator(SeededEma(12, 0.15, 0.85), SeededEma(26, 0.075, 0.925), SeededEma(signal));
 }
 
-std::optional<double> MacdIndicator::update(double x, std::span<double, 3> out) {
-  // Both averages step on every close, whatever the first answers.
-  const auto f = fast_.update(x);
-  const auto s = slow_.update(x);
-  return publish_macd(macd_lines(f, s, signal_), out);
-}
-
 std::uint64_t MacdIndicator::warm_up() const noexcept {
   return core::sat_sub(core::sat_add(slow_.period, signal_.period), 1);
 }
@@ -42,12 +35,6 @@ std::expected<ZeroLagMacd, Error> ZeroLagMacd::create(std::uint64_t fast, std::u
   return ZeroLagMacd(*Zlema::create(fast), *Zlema::create(slow), *Zlema::create(signal));
 }
 
-std::optional<double> ZeroLagMacd::update(double x, std::span<double, 3> out) {
-  const auto f = fast_.update(x);
-  const auto s = slow_.update(x);
-  return publish_macd(macd_lines(f, s, signal_), out);
-}
-
 std::uint64_t ZeroLagMacd::warm_up() const noexcept {
   return core::sat_sub(core::sat_add(slow_.warm_up(), signal_.warm_up()), 1);
 }
@@ -56,12 +43,6 @@ std::expected<VolumeWeightedMacd, Error> VolumeWeightedMacd::create(std::uint64_
                                                                     std::uint64_t signal) {
   if (auto ok = check_macd_periods(fast, slow, signal, MACD_FAST_SLOW); !ok) return std::unexpected(ok.error());
   return VolumeWeightedMacd(*Vwma::create(fast), *Vwma::create(slow), SeededEma(signal));
-}
-
-std::optional<double> VolumeWeightedMacd::update(const core::Candle& c, std::span<double, 3> out) {
-  const auto f = fast_.update(c.close, c.volume);
-  const auto s = slow_.update(c.close, c.volume);
-  return publish_macd(macd_lines(f, s, signal_), out);
 }
 
 std::uint64_t VolumeWeightedMacd::warm_up() const noexcept {

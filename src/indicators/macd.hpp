@@ -45,7 +45,12 @@ class MacdIndicator {
   static std::expected<MacdIndicator, core::IndicatorError> create_fix(std::uint64_t signal);
 
   // x is a finite close.
-  std::optional<double> update(double x, std::span<double, 3> out);
+  std::optional<double> update(double x, std::span<double, 3> out) {
+    // Both averages step on every close, whatever the first answers.
+    const auto f = fast_.update(x);
+    const auto s = slow_.update(x);
+    return publish_macd(macd_lines(f, s, signal_), out);
+  }
 
   // slow + signal - 1.
   std::uint64_t warm_up() const noexcept;
@@ -66,7 +71,12 @@ class ZeroLagMacd {
   static std::expected<ZeroLagMacd, core::IndicatorError> create(std::uint64_t fast, std::uint64_t slow,
                                                                  std::uint64_t signal);
 
-  std::optional<double> update(double x, std::span<double, 3> out);
+  std::optional<double> update(double x, std::span<double, 3> out) {
+    // Both averages step on every close, whatever the first answers.
+    const auto f = fast_.update(x);
+    const auto s = slow_.update(x);
+    return publish_macd(macd_lines(f, s, signal_), out);
+  }
 
   // (slow + lag_slow) + (signal + lag_signal) - 1.
   std::uint64_t warm_up() const noexcept;
@@ -87,7 +97,11 @@ class VolumeWeightedMacd {
                                                                         std::uint64_t signal);
 
   // c has passed the candle check.
-  std::optional<double> update(const core::Candle& c, std::span<double, 3> out);
+  std::optional<double> update(const core::Candle& c, std::span<double, 3> out) {
+    const auto f = fast_.update(c.close, c.volume);
+    const auto s = slow_.update(c.close, c.volume);
+    return publish_macd(macd_lines(f, s, signal_), out);
+  }
 
   // slow + signal - 1.
   std::uint64_t warm_up() const noexcept;

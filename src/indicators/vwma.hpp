@@ -24,7 +24,16 @@ class Vwma {
   // The caller has checked the candle. Once `period` pairs are held: the
   // volume-weighted close, or the plain mean close when the window holds no
   // volume.
-  std::optional<double> update(double close, double volume);
+  std::optional<double> update(double close, double volume) {
+    if (window_.full() && window_.ring().oldest().volume > 0.0) --volumes_held_;
+    if (volume > 0.0) ++volumes_held_;
+    window_.push(Pair{close, volume});
+    if (!window_.full()) return std::nullopt;
+    // A window without volume takes the mean close even when the running
+    // volume sum still holds a rounding residue of pairs that have left.
+    if (volumes_held_ > 0 && window_.sum(1) > 0.0) return window_.sum(0) / window_.sum(1);
+    return window_.sum(2) / divisor_;
+  }
 
   // The type "Vwma" reads the checked candle's close and volume.
   std::optional<double> update(const core::Candle& c) { return update(c.close, c.volume); }
