@@ -124,6 +124,13 @@ void Engine::reserve(std::size_t bars, std::vector<EquityPoint> equity) {
 
 void Engine::validate_feeds(const BarFeeds& feeds) {
   valid_derivs_.reset();
+  if (feeds.derivs == nullptr && feeds.book == nullptr && feeds.section == nullptr && feeds.trades.empty()) {
+    // A candle-only bar, the common case.
+    valid_book_ = nullptr;
+    valid_section_ = nullptr;
+    valid_trades_.clear();
+    return;
+  }
   if (feeds.derivs != nullptr && core::validate(*feeds.derivs)) valid_derivs_ = *feeds.derivs;
   valid_book_ = (feeds.book != nullptr && core::validate(*feeds.book)) ? feeds.book : nullptr;
   valid_section_ = nullptr;
@@ -221,6 +228,7 @@ std::expected<void, BacktestError> Engine::work_pending(const core::Candle& cand
 
 void Engine::update_indicators(const core::Candle& candle, const BarFeeds& feeds) {
   std::fill(bar_values_.begin(), bar_values_.end(), SlotValue{});
+  if (slots_.empty()) return;
   const core::BarContext ctx{feeds.reference, valid_derivs_, candle, valid_trades_, valid_book_, valid_section_};
   for (auto& slot : slots_) {
     double v = 0.0;

@@ -17,15 +17,16 @@ void History::push(const core::Candle& c, std::span<const SlotValue> values) {
     std::fputs("history: a bar must carry one value per slot\n", stderr);
     std::abort();
   }
-  if (candles_.size() < capacity_) {
+  if (size_ < capacity_) {
     candles_.push_back(c);
     values_.insert(values_.end(), values.begin(), values.end());
+    size_ = candles_.size();
     return;
   }
   // Full: overwrite the oldest bar, which becomes the newest.
   candles_[head_] = c;
   std::copy(values.begin(), values.end(), values_.begin() + static_cast<std::ptrdiff_t>(head_ * slots_));
-  head_ = head_ + 1 == candles_.size() ? 0 : head_ + 1;
+  head_ = head_ + 1 == size_ ? 0 : head_ + 1;
 }
 
 }  // namespace velmor::backtest

@@ -27,7 +27,7 @@ class History {
   // when the caller knows how many bars it will step.
   void reserve(std::size_t bars);
 
-  std::size_t size() const { return candles_.size(); }
+  std::size_t size() const { return size_; }
   std::uint64_t capacity() const { return capacity_; }
   std::size_t slots() const { return slots_; }
 
@@ -41,12 +41,13 @@ class History {
  private:
   std::size_t physical(std::size_t i) const {
     const std::size_t p = head_ + i;
-    return p >= candles_.size() ? p - candles_.size() : p;
+    return p >= size_ ? p - size_ : p;
   }
 
   std::uint64_t capacity_;
   std::size_t slots_;
   std::size_t head_ = 0;  // physical index of the oldest bar once the window is full
+  std::size_t size_ = 0;  // candles_.size(), kept apart: the rules ask for it at every operand
   std::vector<core::Candle> candles_;
   std::vector<SlotValue> values_;
 };
