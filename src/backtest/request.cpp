@@ -19,6 +19,11 @@ namespace {
 struct RunRequest {
   StrategySpec spec;
   std::vector<core::Candle> candles;
+  // Where the candles came from and go back to, and the text they are
+  // kept under afterwards.
+  RunScratch::CandleText* kept = nullptr;
+  std::string kept_text;
+  std::string_view read_text;  // the candle text when it was read, not reused
   double capital = 10000.0;
   std::optional<std::vector<core::Candle>> reference;
   std::optional<std::vector<core::DerivativesTick>> derivs;
@@ -28,7 +33,20 @@ struct RunRequest {
 };
 
 std::expected<void, json::Error> read_candles_field(json::Reader& r, RunRequest& out) {
-  return core::read_candles_into(r, out.candles);
+  if (out.kept != nullptr) {
+    // The same candle text as a kept one reads as the same candles.
+    if (auto c = r.peek_value(); c && *c == '[' && !out.kept_text.empty() && r.rest().starts_with(out.kept_text)) {
+      r.pass(out.kept_text.size());
+      return {};
+    }
+    out.kept_text.clear();
+  }
+  if (auto c = r.peek_value(); !c) return std::unexpected(std::move(c.error()));
+  const std::string_view rest = r.rest();
+  const std::size_t before = r.remaining();
+  auto ok = core::read_candles_into(r, out.candles);
+  if (ok) out.read_text = rest.substr(0, before - r.remaining());
+  return ok;
 }
 
 std::expected<void, json::Error> read_spec_field(json::Reader& r, RunRequest& out) {
@@ -52,11 +70,28 @@ constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
 constexpr json::Record<RunRequest, json::Reader> kRequest{"struct RunRequest", "struct RunRequest with 8 elements",
                                                           kRequestFields};
 
-// The candle list is read into `candles`' storage.
-std::expected<RunRequest, BacktestError> read_request(std::string_view text, std::vector<core::Candle>&& candles) {
+// The candle list is read into the storage of one of the kept candle
+// texts, or is that text's candles. The entry stays empty until the run
+// gives its candles back, so a failed run leaves nothing stale.
+std::expected<RunRequest, BacktestError> read_request(std::string_view text, RunScratch& scratch) {
   json::Reader r(text);
   RunRequest req;
-  req.candles = std::move(candles);
+  const std::string_view rest = r.rest();
+  RunScratch::CandleText* pick = nullptr;
+  for (auto& k : scratch.candle_texts) {
+    // The candles stand after {"candles": in the requests the bridge writes.
+    const std::size_t at = rest.find("\"candles\":");
+    if (!k.text.empty() && at != std::string_view::npos && rest.substr(at + 10).starts_with(k.text)) pick = &k;
+  }
+  if (pick == nullptr) {
+    pick = &scratch.candle_texts[0];
+    for (auto& k : scratch.candle_texts)
+      if (k.last_run < pick->last_run) pick = &k;
+  }
+  req.kept = pick;
+  req.kept_text = std::move(pick->text);
+  pick->text.clear();
+  req.candles = std::move(pick->candles);
   auto ok = json::read_record(r, req, kRequest);
   if (ok) ok = r.finish();
   if (!ok) return std::unexpected(BacktestError::invalid_spec(ok.error().display()));
@@ -116,14 +151,14 @@ struct Reply {
   std::string second;
 };
 // The result text goes to `result` (its storage reused).
-Reply run_request(std::string_view text, std::shared_ptr<void>& scratch, std::string& result);
+Reply run_request(std::string_view text, std::shared_ptr<void>& scratch, std::string& result, bool keep_texts);
 }  // namespace velmor_wide
 
 namespace velmor::backtest {
 namespace {
 
 std::expected<std::string_view, BacktestError> run_here(std::string_view text, RunScratch& scratch) {
-  auto req = read_request(text, std::move(scratch.candles));
+  auto req = read_request(text, scratch);
   if (!req) return std::unexpected(std::move(req.error()));
   if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
 
@@ -142,7 +177,14 @@ std::expected<std::string_view, BacktestError> run_here(std::string_view text, R
   }
   RunResult result = std::move(*engine).finish();
   write_result(result, scratch.result);
-  scratch.candles = std::move(req->candles);
+  RunScratch::CandleText& kept = *req->kept;
+  kept.candles = std::move(req->candles);
+  if (!req->kept_text.empty()) {
+    kept.text = std::move(req->kept_text);
+  } else if (scratch.keep_candle_texts) {
+    kept.text.assign(req->read_text);
+  }
+  kept.last_run = ++scratch.runs;
   scratch.equity = std::move(result.equity);
   return std::string_view(scratch.result);
 }
@@ -164,7 +206,7 @@ std::expected<std::string_view, BacktestError> run_request(std::string_view text
                                                            CodePath path) {
 #if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
   if (path == CodePath::Wide && wide_available()) {
-    velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result);
+    velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result, scratch.keep_candle_texts);
     if (!r.ok) {
       return std::unexpected(
           BacktestError{static_cast<BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
@@ -183,6 +225,7 @@ std::expected<std::string_view, BacktestError> run_request(std::string_view text
 
 std::expected<std::string, BacktestError> run_request(std::string_view text) {
   RunScratch scratch;
+  scratch.keep_candle_texts = false;
   auto reply = run_request(text, scratch);
   if (!reply) return std::unexpected(std::move(reply.error()));
   return std::move(scratch.result);
@@ -193,10 +236,11 @@ std::expected<std::string, BacktestError> run_request(std::string_view text) {
 #ifdef VELMOR_WIDE_COPY
 // Built in the wide copy only (velmor is velmor_v3 there).
 velmor_wide::Reply velmor_wide::run_request(std::string_view text, std::shared_ptr<void>& scratch,
-                                            std::string& result) {
+                                            std::string& result, bool keep_texts) {
   using velmor::backtest::RunScratch;
   if (!scratch) scratch = std::make_shared<RunScratch>();
   auto* own = static_cast<RunScratch*>(scratch.get());
+  own->keep_candle_texts = keep_texts;
   own->result.swap(result);  // written in the caller's storage
   auto reply = velmor::backtest::run_request(text, *own, velmor::backtest::CodePath::Baseline);
   own->result.swap(result);

@@ -1,5 +1,6 @@
 #pragma once
 // The one entry of the backtest engine: run-request text in, run-result text out.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -21,7 +22,18 @@ std::expected<std::string, BacktestError> run_request(std::string_view text);
 // the equity curve and the result text. A long run's second call then
 // writes into memory it already has instead of faulting in fresh pages.
 struct RunScratch {
-  std::vector<core::Candle> candles;
+  // A candle list's text ("[...]") and what it reads as: a request whose
+  // candles are byte for byte those of a kept text takes the kept candles
+  // without reading them again. Two are kept, so that a test's own runs on
+  // changed candles do not push out the dataset the next test runs on.
+  struct CandleText {
+    std::string text;  // empty: nothing kept (the candles are storage only)
+    std::vector<core::Candle> candles;
+    std::uint64_t last_run = 0;
+  };
+  std::array<CandleText, 2> candle_texts;
+  std::uint64_t runs = 0;
+  bool keep_candle_texts = true;  // off for a scratch that serves one run
   std::vector<EquityPoint> equity;
   std::string result;
   std::shared_ptr<void> wide;  // the wide build's own scratch

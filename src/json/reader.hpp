@@ -136,6 +136,11 @@ class Reader {
   // value at the same nesting depth), when a fast path gives up after
   // reading that value.
   void rewind(std::size_t consumed) noexcept { cur_ = begin_ + consumed; }
+  // The text not yet consumed.
+  std::string_view rest() const noexcept { return {cur_, remaining()}; }
+  // Moves past the next n bytes, which the caller knows to be one complete
+  // value (n <= remaining()).
+  void pass(std::size_t n) noexcept { cur_ += n; }
 
   // Reads and checks one value of any kind and drops it.
   std::expected<void, Error> skip_value();

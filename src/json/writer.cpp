@@ -1,5 +1,7 @@
 #include "json/writer.hpp"
 
+#include <dragonbox/dragonbox.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,20 +23,25 @@ struct Digits {
   const char* after(int n) const { return raw + 1 + n; }
 };
 
+// Dragonbox gives the shortest significand and its exponent directly (the
+// same digits as std::to_chars, several times faster); the significand's
+// decimal text is then split after its first digit.
 Digits shortest_digits(double v) {
   Digits d;
-  auto r = std::to_chars(d.raw, d.raw + sizeof d.raw, std::fabs(v), std::chars_format::scientific);
-  if (r.ec != std::errc{}) {
-    std::fputs("json writer: to_chars failed\n", stderr);
-    std::abort();
+  if (v == 0.0) {
+    d.raw[0] = '0';
+    d.len = 1;
+    return d;
   }
-  // raw is "d" or "d.ddd", then "e+XX" or "e-XXX".
-  const char* e = r.ptr - 4;
-  if (*e != 'e') --e;
-  d.len = e == d.raw + 1 ? 1 : static_cast<int>(e - d.raw) - 1;
-  int x = 0;
-  for (const char* p = e + 2; p < r.ptr; ++p) x = x * 10 + (*p - '0');
-  d.exp = e[1] == '-' ? -x : x;
+  const auto dec = jkj::dragonbox::to_decimal(v, jkj::dragonbox::policy::sign::ignore);
+  char buf[24] = {};
+  const auto r = std::to_chars(buf, buf + sizeof buf, dec.significand);
+  const int n = static_cast<int>(r.ptr - buf);
+  d.raw[0] = buf[0];
+  d.raw[1] = '.';
+  std::memcpy(d.raw + 2, buf + 1, static_cast<std::size_t>(n - 1));
+  d.len = n;
+  d.exp = dec.exponent + n - 1;
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "backtest/request.hpp"
 #include "json/writer.hpp"
@@ -30,16 +31,31 @@ void write_candle(std::string& out, const core::Candle& c) {
 
 // Written straight from the candles, in the text that the value writer would
 // give the request's value tree: no tree is built for the candles per run.
-void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles) {
-  out.clear();
-  out += "{\"candles\":[";
+void write_candles(std::string& out, std::span<const core::Candle> candles) {
+  out.push_back('[');
   bool first = true;
   for (const core::Candle& c : candles) {
     if (!first) out.push_back(',');
     first = false;
     write_candle(out, c);
   }
-  out += "],\"spec\":";
+  out.push_back(']');
+}
+
+void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles) {
+  out.clear();
+  out += "{\"candles\":";
+  write_candles(out, candles);
+  out += ",\"spec\":";
+  json::write_value(out, strategy);
+  out.push_back('}');
+}
+
+void write_run_request_around(std::string& out, const json::Value& strategy, std::string_view candles_text) {
+  out.clear();
+  out += "{\"candles\":";
+  out += candles_text;
+  out += ",\"spec\":";
   json::write_value(out, strategy);
   out.push_back('}');
 }
@@ -50,9 +66,29 @@ std::string write_run_request(const json::Value& strategy, std::span<const core:
   return out;
 }
 
+namespace {
+
+// Byte-equal candles write byte-equal text (a candle has no padding bytes).
+static_assert(sizeof(core::Candle) == sizeof(std::int64_t) + 5 * sizeof(double));
+bool same_candles(std::span<const core::Candle> a, std::span<const core::Candle> b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
+}  // namespace
+
 std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
                                                            std::span<const core::Candle> candles, RunBuffers& buffers) {
-  write_run_request(buffers.request, strategy, candles);
+  if (candles.data() == buffers.perturbed.data()) {
+    // A fuzz run's candles are its own: written once, not kept.
+    write_run_request(buffers.request, strategy, candles);
+  } else {
+    if (!same_candles(candles, buffers.dataset_candles)) {
+      buffers.dataset_text.clear();
+      write_candles(buffers.dataset_text, candles);
+      buffers.dataset_candles.assign(candles.begin(), candles.end());
+    }
+    write_run_request_around(buffers.request, strategy, buffers.dataset_text);
+  }
   auto reply = backtest::run_request(buffers.request, buffers.scratch);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
   return *reply;

@@ -23,6 +23,11 @@ struct RunBuffers {
   std::string request;
   std::vector<core::Candle> perturbed;
   backtest::RunScratch scratch;
+  // The candle-array text of the last dataset written, with a copy of the
+  // candles it was written from: the tests of a suite share datasets, and
+  // the same candles give the same text.
+  std::string dataset_text;
+  std::vector<core::Candle> dataset_candles;
 };
 
 // The run-request text {"candles":[...],"spec":...}: compact, every object's
@@ -30,6 +35,10 @@ struct RunBuffers {
 std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles);
 // The same into out (cleared first, its storage reused).
 void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles);
+// The same with the candle array's text given.
+void write_run_request_around(std::string& out, const json::Value& strategy, std::string_view candles_text);
+// The candle array's text, "[...]", appended to out.
+void write_candles(std::string& out, std::span<const core::Candle> candles);
 
 // The engine's result text, written into the buffers (valid until they run
 // again), the request written into buffers.request.

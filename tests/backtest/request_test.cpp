@@ -321,15 +321,49 @@ TEST(RunRequest, SameTextEveryTimeAndOnEveryThread) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, run_ok(*t));
   }
+  // The candles of the entry the last run used.
+  const auto latest = [&scratch] {
+    const auto& k = scratch.candle_texts;
+    return (k[0].last_run > k[1].last_run ? k[0] : k[1]).candles.data();
+  };
   ASSERT_TRUE(run_request(text, scratch, CodePath::Baseline).has_value());
   const char* result_storage = scratch.result.data();
-  const core::Candle* candle_storage = scratch.candles.data();
+  const core::Candle* candle_storage = latest();
   const EquityPoint* equity_storage = scratch.equity.data();
   ASSERT_TRUE(run_request(text, scratch, CodePath::Baseline).has_value());
   EXPECT_EQ(scratch.result.data(), result_storage);
-  EXPECT_EQ(scratch.candles.data(), candle_storage);
+  EXPECT_EQ(latest(), candle_storage);
   EXPECT_EQ(scratch.equity.data(), equity_storage);
   EXPECT_EQ(run_request(request(s, "[]"), scratch).error().display(), "invalid input data: no candles");
+}
+
+// Candles kept by their text: whatever mix of repeated, new and failing
+// requests a scratch serves, each answer is that of a fresh run.
+TEST(RunRequest, KeptCandleTextsNeverChangeAnAnswer) {
+  const std::string s = spec(R"({"cross_above":[{"price":"close"},{"prev":[{"price":"close"},1]}]})",
+                            R"({"lt":[{"price":"close"},{"prev":[{"price":"close"},1]}]})", kClose);
+  const std::string a = request(s, flat_candles({100, 99, 101, 103, 98, 104, 97, 105}));
+  const std::string b = request(s, flat_candles({100, 101, 99, 102, 98, 103}));
+  const std::string c = request(s, flat_candles({50, 51, 52, 49, 53}));
+  // a's candles with one close changed, and with white space inside the list
+  const std::string a_changed = request(s, flat_candles({100, 99, 102, 103, 98, 104, 97, 105}));
+  const std::string a_spaced = request(s, "[ " + flat_candles({100, 99, 101, 103, 98, 104, 97, 105}).substr(1));
+  // a's candles under a strategy the engine refuses
+  const std::string a_bad =
+      request(spec(R"({"gt":["nothing",1]})", kNever), flat_candles({100, 99, 101, 103, 98, 104, 97, 105}));
+  for (CodePath path : {CodePath::Baseline, CodePath::Wide}) {
+    RunScratch scratch;
+    for (const std::string* t : {&a, &b, &a, &c, &a, &a_bad, &a, &a_changed, &a, &a_spaced, &b, &c, &b, &a}) {
+      const auto fresh = run_request(*t);
+      const auto kept = run_request(*t, scratch, path);
+      ASSERT_EQ(fresh.has_value(), kept.has_value()) << *t;
+      if (fresh) {
+        EXPECT_EQ(*kept, *fresh) << *t;
+      } else {
+        EXPECT_EQ(kept.error().display(), fresh.error().display());
+      }
+    }
+  }
 }
 
 }  // namespace

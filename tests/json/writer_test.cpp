@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace velmor::json {
 namespace {
@@ -43,6 +49,74 @@ TEST(WriteNumber, JsonNumberText) {
       {-inf, "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.v), c.text) << c.text;
+}
+
+// Significant digits (no leading or trailing zeros) and the decimal
+// exponent of the first one, read off a number text in either notation.
+std::pair<std::string, int> digits_of(std::string_view t) {
+  if (!t.empty() && t[0] == '-') t.remove_prefix(1);
+  int exp = 0;
+  if (const auto e = t.find('e'); e != std::string_view::npos) {
+    std::string_view x = t.substr(e + 1);
+    const bool neg = x[0] == '-';
+    if (x[0] == '+' || x[0] == '-') x.remove_prefix(1);
+    std::from_chars(x.data(), x.data() + x.size(), exp);
+    if (neg) exp = -exp;
+    t = t.substr(0, e);
+  }
+  const auto point = t.find('.');
+  const int int_len = static_cast<int>(point == std::string_view::npos ? t.size() : point);
+  std::string all;
+  for (char c : t)
+    if (c != '.') all += c;
+  const auto first = all.find_first_not_of('0');
+  if (first == std::string::npos) return {"0", 0};
+  std::string sig = all.substr(first);
+  sig.erase(sig.find_last_not_of('0') + 1);
+  return {sig, exp + int_len - 1 - static_cast<int>(first)};
+}
+
+// The writer's digits are the standard library's shortest digits, on
+// random bit patterns (every exponent, subnormals included), on short
+// decimals such as prices, and on the integers around 2^53.
+TEST(WriteNumber, ShortestDigitsAgreeWithToChars) {
+  std::uint64_t s = 0x9e3779b97f4a7c15ULL;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  };
+  auto check = [](double v) {
+    if (!std::isfinite(v)) return;
+    char ref[64];
+    const auto r = std::to_chars(ref, ref + sizeof ref, v, std::chars_format::scientific);
+    const std::string ours = number_text(v);
+    ASSERT_EQ(digits_of(ours), digits_of(std::string_view(ref, r.ptr))) << ours;
+    double back = 0.0;
+    const auto b = std::from_chars(ours.data(), ours.data() + ours.size(), back);
+    ASSERT_EQ(b.ptr, ours.data() + ours.size()) << ours;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(v)) << ours;
+  };
+  for (int i = 0; i < 2'000'000; ++i) check(std::bit_cast<double>(next()));
+  for (int i = 0; i < 1'000'000; ++i) {
+    const double cents = static_cast<double>(next() % 100'000'000) / 100.0;
+    check(cents);
+    check(static_cast<double>(next() % 1'000'000'000'000'000ULL) / 1e14);
+  }
+  for (std::uint64_t k = (1ULL << 53) - 1000; k < (1ULL << 53) + 1000; ++k) check(static_cast<double>(k));
+  for (int e = -1074; e <= 1023; ++e) {
+    const double p = std::ldexp(1.0, e);
+    check(p);
+    check(std::nextafter(p, 0.0));
+    check(std::nextafter(p, 1e308));
+  }
+  for (int e = -323; e <= 308; ++e) {
+    const double p = std::pow(10.0, e);
+    check(p);
+    check(std::nextafter(p, 0.0));
+    check(std::nextafter(p, 1e308));
+  }
 }
 
 // The buffer form is what the string form appends; the longest texts fit
