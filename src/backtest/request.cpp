@@ -22,8 +22,9 @@ struct RunRequest {
   // Where the candles came from and go back to, and the text they are
   // kept under afterwards.
   RunScratch::CandleText* kept = nullptr;
-  std::string kept_text;
-  std::string_view read_text;  // the candle text when it was read, not reused
+  std::string kept_text;       // cleared, its storage kept, when not matched
+  bool candles_reused = false;  // the candle text matched kept_text
+  std::string_view read_text;   // the candle text when it was read
   double capital = 10000.0;
   std::optional<std::vector<core::Candle>> reference;
   std::optional<std::vector<core::DerivativesTick>> derivs;
@@ -37,6 +38,7 @@ std::expected<void, json::Error> read_candles_field(json::Reader& r, RunRequest&
     // The same candle text as a kept one reads as the same candles.
     if (auto c = r.peek_value(); c && *c == '[' && !out.kept_text.empty() && r.rest().starts_with(out.kept_text)) {
       r.pass(out.kept_text.size());
+      out.candles_reused = true;
       return {};
     }
     out.kept_text.clear();
@@ -179,10 +181,12 @@ std::expected<std::string_view, BacktestError> run_here(std::string_view text, R
   write_result(result, scratch.result);
   RunScratch::CandleText& kept = *req->kept;
   kept.candles = std::move(req->candles);
-  if (!req->kept_text.empty()) {
-    kept.text = std::move(req->kept_text);
-  } else if (scratch.keep_candle_texts) {
-    kept.text.assign(req->read_text);
+  // The text's storage goes back whatever it held, so that keeping a new
+  // text writes into memory already in use.
+  kept.text = std::move(req->kept_text);
+  if (!req->candles_reused) {
+    kept.text.clear();
+    if (scratch.keep_candle_texts) kept.text.assign(req->read_text);
   }
   kept.last_run = ++scratch.runs;
   scratch.equity = std::move(result.equity);
