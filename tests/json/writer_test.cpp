@@ -152,8 +152,13 @@ TEST(FormatPlainNumber, PositionalNotation) {
   EXPECT_EQ(format_plain_number(2.0000000000000004), "2.0000000000000004");
   EXPECT_EQ(format_plain_number(4294967296.5), "4294967296.5");
   EXPECT_EQ(format_plain_number(2147483648.0), "2147483648");
-  EXPECT_EQ(format_plain_number(1e300), "1" + std::string(300, '0'));
-  EXPECT_EQ(format_plain_number(5e-324), "0." + std::string(323, '0') + "5");
+  std::string big(301, '0');
+  big[0] = '1';
+  EXPECT_EQ(format_plain_number(1e300), big);
+  std::string tiny(326, '0');
+  tiny[1] = '.';
+  tiny.back() = '5';
+  EXPECT_EQ(format_plain_number(5e-324), tiny);
 }
 
 TEST(WriteString, Escapes) {

@@ -110,7 +110,10 @@ TEST(ResultScan, AgreesWithThePathMap) {
                              R"(["min_trades_ge", 1])", R"(["sharpe_ge", 0])", R"(["pnl_ge", 0])",
                              R"(["field_in_range", "trades[0].exit_price", 0, 1000])",
                              R"(["field_in_range", "equity[3].time", 0, 1])", R"(["field_in_range", "symbol", 0, 1])"});
-  auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + testing::CANDLES + "}"));
+  std::string datasets = R"({"d":)";
+  datasets += testing::CANDLES;
+  datasets += '}';
+  auto data = DatasetMap::from_value(parse_ok(datasets));
   ASSERT_TRUE(data.has_value());
   RunBuffers buffers;
   auto engine_text = run_backtest_text(parse_ok(testing::STRATEGY), *data->find("d"), buffers);
