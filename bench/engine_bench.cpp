@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -147,5 +148,26 @@ void BM_RunRequestReused(benchmark::State& state) {
   run_calls(state, text, [&scratch](const std::string& t) { return backtest::run_request(t, scratch); });
 }
 BENCHMARK(BM_RunRequestReused)->Unit(benchmark::kMillisecond);
+
+// The same kept storage with candles it has not read before: three requests
+// whose candles differ in the last digit of one price, in turn, so that
+// neither kept candle text matches and every call reads its candles.
+void BM_RunRequestReusedNewCandles(benchmark::State& state) {
+  auto candles = make_candles(kBars);
+  std::vector<std::string> texts;
+  for (int k = 0; k < 3; ++k) {
+    candles[0].close = std::nextafter(candles[0].close, 1e9);
+    texts.push_back(make_request(candles));
+  }
+  backtest::RunScratch scratch;
+  for (const auto& t : texts)
+    if (!backtest::run_request(t, scratch)) state.SkipWithError("run failed");
+  std::size_t next = 0;
+  run_calls(state, texts[0], [&](const std::string&) {
+    next = (next + 1) % texts.size();
+    return backtest::run_request(texts[next], scratch);
+  });
+}
+BENCHMARK(BM_RunRequestReusedNewCandles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
