@@ -1,6 +1,5 @@
 #pragma once
 // Market-data records: one bar of prices and the optional per-bar feeds.
-#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <vector>
@@ -67,13 +66,14 @@ struct CrossSection {
 };
 
 // Whether a candle passes the record rules, without the reason: the check
-// every candle-fed indicator runs per bar, so it stays inline and without
-// branches. Agrees with validate(c) on every candle.
+// every candle-fed indicator runs per bar, so it stays inline and short.
+// x - x is 0 exactly when x is finite (NaN otherwise), so one sum tests all
+// five fields. Agrees with validate(c) on every candle.
 inline bool candle_ok(const Candle& c) noexcept {
-  const bool finite = std::isfinite(c.open) & std::isfinite(c.high) & std::isfinite(c.low) &
-                      std::isfinite(c.close) & std::isfinite(c.volume);
-  return finite & (c.volume >= 0.0) & (c.high >= c.low) & (c.open <= c.high) & (c.close <= c.high) &
-         (c.low <= c.open) & (c.low <= c.close);
+  const double finite = (((c.open - c.open) + (c.high - c.high)) + ((c.low - c.low) + (c.close - c.close))) +
+                        (c.volume - c.volume);
+  return finite == 0.0 && c.volume >= 0.0 && c.high >= c.low && c.open <= c.high && c.close <= c.high &&
+         c.low <= c.open && c.low <= c.close;
 }
 
 // Record rules: the first violation, or success. Defined in validate.cpp.
