@@ -19,10 +19,11 @@ namespace {
 struct RunRequest {
   StrategySpec spec;
   std::vector<core::Candle> candles;
-  // Where the candles came from and go back to, and the text they are
-  // kept under afterwards.
+  // The scratch whose kept candle texts the candles are matched against,
+  // the entry they came from and go back to, and that entry's text.
+  RunScratch* scratch = nullptr;
   RunScratch::CandleText* kept = nullptr;
-  std::string kept_text;       // cleared, its storage kept, when not matched
+  std::string kept_text;        // cleared, its storage kept, when not matched
   bool candles_reused = false;  // the candle text matched kept_text
   std::string_view read_text;   // the candle text when it was read
   double capital = 10000.0;
@@ -33,21 +34,38 @@ struct RunRequest {
   std::optional<std::vector<core::CrossSection>> sections;
 };
 
+// The candles are those of a kept entry whose text stands next, byte for
+// byte, or are read into the storage of the entry used least recently. The
+// entry stays empty until the run gives its candles back, so a failed run
+// leaves nothing stale.
 std::expected<void, json::Error> read_candles_field(json::Reader& r, RunRequest& out) {
-  if (out.kept != nullptr) {
-    // The same candle text as a kept one reads as the same candles.
-    if (auto c = r.peek_value(); c && *c == '[' && !out.kept_text.empty() && r.rest().starts_with(out.kept_text)) {
-      r.pass(out.kept_text.size());
-      out.candles_reused = true;
-      return {};
-    }
-    out.kept_text.clear();
+  auto& texts = out.scratch->candle_texts;
+  const auto c = r.peek_value();
+  if (!c) return std::unexpected(c.error());
+  const std::string_view next = r.rest();
+  RunScratch::CandleText* pick = nullptr;
+  if (*c == '[') {
+    for (auto& k : texts)
+      if (!k.text.empty() && next.starts_with(k.text)) pick = &k;
   }
-  if (auto c = r.peek_value(); !c) return std::unexpected(std::move(c.error()));
-  const std::string_view rest = r.rest();
+  out.candles_reused = pick != nullptr;
+  if (pick == nullptr) {
+    pick = &texts[0];
+    for (auto& k : texts)
+      if (k.last_run < pick->last_run) pick = &k;
+  }
+  out.kept = pick;
+  out.kept_text = std::move(pick->text);
+  pick->text.clear();
+  out.candles = std::move(pick->candles);
+  if (out.candles_reused) {
+    r.pass(out.kept_text.size());
+    return {};
+  }
+  out.kept_text.clear();
   const std::size_t before = r.remaining();
   auto ok = core::read_candles_into(r, out.candles);
-  if (ok) out.read_text = rest.substr(0, before - r.remaining());
+  if (ok) out.read_text = next.substr(0, before - r.remaining());
   return ok;
 }
 
@@ -72,28 +90,10 @@ constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
 constexpr json::Record<RunRequest, json::Reader> kRequest{"struct RunRequest", "struct RunRequest with 8 elements",
                                                           kRequestFields};
 
-// The candle list is read into the storage of one of the kept candle
-// texts, or is that text's candles. The entry stays empty until the run
-// gives its candles back, so a failed run leaves nothing stale.
 std::expected<RunRequest, BacktestError> read_request(std::string_view text, RunScratch& scratch) {
   json::Reader r(text);
   RunRequest req;
-  const std::string_view rest = r.rest();
-  RunScratch::CandleText* pick = nullptr;
-  for (auto& k : scratch.candle_texts) {
-    // The candles stand after {"candles": in the requests the bridge writes.
-    const std::size_t at = rest.find("\"candles\":");
-    if (!k.text.empty() && at != std::string_view::npos && rest.substr(at + 10).starts_with(k.text)) pick = &k;
-  }
-  if (pick == nullptr) {
-    pick = &scratch.candle_texts[0];
-    for (auto& k : scratch.candle_texts)
-      if (k.last_run < pick->last_run) pick = &k;
-  }
-  req.kept = pick;
-  req.kept_text = std::move(pick->text);
-  pick->text.clear();
-  req.candles = std::move(pick->candles);
+  req.scratch = &scratch;
   auto ok = json::read_record(r, req, kRequest);
   if (ok) ok = r.finish();
   if (!ok) return std::unexpected(BacktestError::invalid_spec(ok.error().display()));

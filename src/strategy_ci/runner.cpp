@@ -42,22 +42,27 @@ void write_candles(std::string& out, std::span<const core::Candle> candles) {
   out.push_back(']');
 }
 
-void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles) {
-  out.clear();
-  out += "{\"candles\":";
-  write_candles(out, candles);
+namespace {
+
+// The request's members after its candles.
+void write_request_tail(std::string& out, const json::Value& strategy) {
   out += ",\"spec\":";
   json::write_value(out, strategy);
   out.push_back('}');
 }
 
+}  // namespace
+
+void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles) {
+  out.assign("{\"candles\":");
+  write_candles(out, candles);
+  write_request_tail(out, strategy);
+}
+
 void write_run_request_around(std::string& out, const json::Value& strategy, std::string_view candles_text) {
-  out.clear();
-  out += "{\"candles\":";
+  out.assign("{\"candles\":");
   out += candles_text;
-  out += ",\"spec\":";
-  json::write_value(out, strategy);
-  out.push_back('}');
+  write_request_tail(out, strategy);
 }
 
 std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles) {
