@@ -88,8 +88,14 @@ class DocsCommandsTest(unittest.TestCase):
         self.assertGreater(len(found), 50)
         base = answer = output = None
         checked = 0
+        unchecked = None  # the line of an example whose answer is not shown yet
         for line, mark, arg, block in found:
             with self.subTest(line=line, mark=mark):
+                if mark in ("command", "command base", "strategy", "test", "python"):
+                    self.assertIsNone(unchecked, f"the example at line {unchecked} shows no answer")
+                    unchecked = line
+                else:
+                    unchecked = None
                 if mark in ("command", "command base"):
                     answer = Session().command(block)
                     if mark == "command base":
@@ -116,6 +122,7 @@ class DocsCommandsTest(unittest.TestCase):
                 elif mark == "output":
                     self.assertEqual(output.rstrip("\n"), block.rstrip("\n"))
                     checked += 1
+        self.assertIsNone(unchecked, f"the example at line {unchecked} shows no answer")
         self.assertGreater(checked, 40)
 
     def test_matcher(self):
