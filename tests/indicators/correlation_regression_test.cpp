@@ -151,6 +151,17 @@ TEST(CorrelationRegression, RefusedBarsLeaveNoTrace) {
                                               {{0.0, 50.0}, {-1.0, 50.0}, {100.0, 0.0}, {100.0, -0.0}, {100.0, -3.0}});
 }
 
+// Bars the guards pass whatever the rest of their candle: each value as the
+// moments give it, bit for bit.
+TEST(CorrelationRegression, ValuesThroughOddBars) {
+  const core::Candle no_volume{0, 2.0, 2.0, 2.0, 2.0, -1.0};
+  const std::vector<PairExample> cases{
+      // A negative volume is no business of the pair guards.
+      {beta(2), {{1.0, 1.0}, testing::pair_with_candle(no_volume, 3.0)}, {no, 0.5}},
+  };
+  for (const auto& c : cases) testing::expect_pair_values(c);
+}
+
 // Zero and negative prices pass the finite guard.
 TEST(CorrelationRegression, ZeroAndNegativePricesPassTheFiniteGuard) {
   testing::expect_pair_values({beta(2), {{0.0, -1.0}, {-2.0, 0.0}}, {no, -2.0}});
