@@ -1,6 +1,5 @@
 #include "indicators/volume_weighted_sr.hpp"
 
-
 #include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
