@@ -163,7 +163,7 @@ struct CandleFeed {
 // What the types of the other input kinds see. Each carries the bar's
 // candle as it came (unchecked): a few types fall back on its close.
 struct PairBar {
-  const core::Candle& candle;  // valid
+  const core::Candle& candle;  // a finite close; the other fields unchecked
   double reference;            // finite
 };
 struct DerivativesBar {
@@ -188,11 +188,12 @@ struct TradesBookBar {
   const core::Candle& candle;
 };
 
-// A valid candle with a finite reference close; anything else leaves a pair
-// type untouched.
+// A finite close with a finite reference close; anything else leaves a pair
+// type untouched. The pair types read nothing else of the candle, so a bar
+// whose high, low or volume fails the candle rules still counts.
 struct PairFeed {
   static std::optional<PairBar> get(const core::BarContext& ctx) {
-    if (!ctx.reference || !std::isfinite(*ctx.reference) || !core::candle_ok(ctx.candle)) return std::nullopt;
+    if (!ctx.reference || !std::isfinite(*ctx.reference) || !std::isfinite(ctx.candle.close)) return std::nullopt;
     return PairBar{ctx.candle, *ctx.reference};
   }
 };

@@ -27,6 +27,7 @@ class AdaptiveCci {
 
   std::optional<double> update(const core::Candle& c) {
     const double tp = typical_price(c);
+    run_ = equal_run(window_, run_, tp);
     window_.push(tp);
     if (!window_.full()) return std::nullopt;
     const double change = std::fabs(tp - window_.oldest());
@@ -45,6 +46,8 @@ class AdaptiveCci {
       window_.for_each([&](double v) { s += v; });
       mean_ = s / n_;
     }
+    // A flat window is 0, though the adaptive mean may still trail it.
+    if (run_ == window_.capacity()) return 0.0;
     const double dev = abs_deviation_sum(window_, *mean_) / n_;
     if (dev > 0.0) return (tp - *mean_) / (dev * 0.015);
     return 0.0;
@@ -61,6 +64,7 @@ class AdaptiveCci {
   std::optional<double> mean_;  // empty until the first full window
   RingWindow window_;           // typical prices
   double n_;
+  std::uint64_t run_ = 0;  // equal typical prices in a row, at most n
 };
 
 }  // namespace velmor::indicators

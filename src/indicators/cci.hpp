@@ -25,6 +25,14 @@ inline double abs_deviation_sum(const RingWindow& w, double centre) {
   return s;
 }
 
+// How many of the latest typical prices in a row are equal once tp joins
+// the window, up to its length: the window is flat when the count reaches
+// it. Read before tp enters.
+inline std::uint64_t equal_run(const RingWindow& w, std::uint64_t run, double tp) {
+  if (w.empty() || tp != w.newest()) return 1;
+  return run < w.capacity() ? run + 1 : run;
+}
+
 class Cci {
  public:
   // Period 0, then above MAX_PERIOD.
@@ -35,6 +43,7 @@ class Cci {
 
   std::optional<double> update(const core::Candle& c) {
     const double tp = typical_price(c);
+    run_ = equal_run(window_, run_, tp);
     if (auto old = window_.push(tp)) sum_ -= *old;
     sum_ += tp;
     // Taken again from the window every n updates, first when it fills.
@@ -45,6 +54,9 @@ class Cci {
       since_resum_ = 0;
     }
     if (!window_.full()) return std::nullopt;
+    // A flat window is 0 even when the running sum leaves its mean a
+    // residue off the prices, which the deviation would divide by.
+    if (run_ == window_.capacity()) return 0.0;
     const double mean = sum_ / n_;
     const double mean_dev = abs_deviation_sum(window_, mean) / n_;
     if (mean_dev == 0.0) return 0.0;
@@ -62,6 +74,7 @@ class Cci {
   double n_;
   double sum_ = 0.0;
   std::uint64_t since_resum_ = 0;
+  std::uint64_t run_ = 0;  // equal typical prices in a row, at most n
 };
 
 class StochasticCci {

@@ -23,7 +23,7 @@ std::expected<NakedPoc, core::IndicatorError> NakedPoc::create(std::uint64_t per
 NakedPoc::NakedPoc(std::uint64_t period, std::uint64_t bins)
     : pool_(std::make_unique<NodePool>()),
       levels_(LevelLess{}, PoolAllocator<Level>(pool_.get())),
-      bins_(static_cast<std::size_t>(bins), 0.0),
+      bin_count_(bins),
       period_(period) {}
 
 std::optional<double> NakedPoc::update(const core::Candle& c) {
@@ -50,6 +50,7 @@ std::optional<double> NakedPoc::update(const core::Candle& c) {
 }
 
 double NakedPoc::block_point_of_control() {
+  if (bins_.empty()) bins_.resize(static_cast<std::size_t>(bin_count_));
   double lo = std::numeric_limits<double>::infinity();
   double hi = -std::numeric_limits<double>::infinity();
   for (const Bar& b : window_) {
@@ -58,7 +59,7 @@ double NakedPoc::block_point_of_control() {
   }
   const double range = hi - lo;
   if (range <= 0.0) return lo;
-  const double width = range / static_cast<double>(bins_.size());
+  const double width = range / static_cast<double>(bin_count_);
   std::fill(bins_.begin(), bins_.end(), 0.0);
   for (const Bar& b : window_)
     if (b.volume != 0.0) spread_volume(bins_, b.low, b.high, b.volume, lo, width);

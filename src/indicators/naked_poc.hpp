@@ -24,7 +24,8 @@ namespace velmor::indicators {
 class NakedPoc {
  public:
   // Period or bins 0, then either above MAX_PERIOD or their product above
-  // the profile work bound. The bins are allocated here, once.
+  // the profile work bound. The bins are taken when the first block
+  // completes and kept from then on.
   static std::expected<NakedPoc, core::IndicatorError> create(std::uint64_t period, std::uint64_t bins);
   std::optional<double> update(const core::Candle& c);
   std::uint64_t warm_up() const noexcept { return period_; }
@@ -59,7 +60,8 @@ class NakedPoc {
   std::unique_ptr<NodePool> pool_;  // before levels_: outlives it
   Levels levels_;
   std::vector<Bar> window_;  // the block being collected
-  std::vector<double> bins_;
+  std::vector<double> bins_;  // empty until the first block completes
+  std::uint64_t bin_count_;
   std::uint64_t period_;
   std::uint64_t created_ = 0;
   double last_close_ = 0.0;

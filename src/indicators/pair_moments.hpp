@@ -42,12 +42,10 @@ class PairMoments {
     sy_ = sy_ + dy;
     syy_ = syy_ + dy * dy;
     sxy_ = sxy_ + dx * dy;
-    if (++since_ >= n_) {
-      recentre();
-    } else if (!finite_sums()) {
-      // An overflowing deviation must not poison the sums after it leaves.
-      resum();
-    }
+    // The re-centring also rebuilds a sum that an overflowing deviation
+    // left infinite or NaN, at most n pushes after that pair has left; the
+    // other sums keep their running bits until then.
+    if (++since_ >= n_) recentre();
     return full();
   }
 
@@ -94,11 +92,6 @@ class PairMoments {
     sxx_ = sxx_ - dx * dx;
     syy_ = syy_ - dy * dy;
     sxy_ = sxy_ - dx * dy;
-  }
-
-  bool finite_sums() const noexcept {
-    return std::isfinite(sx_) && std::isfinite(sy_) && std::isfinite(sxx_) && std::isfinite(syy_) &&
-           std::isfinite(sxy_);
   }
 
   void recentre() {

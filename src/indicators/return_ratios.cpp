@@ -45,16 +45,13 @@ WinsLosses wins_losses(const RingWindow& w) {
   return t;
 }
 
-// The window's sum and the sum of its losses' magnitudes, oldest first.
-void resum_with_losses(const RingWindow& w, double& sum, double& losses) {
-  double s = 0.0;
-  double l = 0.0;
-  w.for_each([&](double v) {
+// The window's sum and the sum of its losses' magnitudes, whichever is not
+// finite.
+void recount_with_losses(const RingWindow& w, double& sum, double& losses) {
+  recount_non_finite(w, sum, losses, [](double& s, double& l, double v) {
     s = s + v;
     if (v < 0.0) l = l - v;
   });
-  sum = s;
-  losses = l;
 }
 
 double up_part(double e) { return e > 0.0 ? e : 0.0; }
@@ -134,16 +131,10 @@ std::optional<double> UpsidePotentialRatio::update(double x) {
   down_ = down_part(e) + down_;
   // The sums are never re-summed while finite (a leftover residue is used
   // as it is), but an overflow is recomputed until it has left.
-  if (!std::isfinite(up_) || !std::isfinite(down_)) {
-    double u = 0.0;
-    double d = 0.0;
-    window_.for_each([&](double v) {
-      u = up_part(v - mar_) + u;
-      d = down_part(v - mar_) + d;
-    });
-    up_ = u;
-    down_ = d;
-  }
+  recount_non_finite(window_, up_, down_, [this](double& u, double& d, double v) {
+    u = up_part(v - mar_) + u;
+    d = down_part(v - mar_) + d;
+  });
   if (!window_.full()) return std::nullopt;
   const double dv = down_ / divisor_;
   if (!(dv > 0.0)) return 0.0;
@@ -203,7 +194,7 @@ std::optional<double> GainToPainRatio::update(double x) {
   sum_ = sum_ + x;
   if (x < 0.0) pain_ = pain_ - x;
   // Never re-summed while finite; an overflow is recomputed until it has left.
-  if (!std::isfinite(sum_) || !std::isfinite(pain_)) resum_with_losses(window_, sum_, pain_);
+  recount_with_losses(window_, sum_, pain_);
   if (!window_.full()) return std::nullopt;
   // A positive rounding residue left by departed losses is a divisor too.
   return pain_ > 0.0 ? sum_ / pain_ : 0.0;
@@ -243,7 +234,8 @@ std::optional<double> Expectancy::update(double x) {
     loss_sum_ = loss_sum_ - x;
     ++losses_;
   }
-  if (!std::isfinite(sum_) || !std::isfinite(loss_sum_)) resum_with_losses(window_, sum_, loss_sum_);
+  // Never re-summed while finite; an overflow is recomputed until it has left.
+  recount_with_losses(window_, sum_, loss_sum_);
   if (!window_.full()) return std::nullopt;
   if (losses_ == 0) return 0.0;
   return (sum_ / divisor_) / (loss_sum_ / static_cast<double>(losses_));

@@ -2,6 +2,7 @@
 // A first-in-first-out window of the last `capacity` values. Storage grows
 // as values arrive, so an unbounded capacity costs nothing until filled;
 // once full the buffer is reused as a ring and nothing more is allocated.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,5 +64,21 @@ class BasicRing {
 };
 
 using RingWindow = BasicRing<double>;
+
+// Two running sums of a window that are only added to and subtracted from:
+// each one that is not finite (an overflowing term) is taken again from the
+// window, oldest first from 0, by add(a, b, value); a finite one keeps its
+// running bits.
+template <class T, class Add>
+void recount_non_finite(const BasicRing<T>& w, double& a, double& b, Add add) {
+  const bool redo_a = !std::isfinite(a);
+  const bool redo_b = !std::isfinite(b);
+  if (!redo_a && !redo_b) return;
+  double ta = 0.0;
+  double tb = 0.0;
+  w.for_each([&](const T& v) { add(ta, tb, v); });
+  if (redo_a) a = ta;
+  if (redo_b) b = tb;
+}
 
 }  // namespace velmor::indicators

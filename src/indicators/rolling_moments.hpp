@@ -39,12 +39,10 @@ class RollingMoments {
   // append_only while filling).
   bool push(double x) {
     append_only(x);
-    if (since_ >= n_) {
-      recentre();
-    } else if (!finite_sums()) {
-      // An overflowing deviation must not poison the sums after it leaves.
-      resum();
-    }
+    // The re-centring also rebuilds a sum that an overflowing deviation
+    // left infinite or NaN, at most n values after it has left; the other
+    // sums keep their running bits until then.
+    if (since_ >= n_) recentre();
     return full();
   }
 
@@ -111,12 +109,6 @@ class RollingMoments {
       s3_ = s3_ - dd * d;
       s4_ = s4_ - dd * dd;
     }
-  }
-
-  bool finite_sums() const noexcept {
-    if (!std::isfinite(s1_) || !std::isfinite(s2_)) return false;
-    if constexpr (kFour) return std::isfinite(s3_) && std::isfinite(s4_);
-    return true;
   }
 
   // K becomes the exact window mean and the sums are rebuilt about it.

@@ -44,13 +44,14 @@ std::optional<double> SpreadBollingerBands::update(const PairBar& b, std::span<d
   const double width = std::sqrt(moments_.variance()) * num_std_;
   const double upper = width + middle;
   const double lower = middle - width;
-  // Bands that collapse on the middle, including a width too small to move
-  // it, give the neutral 0.5 rather than a division by zero.
+  // No width gives the neutral 0.5 rather than a division by zero, even
+  // about a middle that overflowed (whose bands are then NaN apart); so do
+  // bands that a width too small to move the middle collapses on it.
   const double span = upper - lower;
   out[0] = middle;
   out[1] = upper;
   out[2] = lower;
-  out[3] = span == 0.0 ? 0.5 : (s - lower) / span;
+  out[3] = width == 0.0 || span == 0.0 ? 0.5 : (s - lower) / span;
   return middle;
 }
 

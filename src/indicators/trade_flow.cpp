@@ -1,7 +1,6 @@
 #include "indicators/trade_flow.hpp"
 
 #include <cmath>
-#include <cstddef>
 
 namespace velmor::indicators {
 
@@ -14,15 +13,11 @@ std::optional<double> TradeImbalance::push(const core::TradePrint& p) {
     buy_sum_ = buy_sum_ - old->first;
     sell_sum_ = sell_sum_ - old->second;
   }
-  if (!std::isfinite(buy_sum_) || !std::isfinite(sell_sum_)) {
-    // An overflowing size must not poison the sums once it has left.
-    buy_sum_ = 0.0;
-    sell_sum_ = 0.0;
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-      buy_sum_ = buy_sum_ + held_.at(i).first;
-      sell_sum_ = sell_sum_ + held_.at(i).second;
-    }
-  }
+  // An overflowing size must not poison its sum once it has left.
+  recount_non_finite(held_, buy_sum_, sell_sum_, [](double& buys, double& sells, const auto& v) {
+    buys = buys + v.first;
+    sells = sells + v.second;
+  });
   if (!held_.full()) return std::nullopt;
   const double total = sell_sum_ + buy_sum_;
   return total > 0.0 ? (buy_sum_ - sell_sum_) / total : 0.0;

@@ -1,7 +1,5 @@
 #include "indicators/volume_weighted_sr.hpp"
 
-#include <cmath>
-
 #include "indicators/adapter.hpp"
 
 namespace velmor::indicators {
@@ -36,14 +34,12 @@ std::optional<double> VolumeWeightedSr::update(const core::Candle& c, std::span<
   sums_.volume += c.volume;
   sums_.high += c.high;
   sums_.low += c.low;
+  // The scheduled recount also rebuilds a sum that an overflowing term left
+  // infinite or NaN, at most n bars after it has left; the other sums keep
+  // their running bits until then.
   if (++since_resum_ == window_.capacity()) {
     resum();
     since_resum_ = 0;
-  } else if (!(std::isfinite(sums_.high_volume) && std::isfinite(sums_.low_volume) && std::isfinite(sums_.volume) &&
-               std::isfinite(sums_.high) && std::isfinite(sums_.low))) {
-    // One overflowing term would poison the sums for good: rebuild them
-    // until it has left the window, keeping the schedule.
-    resum();
   }
   if (!window_.full()) return std::nullopt;
   if (sums_.volume > 0.0) {

@@ -44,11 +44,14 @@ TEST(AdaptiveCci, PlainMeanFirstThenEfficiencyDrivenSmoothing) {
   ASSERT_NE(sc(1.0), 4.0 / 9.0);
   const double m1 = ((0.0 + 1.0) + 3.0) / 2.0;
   const double m2 = sc(1.0) * (6.0 - m1) + m1;
-  // A flat window: the slow constant.
+  // A flat window: the slow constant, and the index 0 though the mean
+  // still trails the prices.
   const double m3 = 0.004162330905306971 * (6.0 - m2) + m2;
-  const Candles cs = {at(1), at(3), at(6), at(6)};
+  const double m4 = sc(1.0) * (5.0 - m3) + m3;
+  const Candles cs = {at(1), at(3), at(6), at(6), at(5)};
   EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(2)}}, cs),
-            (Values{std::nullopt, index2(1, 3, m1), index2(3, 6, m2), index2(6, 6, m3)}));
+            (Values{std::nullopt, index2(1, 3, m1), index2(3, 6, m2), 0.0, index2(6, 5, m4)}));
+  ASSERT_NE(m3, 6.0);
   EXPECT_EQ(index2(1, 3, m1), 1.0 / 0.015);
   // n = 3: change 1 over a path of 3 + 2 (er 0.2), then change 0 (er 0).
   const double n1 = (((0.0 + 1.0) + 3.0) + 6.0) / 3.0;
@@ -61,6 +64,11 @@ TEST(AdaptiveCci, PlainMeanFirstThenEfficiencyDrivenSmoothing) {
 TEST(AdaptiveCci, FlatWindowGivesZero) {
   EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 0.0, 0.0}));
+  // A window that turns flat, the mean a little off its prices.
+  const double t1 = ((0.1 + 0.1) + 0.1) / 3.0;
+  const double t2 = ((0.2 + 0.2) + 0.2) / 3.0;
+  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(2)}}, {at(0.1), at(0.2), at(0.2), at(0.2)}),
+            (Values{std::nullopt, index2(t1, t2, ((0.0 + t1) + t2) / 2.0), 0.0, 0.0}));
 }
 
 }  // namespace

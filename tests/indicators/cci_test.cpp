@@ -49,6 +49,14 @@ TEST(CciFamily, DegenerateWindows) {
   EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(1)}}, {at(1), at(5), at(-2)}), (Values{0.0, 0.0, 0.0}));
   EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 0.0, 0.0}));
+  // A window that turns flat: the sum 0.1... + 0.2... less 0.1... leaves
+  // the mean a residue off 0.2..., which the deviation must not divide by.
+  const double t1 = ((0.1 + 0.1) + 0.1) / 3.0;
+  const double t2 = ((0.2 + 0.2) + 0.2) / 3.0;
+  const double m = ((0.0 + t1) + t2) / 2.0;
+  const double first = (t2 - m) / ((((0.0 + std::fabs(t1 - m)) + std::fabs(t2 - m)) / 2.0) * 0.015);
+  EXPECT_EQ(candle_values({"Cci", &build<Cci>, {U(2)}}, {at(0.1), at(0.2), at(0.2), at(0.2), at(0.2)}),
+            (Values{std::nullopt, first, 0.0, 0.0, 0.0}));
   // Index values all 0: a flat index window gives 50.
   EXPECT_EQ(candle_values({"StochasticCci", &build<StochasticCci>, {U(2)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 50.0, 50.0}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ using testing::U;
 using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
+constexpr double kMaxDouble = std::numeric_limits<double>::max();
 
 Built pearson(std::uint64_t n) { return {"PearsonCorrelation", &build<PearsonCorrelation>, {U(n)}}; }
 Built rolling_corr(std::uint64_t n) { return {"RollingCorrelation", &build<RollingCorrelation>, {U(n)}}; }
@@ -149,6 +151,26 @@ TEST(CorrelationRegression, RefusedBarsLeaveNoTrace) {
     testing::expect_refused_bars_leave_no_trace(b, clean, refused);
   testing::expect_refused_bars_leave_no_trace(pairwise_beta(5), clean,
                                               {{0.0, 50.0}, {-1.0, 50.0}, {100.0, 0.0}, {100.0, -0.0}, {100.0, -3.0}});
+}
+
+// Bars the guards pass whatever the rest of their candle, and sums that
+// overflow on the way: each value as the moments give it, bit for bit.
+TEST(CorrelationRegression, ValuesThroughOddBars) {
+  const core::Candle no_volume{0, 2.0, 2.0, 2.0, 2.0, -1.0};
+  const std::vector<PairExample> cases{
+      // A negative volume is no business of the pair guards.
+      {beta(2), {{1.0, 1.0}, testing::pair_with_candle(no_volume, 3.0)}, {no, 0.5}},
+      // The squared deviation of 1e200 overflows sum_dy2 on the fourth bar
+      // until the re-centring on the sixth; the fifth reads the other sums
+      // as they ran, not as a recount of the window gives them.
+      {alpha(3, 0.0),
+       testing::zip_pairs({0.94, 0.74, 0.42, 0.25, 0.01}, {1.0, 1.0, 1.0, 1e200, 1.0}),
+       {no, no, 0.7, 0.47, 0.22666666666666668}},
+      // The second pair overflows sum_dy2; once it is subtracted again the
+      // sum is NaN, and the clamped variance of a NaN is 0.
+      {beta(2), {{3.0, 1.0}, {5.0, -kMaxDouble}, {1.0, 1.0}}, {no, -0.0, 0.0}},
+  };
+  for (const auto& c : cases) testing::expect_pair_values(c);
 }
 
 // Zero and negative prices pass the finite guard.

@@ -137,7 +137,10 @@ TEST(DerivativesFeatures, EstimatedLeverageReadsThePairNotTheSnapshot) {
   auto a = make({"EstimatedLeverageRatio", &build<EstimatedLeverageRatio>, {}});
   ASSERT_TRUE(a);
   const core::Candle good{0, 10.0, 12.0, 9.0, 11.0, 5.0};
-  const core::Candle bad{0, 10.0, 8.0, 9.0, 11.0, 5.0};  // high below low
+  // High below low: a pair type looks only at the two closes.
+  const core::Candle crossed{0, 10.0, 9.0, 11.0, 10.0, 1.0};
+  core::Candle no_close = good;
+  no_close.close = kInf;
   const auto snap = tick(0.1, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0);
   auto at = [&](const core::Candle& c, std::optional<double> ref) {
     core::BarContext ctx{ref, snap, c, {}, nullptr, nullptr};
@@ -145,7 +148,9 @@ TEST(DerivativesFeatures, EstimatedLeverageReadsThePairNotTheSnapshot) {
   };
   EXPECT_FALSE(at(good, std::nullopt));
   EXPECT_FALSE(at(good, kNan));
-  EXPECT_FALSE(at(bad, 4.0));
+  EXPECT_FALSE(at(no_close, 4.0));
+  EXPECT_FALSE(at(good, -kInf));
+  EXPECT_TRUE(same(at(crossed, 4.0), 2.5));
   EXPECT_TRUE(same(at(good, 4.0), 11.0 / 4.0));
   EXPECT_TRUE(same(at(good, 0.0), 0.0));
   EXPECT_TRUE(same(at(good, -2.0), 0.0));

@@ -27,6 +27,12 @@ TEST(FundingRateZScore, Values) {
                 {fr(1.0), std::nullopt, fr(3.0), std::nullopt, fr(5.0), fr(5.0)}, {std::nullopt, std::nullopt, 1.0, std::nullopt, 1.0, 0.0});
   expect_derivs({"FundingRateZScore", &build<FundingRateZScore>, {U(3)}},
                 {fr(0.0001), fr(0.0001), fr(0.0001), fr(0.0001)}, {std::nullopt, std::nullopt, 0.0, 0.0});
+  // Squared deviations of 1e200 overflow the sum of squares, NaN once one
+  // has left (inf - inf) until the re-centring on every second rate; a NaN
+  // variance reads as 0, so the fifth rate gives +0 (a recount to inf would
+  // give -5e199 / inf, -0).
+  expect_derivs({"FundingRateZScore", &build<FundingRateZScore>, {U(2)}},
+                {fr(-1e200), fr(0.3), fr(0.01), fr(1e200), fr(0.2)}, {std::nullopt, 0.0, 0.0, 0.0, 0.0});
 }
 
 }  // namespace

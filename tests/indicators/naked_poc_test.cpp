@@ -38,15 +38,27 @@ TEST(NakedPoc, ConstructionChecksInOrder) {
     expect_warm_up(c);
 }
 
-// The bins are taken once, when the state is built; the block window grows
-// with its candles.
-TEST(NakedPoc, BinsAllocatedWithTheState) {
-  auto p = NakedPoc::create(5, 1000);
+// Nothing is taken when the state is built: the block window grows with
+// its candles, and the bins come once, with the first completed block.
+TEST(NakedPoc, BinsTakenWithTheFirstBlock) {
+  auto p = NakedPoc::create(2, 1000);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->allocated(), 1000U);
+  EXPECT_EQ(p->allocated(), 0U);
+  EXPECT_FALSE(p->update(bar(10, 12, 11)));
+  EXPECT_LT(p->allocated(), 1000U);
+  EXPECT_TRUE(p->update(bar(11, 14, 12)));
+  const std::size_t taken = p->allocated();
+  EXPECT_GE(taken, 1000U);
+  // Later blocks reuse them (and the first chunk of level nodes).
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(p->update(bar(20 + i, 22 + i, 21 + i)));
+  EXPECT_EQ(p->allocated(), taken);
   auto q = NakedPoc::create(kMax, 16);
   ASSERT_TRUE(q);
-  EXPECT_EQ(q->allocated(), 16U);
+  EXPECT_EQ(q->allocated(), 0U);
+  constexpr std::uint64_t k24 = std::uint64_t{1} << 24;
+  auto r = NakedPoc::create(1, k24);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->allocated(), 0U);
 }
 
 TEST(NakedPoc, PointsOfControl) {

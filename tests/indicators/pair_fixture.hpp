@@ -7,18 +7,27 @@
 
 #include "close_fixture.hpp"
 #include "core/indicator.hpp"
+#include "core/records.hpp"
 
 namespace velmor::indicators::testing {
 
 struct PairIn {
   double close;
   std::optional<double> reference;
+  // The whole candle, when more than its close matters; else one flat at
+  // the close with volume 1.
+  std::optional<core::Candle> candle = std::nullopt;
 };
+
+// A bar with this candle as it came, closing at its close.
+inline PairIn pair_with_candle(const core::Candle& c, std::optional<double> reference) {
+  return {c.close, reference, c};
+}
 
 inline Values feed_pairs(core::IndicatorAdapter& a, const std::vector<PairIn>& bars) {
   Values out;
   for (const PairIn& p : bars) {
-    const core::Candle candle{0, p.close, p.close, p.close, p.close, 1.0};
+    const core::Candle candle = p.candle.value_or(core::Candle{0, p.close, p.close, p.close, p.close, 1.0});
     const core::BarContext ctx{p.reference, std::nullopt, candle, {}, nullptr, nullptr};
     out.push_back(a.update(ctx));
   }

@@ -139,5 +139,22 @@ TEST(ReturnRatios, RunningSumsRecoverFromAnOverflow) {
   expect_values({pain(2), {1e308, 1e308, -1}, {{}, 0.0, ((0.0 + 1e308) + -1.0) / 1.0}});
 }
 
+// Only the sum that is not finite is taken again; the other keeps the
+// residue its running form left (0.1 + 0.2 less 0.1 less 0.2 is not 0),
+// which a recount of the window would clear.
+TEST(ReturnRatios, AnOverflowRecountsOnlyItsOwnSum) {
+  const std::vector<double> xs{-0.1, -0.2, 1e308, 1e308, 1, 1, 1};
+  // The gains: taken again while infinite, last as 1e308 + 1 + 1 over the
+  // window, then less 1e308 and plus 1.
+  const double s = ((((0.0 + 1e308) + 1.0) + 1.0) - 1e308) + 1.0;
+  const double p = -0.2 + (-0.1 + ((0.0 - -0.1) - -0.2));
+  ASSERT_GT(p, 0.0);
+  expect_values({pain(3), xs, {{}, {}, kInf, kInf, kInf, kInf, s / p}});
+  const double d = ((-0.1 * -0.1 + (-0.3 * -0.3 + 0.0)) - -0.3 * -0.3) - -0.1 * -0.1;
+  ASSERT_GT(d, 0.0);
+  expect_values({upside(3, 0.0), {-0.3, -0.1, 1e308, 1e308, 1, 1, 1},
+                 {{}, {}, kInf, kInf, kInf, kInf, ((1.0 + (1e308 - 1e308)) / 3.0) / std::sqrt(d / 3.0)}});
+}
+
 }  // namespace
 }  // namespace velmor::indicators

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -91,10 +93,18 @@ TEST(SpreadBollingerBands, WorkedBands) {
   testing::expect_pair_values({bands(3, 2.0), spread_pairs({4, 4, 4, 4}), {no, no, 4.0, 4.0}});
 }
 
-TEST(SpreadBollingerBands, BandsTooNarrowToSeparateGiveOneHalf) {
+TEST(SpreadBollingerBands, NoWidthGivesOneHalf) {
   // A width of 1e-300 around a middle of 1 vanishes in both sums: upper and
   // lower are both 1, and the spread 2 would sit at (2 - 1) / 0.
   testing::expect_pair_outputs(bands(2, 1e-300), spread_pairs({0, 2}), band_outputs(1.0, 1.0, 1.0, 0.5));
+  // Spreads of 1e308 - (-1e308) overflow: the middle is NaN, the clamped
+  // variance 0, so the width is 0 while the bands are NaN apart.
+  auto a = testing::make(bands(2, 2.0));
+  ASSERT_TRUE(a);
+  const auto held = testing::feed_pairs_outputs(**a, {{1e308, -1e308}, {1e308, -1e308}}).back();
+  ASSERT_EQ(held.size(), 4U);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(held[i].second)) << held[i].first;
+  EXPECT_EQ(held[3].second, 0.5);
 }
 
 TEST(SpreadBollingerBands, RefusedBarsLeaveNoTrace) {

@@ -52,5 +52,19 @@ TEST(TradeFlow, WindowsCountPrints) {
                 {std::nullopt, std::fabs((3.0 - 4.0) + 3.0) / 4.0, std::nullopt, 0.0});
 }
 
+// The buy sum overflows and is taken again while it is not finite; the sell
+// sum keeps the residue of its running form (0.1 + 0.2 less 0.1 less 0.2),
+// and the buys end at 0 (1e308 + 1 + 1, plus 1, less 1e308).
+TEST(TradeFlow, AnOverflowRecountsOnlyItsOwnSum) {
+  const double sells = ((0.0 + 0.1) + 0.2 - 0.1) - 0.2;
+  ASSERT_GT(sells, 0.0);
+  const double buys = (((0.0 + 1e308) + 1.0) + 1.0 + 1.0) - 1e308;
+  const auto got = run_trades(imbalance(3), {{sell(0.1)}, {sell(0.2)}, {buy(1e308)}, {buy(1e308)}, {buy(1.0)},
+                                             {buy(1.0)}, {buy(1.0)}});
+  ASSERT_EQ(got.size(), 7U);
+  EXPECT_EQ(got[5], 1.0);
+  EXPECT_EQ(got[6], (buys - sells) / (sells + buys));
+}
+
 }  // namespace
 }  // namespace velmor::indicators

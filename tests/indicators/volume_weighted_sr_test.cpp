@@ -42,6 +42,11 @@ TEST(VolumeWeightedSr, WorkedExamples) {
       {1, {bar(12.0, 10.0, 4.0), bar(7.0, 3.0, 0.0)}, {{"support", 3.0}, {"resistance", 7.0}}},
       // No volume in the window: the plain averages.
       {2, {bar(9.0, 1.0, 5.0), bar(12.0, 10.0, 0.0), bar(30.0, 20.0, 0.0)}, {{"support", 15.0}, {"resistance", 21.0}}},
+      // 1e308 x 2 overflows the high-volume sum alone: the support reads
+      // the low-volume sum as it ran, not as a recount of the window.
+      {3,
+       {bar(2.0, 0.63, 1.0), bar(2.0, 1.42, 2.0), bar(2.0, 1.8, 3.0), bar(2.0, 0.71, 1.0), bar(1e308, 0.88, 2.0)},
+       {{"support", 1.3116666666666665}, {"resistance", kInf}}},
   };
   for (const auto& c : cases) {
     auto a = make(sr(c.n));
@@ -52,17 +57,19 @@ TEST(VolumeWeightedSr, WorkedExamples) {
   }
 }
 
-// An overflowing product leaves the sums once its candle leaves the window,
-// without waiting for the scheduled recomputation.
-TEST(VolumeWeightedSr, RecoversFromAnOverflowingTerm) {
+// A sum an overflowing product left infinite or NaN comes back with the
+// scheduled recomputation once the candle has left the window.
+TEST(VolumeWeightedSr, RecoversFromAnOverflowingTermOnSchedule) {
   Candles cs = {bar(1e300, 1e300, 1e300)};
   for (int i = 0; i < 6; ++i) cs.push_back(bar(12.0, 10.0, 1.0 + i));
   auto a = make(sr(3));
   ASSERT_TRUE(a);
   const auto steps = run(**a, cs);
-  // The big candle leaves on the fourth update, before the recomputation
-  // due on the sixth.
-  for (std::size_t i = 3; i < cs.size(); ++i) {
+  // The big candle leaves on the fourth update (inf - inf), before the
+  // recomputation due on the sixth.
+  EXPECT_EQ(*steps[2].value, kInf);
+  for (std::size_t i : {3U, 4U}) EXPECT_TRUE(std::isnan(*steps[i].value)) << i;
+  for (std::size_t i = 5; i < cs.size(); ++i) {
     EXPECT_EQ(*steps[i].value, 10.0) << i;
     EXPECT_EQ(steps[i].outputs[1].second, 12.0) << i;
   }

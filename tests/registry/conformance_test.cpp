@@ -192,18 +192,20 @@ std::vector<Spoil> bad_bars(InputKind k, const Bar& b) {
   auto broken_candles = [&] {
     for (const auto& c : indicators::testing::broken_variants(b.candle)) out.push_back({c, {}, false, false});
   };
+  auto non_finite_closes = [&] {
+    for (const auto& c : indicators::testing::non_finite_closes(b.candle)) {
+      core::Candle bad = c;
+      bad.open = kNaN;
+      bad.volume = -1.0;
+      out.push_back({bad, {}, false, false});
+    }
+  };
   switch (k) {
-    case InputKind::Close:
-      for (const auto& c : indicators::testing::non_finite_closes(b.candle)) {
-        core::Candle bad = c;
-        bad.open = kNaN;
-        bad.volume = -1.0;
-        out.push_back({bad, {}, false, false});
-      }
-      break;
+    case InputKind::Close: non_finite_closes(); break;
     case InputKind::Candle: broken_candles(); break;
     case InputKind::Pair:
-      broken_candles();
+      // The pair guards look at the two closes only.
+      non_finite_closes();
       out.push_back({{}, std::optional<double>(), false, false});
       out.push_back({{}, std::optional<double>(kNaN), false, false});
       out.push_back({{}, std::optional<double>(std::numeric_limits<double>::infinity()), false, false});
@@ -349,9 +351,12 @@ TEST(Conformance, BadInputLeavesNoTrace) {
   }
 }
 
-TEST(Conformance, CloseFedTypesReadOnlyTheClose) {
+// The close-fed types read only the close, the pair types only the close
+// and the reference close: a candle that fails its other rules changes
+// nothing.
+TEST(Conformance, CloseAndPairTypesReadOnlyTheirCloses) {
   for (const auto* e : built_rows()) {
-    if (e->input != InputKind::Close) continue;
+    if (e->input != InputKind::Close && e->input != InputKind::Pair) continue;
     auto a = build(*e);
     auto b = build(*e);
     if (!a || !b) continue;
@@ -359,7 +364,7 @@ TEST(Conformance, CloseFedTypesReadOnlyTheClose) {
       const auto va = step(*a, bars()[i]).value;
       const auto vb = step(*b, bars()[i], {{}, {}, false, true}).value;
       if (!same(va, vb)) {
-        ADD_FAILURE() << e->name << " reads more than the close at bar " << i;
+        ADD_FAILURE() << e->name << " reads more than its closes at bar " << i;
         break;
       }
     }
