@@ -6,7 +6,7 @@
 namespace velmor::backtest {
 
 struct BacktestError {
-  enum class Kind : std::uint8_t { InvalidSpec, UnknownIndicator, InvalidParams, UndeclaredIndicator, InvalidInput };
+  enum class Kind : std::uint8_t { InvalidSpec, UnknownIndicator, InvalidParams, UndeclaredIndicator, InvalidInput, Stopped };
   Kind kind = Kind::InvalidSpec;
   std::string first;   // message, type name or operand text
   std::string second;  // the message of InvalidParams
@@ -18,6 +18,8 @@ struct BacktestError {
   }
   static BacktestError undeclared_indicator(std::string o) { return {Kind::UndeclaredIndicator, std::move(o), {}}; }
   static BacktestError invalid_input(std::string m) { return {Kind::InvalidInput, std::move(m), {}}; }
+  // The run's caller asked it to stop; it has no result.
+  static BacktestError stopped() { return {Kind::Stopped, {}, {}}; }
 
   std::string display() const {
     switch (kind) {
@@ -26,6 +28,7 @@ struct BacktestError {
       case Kind::InvalidParams: return "invalid parameters for indicator " + first + ": " + second;
       case Kind::UndeclaredIndicator: return "rule references undeclared indicator: " + first;
       case Kind::InvalidInput: return "invalid input data: " + first;
+      case Kind::Stopped: return "run stopped";
     }
     return {};
   }

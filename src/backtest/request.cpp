@@ -152,14 +152,21 @@ struct Reply {
   std::string first;
   std::string second;
 };
-// The result text goes to `result` (its storage reused).
-Reply run_request(std::string_view text, std::shared_ptr<void>& scratch, std::string& result, bool keep_texts);
+// The result text goes to `result` (its storage reused); poll(context), when
+// given, is asked whether to stop.
+Reply run_request(std::string_view text, std::shared_ptr<void>& scratch, std::string& result, bool keep_texts,
+                  bool (*poll)(void*), void* context);
 }  // namespace velmor_wide
 
 namespace velmor::backtest {
 namespace {
 
-std::expected<std::string_view, BacktestError> run_here(std::string_view text, RunScratch& scratch) {
+// What one bar costs the stop hook's count, whatever its indicators do:
+// a run of short bars asks about once per 4,096 of them. Long per-bar work
+// inside an indicator charges its own.
+constexpr std::uint64_t BAR_WORK = core::StopHook::POLL_WORK / 4096;
+
+std::expected<std::string_view, BacktestError> run_here(std::string_view text, RunScratch& scratch, RunStop stop) {
   auto req = read_request(text, scratch);
   if (!req) return std::unexpected(std::move(req.error()));
   if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
@@ -168,6 +175,8 @@ std::expected<std::string_view, BacktestError> run_here(std::string_view text, R
   if (!engine) return std::unexpected(std::move(engine.error()));
   const std::size_t n = req->candles.size();
   engine->reserve(n, std::move(scratch.equity));
+  core::StopHook hook(stop.poll, stop.context);
+  const core::ScopedStopHook during(hook);
   for (std::size_t i = 0; i < n; ++i) {
     BarFeeds f;
     if (req->reference) f.reference = (*req->reference)[i].close;
@@ -176,6 +185,7 @@ std::expected<std::string_view, BacktestError> run_here(std::string_view text, R
     if (req->trades) f.trades = (*req->trades)[i];
     if (req->sections) f.section = &(*req->sections)[i];
     if (auto ok = engine->step(req->candles[i], f); !ok) return std::unexpected(std::move(ok.error()));
+    if (hook.charge(BAR_WORK)) return std::unexpected(BacktestError::stopped());
   }
   RunResult result = std::move(*engine).finish();
   write_result(result, scratch.result);
@@ -207,10 +217,11 @@ bool wide_available() {
 CodePath default_code_path() { return wide_available() ? CodePath::Wide : CodePath::Baseline; }
 
 std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           CodePath path) {
+                                                           CodePath path, RunStop stop) {
 #if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
   if (path == CodePath::Wide && wide_available()) {
-    velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result, scratch.keep_candle_texts);
+    velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result, scratch.keep_candle_texts,
+                                                    stop.poll, stop.context);
     if (!r.ok) {
       return std::unexpected(
           BacktestError{static_cast<BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
@@ -220,11 +231,12 @@ std::expected<std::string_view, BacktestError> run_request(std::string_view text
 #else
   (void)path;
 #endif
-  return run_here(text, scratch);
+  return run_here(text, scratch, stop);
 }
 
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch) {
-  return run_request(text, scratch, default_code_path());
+std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+                                                           RunStop stop) {
+  return run_request(text, scratch, default_code_path(), stop);
 }
 
 std::expected<std::string, BacktestError> run_request(std::string_view text) {
@@ -240,13 +252,15 @@ std::expected<std::string, BacktestError> run_request(std::string_view text) {
 #ifdef VELMOR_WIDE_COPY
 // Built in the wide copy only (velmor is velmor_v3 there).
 velmor_wide::Reply velmor_wide::run_request(std::string_view text, std::shared_ptr<void>& scratch,
-                                            std::string& result, bool keep_texts) {
+                                            std::string& result, bool keep_texts, bool (*poll)(void*),
+                                            void* context) {
   using velmor::backtest::RunScratch;
   if (!scratch) scratch = std::make_shared<RunScratch>();
   auto* own = static_cast<RunScratch*>(scratch.get());
   own->keep_candle_texts = keep_texts;
   own->result.swap(result);  // written in the caller's storage
-  auto reply = velmor::backtest::run_request(text, *own, velmor::backtest::CodePath::Baseline);
+  auto reply = velmor::backtest::run_request(text, *own, velmor::backtest::CodePath::Baseline,
+                                             velmor::backtest::RunStop{poll, context});
   own->result.swap(result);
   Reply out;
   if (reply) {

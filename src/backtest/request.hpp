@@ -11,6 +11,7 @@
 #include "backtest/error.hpp"
 #include "backtest/result.hpp"
 #include "core/records.hpp"
+#include "core/stop_hook.hpp"
 
 namespace velmor::backtest {
 
@@ -39,6 +40,15 @@ struct RunScratch {
   std::shared_ptr<void> wide;  // the wide build's own scratch
 };
 
+// What a run asks, between bars and inside long per-bar work, whether to
+// stop (see core/stop_hook.hpp); none: it never stops. A run stopped this
+// way fails with BacktestError::stopped(). The function is called on the
+// thread that runs the request.
+struct RunStop {
+  core::StopHook::Poll poll = nullptr;
+  void* context = nullptr;
+};
+
 // Which build of the engine runs a request: the baseline x86-64 one, or the
 // x86-64-v3 one (hardware FMA, AVX2) where it was built and the processor
 // has it. Both give the same bytes.
@@ -50,10 +60,11 @@ CodePath default_code_path();
 
 // The same run on the default path; the result text is in the scratch (the
 // view is valid until the scratch is used again).
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch);
+std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+                                                           RunStop stop = {});
 // The same on the given path (the baseline when the wide one is not
 // available).
 std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           CodePath path);
+                                                           CodePath path, RunStop stop = {});
 
 }  // namespace velmor::backtest

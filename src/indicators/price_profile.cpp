@@ -5,8 +5,18 @@
 #include <limits>
 
 #include "core/numeric.hpp"
+#include "core/stop_hook.hpp"
 
 namespace velmor::indicators {
+namespace {
+
+// Per-bar work at least this long (a wide spread, the passes of a bar over
+// a long window or many bins) is charged to the run, which may then say
+// stop; an ordinary profile's bar never asks.
+constexpr std::uint64_t LONG_WORK = std::uint64_t{1} << 14;
+bool long_work_stops(std::uint64_t units) { return units >= LONG_WORK && core::stop_point(units); }
+
+}  // namespace
 
 Check check_profile_size(std::uint64_t period, std::uint64_t bins) {
   if (auto ok = check_max({period, bins}); !ok) return ok;
@@ -23,7 +33,9 @@ std::size_t profile_bin_index(double price, double ll, double width, std::size_t
 void spread_volume(std::span<double> histogram, double low, double high, double volume, double ll, double width) {
   const std::size_t first = profile_bin_index(low, ll, width, histogram.size());
   const std::size_t last = profile_bin_index(high, ll, width, histogram.size());
-  const double share = volume / static_cast<double>(last - first + 1);
+  const std::size_t n = last - first + 1;
+  if (long_work_stops(n)) return;  // the run is dropped
+  const double share = volume / static_cast<double>(n);
   for (std::size_t i = first; i <= last; ++i) histogram[i] += share;
 }
 
@@ -63,7 +75,9 @@ std::pair<std::size_t, std::size_t> grow_value_area(std::span<const double> hist
 
 bool PriceProfile::step(const core::Candle& c) {
   window_.push(Bar{c.high, c.low, c.volume});
-  return window_.full();
+  // A full window's bar passes over the window and the bins a few times; in
+  // a run that is to stop it ends here, with no value.
+  return window_.full() && !long_work_stops(window_.capacity() + bins_);
 }
 
 std::pair<double, double> PriceProfile::price_range() const {
@@ -89,6 +103,7 @@ std::span<const std::uint32_t> PriceProfile::tpo_histogram(double ll, double wid
   window_.for_each([&](const Bar& b) {
     const std::size_t first = profile_bin_index(b.low, ll, width, bins_);
     const std::size_t last = profile_bin_index(b.high, ll, width, bins_);
+    if (long_work_stops(last - first + 1)) return;  // the run is dropped
     for (std::size_t i = first; i <= last; ++i) ++counts_[i];
   });
   return counts_;

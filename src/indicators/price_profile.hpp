@@ -27,7 +27,7 @@ Check check_profile_size(std::uint64_t period, std::uint64_t bins);
 std::size_t profile_bin_index(double price, double ll, double width, std::size_t bins);
 
 // One candle's volume shared evenly over the bins from its low's to its
-// high's, added in index order.
+// high's, added in index order (nothing added in a run that is to stop).
 void spread_volume(std::span<double> histogram, double low, double high, double volume, double ll, double width);
 
 // Lowest index of the greatest value (0 for an all-zero histogram).
@@ -50,7 +50,8 @@ class PriceProfile {
  public:
   PriceProfile(std::uint64_t period, std::uint64_t bins) : window_(period), bins_(static_cast<std::size_t>(bins)) {}
 
-  // Takes a checked candle; true once the window holds `period` candles.
+  // Takes a checked candle; true once the window holds `period` candles
+  // (false in a run that is to stop, see core/stop_hook.hpp).
   bool step(const core::Candle& c);
 
   // The window's lowest low and highest high.

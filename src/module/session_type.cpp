@@ -59,9 +59,10 @@ PyObject* session_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) noex
   return self;
 }
 
-// A pending signal is looked at between tests and between fuzz runs, on
-// this (the calling) thread only: when its handler raises, the command is
-// abandoned and that exception is the call's outcome.
+// A pending signal is looked at between tests, between fuzz runs and every
+// so often within a run, on this (the calling) thread only: when its
+// handler raises, the command is abandoned and that exception is the call's
+// outcome.
 PyObject* run_dispatch(std::string_view text) {
   strategy_ci::StopCheck stop([] { return PyErr_CheckSignals() != 0; });
   strategy_ci::CommandControl control;

@@ -27,10 +27,10 @@ json::Value round_value(const json::Value& v) {
   return v;
 }
 
-std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const DatasetMap& data) {
+std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const DatasetMap& data, StopCheck* stop) {
   const auto* candles = data.find(test.dataset_ref);
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
-  auto result = run_backtest(test.strategy, *candles);
+  auto result = run_backtest(test.strategy, *candles, stop);
   if (!result) return std::unexpected(std::move(result.error()));
   StrategyTest blessed{test.id,        test.strategy, test.dataset_ref, round_value(*result), test.tolerances,
                        test.property_checks, test.fuzz};

@@ -8,6 +8,7 @@
 #include "json/value.hpp"
 #include "strategy_ci/dataset.hpp"
 #include "strategy_ci/error.hpp"
+#include "strategy_ci/stop_check.hpp"
 #include "strategy_ci/strategy_test.hpp"
 
 namespace velmor::strategy_ci {
@@ -16,6 +17,8 @@ namespace velmor::strategy_ci {
 // finite is kept in its own form.
 json::Value round_value(const json::Value& v);
 
-std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const DatasetMap& data);
+// The stop check, when given, may stop the run: the outcome is then an error.
+std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const DatasetMap& data,
+                                           StopCheck* stop = nullptr);
 
 }  // namespace velmor::strategy_ci

@@ -150,7 +150,7 @@ std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& str
   for (std::uint32_t run = 0; run < plan.runs; ++run) {
     if (stop_requested(stop)) break;
     perturb(plan.perturbation, candles, rng, buffers.perturbed);
-    auto reply = run_backtest_text(strategy, buffers.perturbed, buffers);
+    auto reply = run_backtest_text(strategy, buffers.perturbed, buffers, stop);
     if (!reply) return std::unexpected(std::move(reply.error()));
     auto results = check_properties_text(checks, *reply);
     if (!results) return std::unexpected(std::move(results.error()));

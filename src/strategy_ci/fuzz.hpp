@@ -68,7 +68,8 @@ std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& str
                                                           std::span<const Property> checks, const FuzzSpec& plan,
                                                           std::span<const core::Candle> candles);
 // The same with a worker's reused buffers. The stop check is polled before
-// every run; once it says stop the runs end and the failures are incomplete.
+// every run and within it; once it says stop the runs end and the failures
+// are incomplete (or the outcome is the stopped run's error).
 std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& strategy,
                                                           std::span<const Property> checks, const FuzzSpec& plan,
                                                           std::span<const core::Candle> candles, RunBuffers& buffers,

@@ -79,10 +79,15 @@ bool same_candles(std::span<const core::Candle> a, std::span<const core::Candle>
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
+// The engine's stop hook on a stop check: on any thread but the check's own
+// this only reads whether stop was said.
+bool poll_stop_check(void* stop) { return static_cast<StopCheck*>(stop)->poll(); }
+
 }  // namespace
 
 std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
-                                                           std::span<const core::Candle> candles, RunBuffers& buffers) {
+                                                           std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                           StopCheck* stop) {
   if (candles.data() == buffers.perturbed.data()) {
     // A fuzz run's candles are its own: written once, not kept.
     write_run_request(buffers.request, strategy, candles);
@@ -94,14 +99,17 @@ std::expected<std::string_view, CiError> run_backtest_text(const json::Value& st
     }
     write_run_request_around(buffers.request, strategy, buffers.dataset_text);
   }
-  auto reply = backtest::run_request(buffers.request, buffers.scratch);
+  backtest::RunStop hook;
+  if (stop != nullptr) hook = {&poll_stop_check, stop};
+  auto reply = backtest::run_request(buffers.request, buffers.scratch, hook);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
   return *reply;
 }
 
-std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles) {
+std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles,
+                                                 StopCheck* stop) {
   RunBuffers buffers;
-  auto reply = run_backtest_text(strategy, candles, buffers);
+  auto reply = run_backtest_text(strategy, candles, buffers, stop);
   if (!reply) return std::unexpected(std::move(reply.error()));
   auto result = json::parse(*reply);
   if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));

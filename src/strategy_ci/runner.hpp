@@ -13,6 +13,7 @@
 #include "core/records.hpp"
 #include "json/value.hpp"
 #include "strategy_ci/error.hpp"
+#include "strategy_ci/stop_check.hpp"
 
 namespace velmor::strategy_ci {
 
@@ -41,12 +42,15 @@ void write_run_request_around(std::string& out, const json::Value& strategy, std
 void write_candles(std::string& out, std::span<const core::Candle> candles);
 
 // The engine's result text, written into the buffers (valid until they run
-// again), the request written into buffers.request.
+// again), the request written into buffers.request. The stop check is polled
+// every few thousand bars and inside long per-bar work; a run it stops fails.
 std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
-                                                           std::span<const core::Candle> candles, RunBuffers& buffers);
+                                                           std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                           StopCheck* stop = nullptr);
 
 // Runs the strategy over the candles; the engine's failures come back as
 // CiError::Backtest.
-std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles);
+std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles,
+                                                 StopCheck* stop = nullptr);
 
 }  // namespace velmor::strategy_ci

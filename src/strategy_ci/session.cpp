@@ -35,10 +35,10 @@ Response version_command() {
   return json::to_json(response);
 }
 
-Response bless_command(json::Value&& command) {
+Response bless_command(json::Value&& command, StopCheck* stop) {
   auto env = TestEnvelope::from_value(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
-  auto blessed = bless(env->test, env->data);
+  auto blessed = bless(env->test, env->data, stop);
   if (!blessed) return std::unexpected(std::move(blessed.error()));
   return blessed->to_json();
 }
@@ -74,7 +74,7 @@ Response dispatch(std::string_view text, CommandControl& control) {
     if (word == known) control.word = known;
   if (word == "list") return list_command(std::move(*parsed));
   if (word == "version") return version_command();
-  if (word == "bless") return bless_command(std::move(*parsed));
+  if (word == "bless") return bless_command(std::move(*parsed), control.stop);
   if (word == "run_test") return run_test_command(std::move(*parsed), control.stop);
   if (word == "run_suite") return run_suite_command(std::move(*parsed), control.stop);
   return std::unexpected(CiError::bad_spec("unknown cmd: " + word));

@@ -21,7 +21,7 @@ std::string dispatch_command(std::string_view text);
 
 // What a host can tell a command and learn of it besides its response.
 struct CommandControl {
-  StopCheck* stop = nullptr;  // polled between tests and between fuzz runs
+  StopCheck* stop = nullptr;  // polled between tests, between fuzz runs and within a run
   // The command word once read, while the command runs: static text, so it
   // stays readable when the command ends with an exception.
   std::string_view word;

@@ -4,6 +4,9 @@
 //   StopCheck stop([] { return signal_pending(); });  // on the command's thread
 //   if (stop.poll()) return;   // between fuzz runs and between tests
 //
+// Runs of the engine ask it too, every few thousand bars and inside long
+// per-bar work (strategy_ci/runner.hpp).
+//
 // The poll function is only ever called on the thread that made the check
 // (the host may need that thread, e.g. for its own locks); other threads
 // only read whether it has already said stop.

@@ -38,7 +38,7 @@ void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data
 // every test is done.
 SuiteResult run_suite(std::span<const StrategyTest> tests, const DatasetMap& data);
 // The same, abandoned (no result) once the stop check says stop; it is
-// polled between tests and between fuzz runs.
+// polled between tests, between fuzz runs and within a run.
 std::optional<SuiteResult> run_suite(std::span<const StrategyTest> tests, const DatasetMap& data,
                                      StopCheck* stop);
 

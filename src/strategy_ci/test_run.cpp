@@ -82,7 +82,7 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
                                             StopCheck* stop) {
   const auto* candles = data.find(test.dataset_ref);
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
-  auto reply = run_backtest_text(test.strategy, *candles, buffers);
+  auto reply = run_backtest_text(test.strategy, *candles, buffers, stop);
   if (!reply) return std::unexpected(std::move(reply.error()));
 
   TestResult out;

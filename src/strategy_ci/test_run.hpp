@@ -55,7 +55,8 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
 
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data);
 // The same with a worker's reused buffers; once the stop check says stop
-// (polled between fuzz runs) the result is incomplete.
+// (polled between fuzz runs and within a run) the result is incomplete or
+// an error.
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
                                             StopCheck* stop = nullptr);
 

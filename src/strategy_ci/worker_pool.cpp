@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace velmor::strategy_ci {
 namespace {
@@ -43,6 +44,7 @@ struct alignas(64) Lane {
 struct Job {
   const ChunkBody* body = nullptr;
   StopCheck* stop = nullptr;
+  std::atomic<bool>* done = nullptr;  // per item, set once it has run
 };
 
 struct Pool;
@@ -119,17 +121,24 @@ bool steal(Pool& p, std::size_t me) {
   }
 }
 
-// Runs items of the job on lane `me` until none is left to take or the
-// job is stopped.
+// Whether this is a process forked while a call ran: a signal handler run by
+// the stop check (on the calling thread, between items or within one) may
+// fork. The workers did not survive that, and locks they held stay held.
+bool forked_away(const Pool& p) { return getpid() != p.owner; }
+
+// Runs items of the job on lane `me` until none is left to take, the job
+// is stopped, or (on the calling thread) the process turns out forked.
 void work(Pool& p, const Job& job, std::size_t me) {
   for (;;) {
     if (job.stop != nullptr && job.stop->poll()) return;
+    if (me == 0 && forked_away(p)) return;
     std::size_t item = 0;
     if (!take_own(p.lane[me], item)) {
       if (!steal(p, me)) return;
       continue;
     }
     (*job.body)(item, item + 1, me);
+    job.done[item].store(true, std::memory_order_relaxed);
   }
 }
 
@@ -231,8 +240,13 @@ Pool* pool_for_this_process() {
   return p->owner == me ? p : nullptr;
 }
 
-bool run_here(std::size_t n, const ChunkBody& body, StopCheck* stop) {
+// The items on the calling thread, those marked done skipped. In a process
+// forked while a call ran this is the rest of the call: every item that had
+// not finished (those the workers were running included), with no lock of
+// the pool touched.
+bool run_here(std::size_t n, const ChunkBody& body, StopCheck* stop, const std::atomic<bool>* done = nullptr) {
   for (std::size_t i = 0; i < n; ++i) {
+    if (done != nullptr && done[i].load(std::memory_order_relaxed)) continue;
     if (stop != nullptr && stop->poll()) return false;
     body(i, i + 1, 0);
   }
@@ -260,7 +274,8 @@ bool for_each_chunk(std::size_t n, const ChunkBody& body, StopCheck* stop) {
   start_workers(*p);
   if (p->started == 0) return run_here(n, body, stop);
 
-  const Job job{&body, stop};
+  std::vector<std::atomic<bool>> done(n);
+  const Job job{&body, stop, done.data()};
   // A stopped call may have left items in the lanes: start them all afresh.
   for (std::size_t i = 0; i < p->lanes; ++i) {
     std::lock_guard lock(p->lane[i].mutex);
@@ -274,6 +289,7 @@ bool for_each_chunk(std::size_t n, const ChunkBody& body, StopCheck* stop) {
   }
   p->wake.notify_all();
   work(*p, job, 0);
+  if (forked_away(*p)) return run_here(n, body, stop, done.data());
   // Nothing is left to take: every remaining item belongs to a worker that
   // is running. Let no other worker join, and wait for those that did.
   std::unique_lock lock(p->mutex);
@@ -282,6 +298,7 @@ bool for_each_chunk(std::size_t n, const ChunkBody& body, StopCheck* stop) {
     if (stop != nullptr && !stop->stopped()) {
       lock.unlock();
       stop->poll();
+      if (forked_away(*p)) return run_here(n, body, stop, done.data());
       lock.lock();
       if (p->busy == 0) break;
     }

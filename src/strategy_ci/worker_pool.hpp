@@ -17,6 +17,9 @@
 // range of fewer than two items, a call made while another call is using
 // the pool, and every call in a process forked after the pool was created
 // (its worker threads did not survive the fork) run on the calling thread.
+// So does the rest of a call in a process forked while it ran (from a
+// signal handler that the stop check ran): the items that had not finished,
+// those the workers were running included.
 #include <cstddef>
 #include <functional>
 

@@ -34,6 +34,7 @@ TEST(BacktestError, KindsInDeclaredOrder) {
   EXPECT_EQ(static_cast<int>(K::InvalidParams), 2);
   EXPECT_EQ(static_cast<int>(K::UndeclaredIndicator), 3);
   EXPECT_EQ(static_cast<int>(K::InvalidInput), 4);
+  EXPECT_EQ(static_cast<int>(K::Stopped), 5);
   EXPECT_EQ(BacktestError::invalid_params("Rsi", "m").kind, K::InvalidParams);
   EXPECT_NE(BacktestError::invalid_spec("x"), BacktestError::invalid_input("x"));
 }

@@ -124,6 +124,54 @@ class PoolTest(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "0 True\n", ""))
 
 
+    def test_child_forked_from_a_signal_handler_during_a_suite_finishes_it(self):
+        # The command runs signal handlers between tests and within runs; a
+        # handler that forks leaves the child without the pool's workers. The
+        # child finishes the suite on its own thread and answers the same;
+        # waitpid is bounded, so a hung child fails the test.
+        script = textwrap.dedent("""
+            import os, signal, sys, time
+            from _velmor_strategy_ci import Session
+            cmd = sys.argv[1]
+            want = Session().command(cmd)  # the pool runs in this process now
+            forked = []
+
+            def fork_once(signum, frame):
+                # Python may run the handler again between the fork and the
+                # append: mark the fork first, and stop the timer.
+                if not forked:
+                    forked.append(-1)
+                    signal.setitimer(signal.ITIMER_REAL, 0)
+                    forked[0] = os.fork()
+
+            signal.signal(signal.SIGALRM, fork_once)
+            signal.setitimer(signal.ITIMER_REAL, 0.05, 0.05)
+            got = Session().command(cmd)
+            signal.setitimer(signal.ITIMER_REAL, 0)
+            if forked == [0]:
+                os._exit(0 if got == want else 3)
+            if not forked:
+                print("no fork: the suite ended before the first signal")
+                sys.exit(1)
+            deadline = time.monotonic() + 120
+            while True:
+                pid, status = os.waitpid(forked[0], os.WNOHANG)
+                if pid:
+                    break
+                if time.monotonic() > deadline:
+                    os.kill(forked[0], signal.SIGKILL)
+                    os.waitpid(forked[0], 0)
+                    print("child hung")
+                    sys.exit(1)
+                time.sleep(0.01)
+            print(os.waitstatus_to_exitcode(status), got == want)
+        """)
+        tests = [test("t%02d" % i, property_checks=[["pnl_ge", 0]],
+                      fuzz={"seed": i, "runs": 400, "perturbation": ["jitter", 0.03]}) for i in range(16)]
+        done = subprocess.run([sys.executable, "-c", script, suite_command(tests)], capture_output=True, text=True,
+                              timeout=300, env=os.environ)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "0 True\n", ""))
+
 class ExampleTest(unittest.TestCase):
     def test_suite_example_prints_pass_and_fail_per_test(self):
         examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")

@@ -184,5 +184,39 @@ TEST(DispatchCommand, StopCheckAbandonsLongCommands) {
   EXPECT_EQ(unknown.word, "");
 }
 
+// One long run is stopped from within: the check is asked every few
+// thousand bars, so a command of a single run ends at the poll that says
+// stop, with no response, for each command word that runs the engine.
+TEST(DispatchCommand, StopCheckReachesIntoOneRun) {
+  std::string candles = "[";
+  for (int i = 0; i < 30000; ++i) {
+    const std::string c = std::to_string(100 + i % 7);
+    candles += (i ? ",[" : "[") + std::to_string(60 * i) + "," + c + ",110,90," + c + ",1]";
+  }
+  candles += "]";
+  const std::string test =
+      std::string(R"({"id":"t","dataset_ref":"d","strategy":)") + testing::STRATEGY + R"(,"property_checks":[]})";
+  const std::string data = R"("data":{"d":)" + candles + "}";
+  const std::string commands[] = {R"({"cmd":"run_test","test":)" + test + "," + data + "}",
+                                  R"({"cmd":"bless","test":)" + test + "," + data + "}",
+                                  R"({"cmd":"run_suite","tests":[)" + test + "]," + data + "}"};
+  for (const std::string& command : commands) {
+    int polls = 0;
+    const int stop_at = command.starts_with(R"({"cmd":"run_suite")") ? 3 : 2;  // a suite asks before its test too
+    StopCheck stop([&] { return ++polls >= stop_at; });
+    CommandControl control;
+    control.stop = &stop;
+    EXPECT_EQ(dispatch_command(command, control), std::nullopt) << command.substr(0, 20);
+    EXPECT_EQ(polls, stop_at) << command.substr(0, 20);
+
+    StopCheck never([] { return false; });
+    CommandControl go_on;
+    go_on.stop = &never;
+    const auto answered = dispatch_command(command, go_on);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, dispatch_command(command));
+  }
+}
+
 }  // namespace
 }  // namespace velmor::strategy_ci

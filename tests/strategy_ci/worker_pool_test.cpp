@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -106,6 +109,75 @@ TEST(WorkerPool, StopReachesItemsOnWorkers) {
       &stop);
   EXPECT_FALSE(finished);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// Waits up to a minute for the child; a child still running then is killed
+// and counts as hung.
+::testing::AssertionResult child_exits_zero(pid_t child) {
+  int status = 0;
+  for (int waited = 0; waited < 6000; ++waited) {
+    const pid_t got = waitpid(child, &status, WNOHANG);
+    if (got == child) {
+      if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "child ended by signal " << WTERMSIG(status);
+      if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "child exit " << WEXITSTATUS(status);
+      return ::testing::AssertionSuccess();
+    }
+    if (got == -1) return ::testing::AssertionFailure() << "waitpid failed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return ::testing::AssertionFailure() << "child hung";
+}
+
+// A call whose stop check forks (as a signal handler it runs may) once
+// `fork_now` says so; each item sleeps `item_ms(i)`. The child checks that
+// its call finished with every item run, then exits.
+void fork_during_a_call(std::size_t n, const std::function<int(std::size_t)>& item_ms,
+                        const std::function<bool()>& fork_now) {
+  auto ran = std::make_unique<std::atomic<int>[]>(n);
+  pid_t child = -1;
+  StopCheck stop([&] {
+    if (child == -1 && fork_now()) {
+      child = fork();
+      if (child == 0) alarm(60);  // a hang ends the child with SIGALRM
+    }
+    return false;
+  });
+  const bool finished = for_each_chunk(
+      n,
+      [&](std::size_t begin, std::size_t, std::size_t) {
+        ran[begin].fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(item_ms(begin)));
+      },
+      &stop);
+  if (child == 0) {
+    bool all = finished;
+    for (std::size_t i = 0; i < n; ++i) all = all && ran[i].load() >= 1;
+    _exit(all && !pool_usable() ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(child_exits_zero(child));
+  EXPECT_TRUE(covers_once(256));  // the parent's pool still works
+}
+
+// Forked between the calling thread's items while workers run theirs: the
+// child runs the items left, those the workers were in included.
+TEST(WorkerPool, ChildForkedBetweenItemsFinishesTheCallAlone) {
+  if (pool_lanes() < 2) GTEST_SKIP() << "one processor: no worker threads";
+  int polls = 0;
+  fork_during_a_call(
+      64, [](std::size_t) { return 3; }, [&] { return ++polls == 4; });
+}
+
+// Forked while the calling thread waits for a worker's long item.
+TEST(WorkerPool, ChildForkedWhileWaitingForWorkersFinishesTheCallAlone) {
+  if (pool_lanes() < 2) GTEST_SKIP() << "one processor: no worker threads";
+  const auto start = std::chrono::steady_clock::now();
+  fork_during_a_call(
+      2, [](std::size_t i) { return i == 0 ? 300 : 1500; },
+      [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(600); });
 }
 
 }  // namespace
