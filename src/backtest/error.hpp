@@ -6,7 +6,14 @@
 namespace velmor::backtest {
 
 struct BacktestError {
-  enum class Kind : std::uint8_t { InvalidSpec, UnknownIndicator, InvalidParams, UndeclaredIndicator, InvalidInput, Stopped };
+  enum class Kind : std::uint8_t {
+    InvalidSpec,
+    UnknownIndicator,
+    InvalidParams,
+    UndeclaredIndicator,
+    InvalidInput,
+    Stopped,
+  };
   Kind kind = Kind::InvalidSpec;
   std::string first;   // message, type name or operand text
   std::string second;  // the message of InvalidParams
