@@ -61,7 +61,7 @@ std::expected<std::unique_ptr<core::IndicatorAdapter>, backtest::BacktestError> 
 
   // Every position in index order before any check or construction.
   std::array<Param, MAX_SIGNATURE_LENGTH> values{};
-  const std::string_view sig = e->signature;
+  const std::string_view sig = e->signature();
   for (std::size_t i = 0; i < sig.size(); ++i) {
     auto p = read_param(sig[i], params, i, e->name);
     if (!p) return std::unexpected(std::move(p.error()));

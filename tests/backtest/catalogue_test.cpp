@@ -37,7 +37,7 @@ TEST(CatalogueAndFeedTable, AgreeOnEveryNameAndKind) {
       EXPECT_EQ(backtest::indicator_input_kind(e.name), std::nullopt) << e.name;
       continue;
     }
-    auto k = data_kind(e.input);
+    auto k = data_kind(e.input());
     ASSERT_TRUE(k) << e.name;
     from_catalogue[e.name] = *k;
   }
@@ -53,7 +53,7 @@ TEST(CatalogueAndFeedTable, AgreeOnEveryNameAndKind) {
 TEST(CatalogueAndFeedTable, KindCounts) {
   std::map<DataKind, int> counts;
   for (const auto& e : registry::catalogue())
-    if (auto k = data_kind(e.input)) ++counts[*k];
+    if (auto k = data_kind(e.input())) ++counts[*k];
   const std::map<DataKind, int> want = {{DataKind::Kline, 446},      {DataKind::Trade, 8},
                                         {DataKind::Orderbook, 7},    {DataKind::TradeQuote, 3},
                                         {DataKind::Derivatives, 16}, {DataKind::CrossSection, 15}};

@@ -57,8 +57,8 @@ TEST(Catalogue, Signatures) {
   std::map<std::string_view, int> got;
   std::map<char, int> positions;
   for (const auto* e : types()) {
-    ++got[e->signature];
-    for (char c : e->signature) ++positions[c];
+    ++got[e->signature()];
+    for (char c : e->signature()) ++positions[c];
   }
   EXPECT_EQ(got, want);
   EXPECT_EQ(positions, (std::map<char, int>{{'U', 417}, {'F', 86}, {'I', 8}, {'W', 3}}));
@@ -69,13 +69,13 @@ TEST(Catalogue, Signatures) {
   for (const auto& [name, sig] : singles) {
     const auto* e = find_entry(name);
     ASSERT_NE(e, nullptr) << name;
-    EXPECT_EQ(e->signature, sig) << name;
+    EXPECT_EQ(e->signature(), sig) << name;
   }
 }
 
 TEST(Catalogue, InputKinds) {
   std::map<InputKind, int> got;
-  for (const auto* e : types()) ++got[e->input];
+  for (const auto* e : types()) ++got[e->input()];
   const std::map<InputKind, int> want = {
       {InputKind::Close, 165},      {InputKind::Candle, 256}, {InputKind::Pair, 25},     {InputKind::Derivatives, 16},
       {InputKind::CrossSection, 15}, {InputKind::Trades, 8},   {InputKind::OrderBook, 7}, {InputKind::TradesBook, 3}};
@@ -85,7 +85,7 @@ TEST(Catalogue, InputKinds) {
       {"Mom", InputKind::Close},                   {"TradeImbalance", InputKind::Trades},
       {"Tsv", InputKind::Candle},                  {"EffectiveSpread", InputKind::TradesBook},
       {"QuartileBands", InputKind::Close},         {"Donchian", InputKind::Candle}};
-  for (const auto& [name, kind] : samples) EXPECT_EQ(find_entry(name)->input, kind) << name;
+  for (const auto& [name, kind] : samples) EXPECT_EQ(find_entry(name)->input(), kind) << name;
 }
 
 TEST(Catalogue, RoutesAndOutputs) {
@@ -95,12 +95,12 @@ TEST(Catalogue, RoutesAndOutputs) {
   int factory_i32 = 0;
   for (const auto* e : types()) {
     ++routes[e->route];
-    multi += e->multi_output ? 1 : 0;
-    if (e->route == Route::Factory && e->signature.empty()) ++factory_no_params;
-    if (e->route == Route::Factory && e->signature == "I") ++factory_i32;
+    multi += e->multi_output() ? 1 : 0;
+    if (e->route == Route::Factory && e->signature().empty()) ++factory_no_params;
+    if (e->route == Route::Factory && e->signature() == "I") ++factory_i32;
     if (e->route == Route::Own) {
-      EXPECT_EQ(e->constructor, e->name);
-      if (e->signature.empty()) {
+      EXPECT_TRUE(e->constructor.empty()) << e->name;
+      if (e->signature().empty()) {
         EXPECT_EQ(e->name, "AdOscillator");
       }
     }
@@ -142,7 +142,7 @@ TEST(Catalogue, SharedConstructors) {
   EXPECT_EQ(got, want);
   // Types sharing a constructor share its signature.
   for (const auto& [ctor, names] : got)
-    for (auto n : names) EXPECT_EQ(find_entry(n)->signature, find_entry(*names.begin())->signature) << n;
+    for (auto n : names) EXPECT_EQ(find_entry(n)->signature(), find_entry(*names.begin())->signature()) << n;
 }
 
 TEST(Catalogue, Aliases) {
@@ -151,11 +151,11 @@ TEST(Catalogue, Aliases) {
   std::map<std::string_view, std::string_view> got;
   for (const auto& e : catalogue()) {
     if (e.route != Route::Alias) {
-      EXPECT_TRUE(e.target.empty());
+      EXPECT_TRUE(e.target.empty()) << e.name;
       continue;
     }
     got[e.name] = e.target;
-    EXPECT_EQ(e.input, InputKind::None);
+    EXPECT_EQ(e.input(), InputKind::None);
     const auto* t = find_entry(e.target);
     ASSERT_NE(t, nullptr);
     EXPECT_NE(t->route, Route::Alias);

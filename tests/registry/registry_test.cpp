@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "registry/catalogue.hpp"
-#include "registry/samples.hpp"
 
 namespace velmor::registry {
 namespace {
@@ -144,14 +143,14 @@ TEST(BuildIndicator, EveryNameBuildsAndRefusesOutOfRangeParameters) {
     ASSERT_TRUE(sample.has_value()) << e.name;
     ASSERT_TRUE(build_indicator(e.name, *sample)) << e.name;
     ++built;
-    if (e.signature.empty()) {
+    if (e.signature().empty()) {
       // Nothing to read, nothing to refuse: extra values are ignored.
       EXPECT_TRUE(build_indicator(e.name, std::vector<double>{kNaN, -1.0})) << e.name;
       continue;
     }
     std::optional<BacktestError> refused;
-    for (std::size_t i = 0; i < e.signature.size() && !refused; ++i) {
-      for (double bad : out_of_range(e.signature[i])) {
+    for (std::size_t i = 0; i < e.signature().size() && !refused; ++i) {
+      for (double bad : out_of_range(e.signature()[i])) {
         std::vector<double> params = *sample;
         params[i] = bad;
         auto r = build_indicator(e.name, params);
