@@ -90,13 +90,13 @@ constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
 constexpr json::Record<RunRequest, json::Reader> kRequest{"struct RunRequest", "struct RunRequest with 8 elements",
                                                           kRequestFields};
 
-std::expected<RunRequest, BacktestError> read_request(std::string_view text, RunScratch& scratch) {
+std::expected<RunRequest, core::BacktestError> read_request(std::string_view text, RunScratch& scratch) {
   json::Reader r(text);
   RunRequest req;
   req.scratch = &scratch;
   auto ok = json::read_record(r, req, kRequest);
   if (ok) ok = r.finish();
-  if (!ok) return std::unexpected(BacktestError::invalid_spec(ok.error().display()));
+  if (!ok) return std::unexpected(core::BacktestError::invalid_spec(ok.error().display()));
   return req;
 }
 
@@ -108,8 +108,8 @@ void append_decimal(std::string& out, std::size_t v) {
 
 // A given feed must have one entry per candle.
 template <class Feed>
-std::expected<void, BacktestError> check_length(const std::optional<Feed>& feed, std::string_view key,
-                                                std::size_t candles) {
+std::expected<void, core::BacktestError> check_length(const std::optional<Feed>& feed, std::string_view key,
+                                                      std::size_t candles) {
   if (!feed || feed->size() == candles) return {};
   std::string m(key);
   m += " feed length ";
@@ -117,23 +117,23 @@ std::expected<void, BacktestError> check_length(const std::optional<Feed>& feed,
   m += " does not match ";
   append_decimal(m, candles);
   m += " candles";
-  return std::unexpected(BacktestError::invalid_input(std::move(m)));
+  return std::unexpected(core::BacktestError::invalid_input(std::move(m)));
 }
 
-std::expected<void, BacktestError> check_request(const RunRequest& req) {
+std::expected<void, core::BacktestError> check_request(const RunRequest& req) {
   if (auto ok = validate(req.spec); !ok) return ok;
   const auto& costs = req.spec.costs;
   if (costs.slippage.kind == Slippage::Kind::Spread && !req.books) {
-    return std::unexpected(BacktestError::invalid_spec(
+    return std::unexpected(core::BacktestError::invalid_spec(
         "costs.slippage spread needs an order-book feed; without one every fill              would be priced at "
         "zero slippage"));
   }
   if (costs.funding && !req.derivs) {
-    return std::unexpected(BacktestError::invalid_spec(
+    return std::unexpected(core::BacktestError::invalid_spec(
         "costs.funding needs a derivatives feed; without one no funding would be              charged at all"));
   }
   const std::size_t n = req.candles.size();
-  if (n == 0) return std::unexpected(BacktestError::invalid_input("no candles"));
+  if (n == 0) return std::unexpected(core::BacktestError::invalid_input("no candles"));
   if (auto ok = check_length(req.reference, "reference", n); !ok) return ok;
   if (auto ok = check_length(req.derivs, "derivs", n); !ok) return ok;
   if (auto ok = check_length(req.books, "books", n); !ok) return ok;
@@ -159,7 +159,7 @@ Reply run_request(std::string_view text, std::shared_ptr<void>& scratch, std::st
 namespace velmor::backtest {
 namespace {
 
-std::expected<std::string_view, BacktestError> run_here(std::string_view text, RunScratch& scratch) {
+std::expected<std::string_view, core::BacktestError> run_here(std::string_view text, RunScratch& scratch) {
   auto req = read_request(text, scratch);
   if (!req) return std::unexpected(std::move(req.error()));
   if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
@@ -206,14 +206,14 @@ bool wide_available() {
 
 CodePath default_code_path() { return wide_available() ? CodePath::Wide : CodePath::Baseline; }
 
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           CodePath path) {
+std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
+                                                                 CodePath path) {
 #if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
   if (path == CodePath::Wide && wide_available()) {
     velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result, scratch.keep_candle_texts);
     if (!r.ok) {
       return std::unexpected(
-          BacktestError{static_cast<BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
+          core::BacktestError{static_cast<core::BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
     }
     return std::string_view(scratch.result);
   }
@@ -223,11 +223,11 @@ std::expected<std::string_view, BacktestError> run_request(std::string_view text
   return run_here(text, scratch);
 }
 
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch) {
+std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch) {
   return run_request(text, scratch, default_code_path());
 }
 
-std::expected<std::string, BacktestError> run_request(std::string_view text) {
+std::expected<std::string, core::BacktestError> run_request(std::string_view text) {
   RunScratch scratch;
   scratch.keep_candle_texts = false;
   auto reply = run_request(text, scratch);
