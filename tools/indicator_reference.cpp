@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ namespace fs = std::filesystem;
 using velmor::registry::CatalogueEntry;
 using velmor::registry::FirstValue;
 using velmor::registry::InputKind;
+
+// How the probes are described on the page.
+constexpr std::string_view kProbes = "U 1, 2, 16777216, 16777217; F -1, 0, 0.5, 1, 2; W 0";
 
 // The period the sample parameters are shown at.
 constexpr std::uint64_t kPeriod = 14;
@@ -138,22 +142,58 @@ struct Sources {
   }
 };
 
+// Values tried at each position with the others at their samples: those the
+// type refuses show its own checks beyond the reader's.
+std::span<const double> probes(char kind) {
+  static constexpr double kCount[] = {1.0, 2.0, 16777216.0, 16777217.0};
+  static constexpr double kNumber[] = {-1.0, 0.0, 0.5, 1.0, 2.0};
+  static constexpr double kU32[] = {0.0};
+  switch (kind) {
+    case 'U': return kCount;
+    case 'F': return kNumber;
+    case 'W': return kU32;
+  }
+  return {};
+}
+
+struct Refusal {
+  double value;
+  std::string message;
+};
+
 struct Fact {
   const CatalogueEntry* e;
   std::vector<double> sample;
   std::optional<std::uint64_t> warm_up;
   std::string file;
+  std::vector<std::vector<Refusal>> refused;  // per position
 };
+
+std::vector<std::vector<Refusal>> refusals(const CatalogueEntry& e, const std::vector<double>& sample) {
+  std::vector<std::vector<Refusal>> out;
+  const std::string_view sig = e.signature();
+  for (std::size_t i = 0; i < sig.size(); ++i) {
+    out.emplace_back();
+    for (double probe : probes(sig[i])) {
+      std::vector<double> params = sample;
+      params[i] = probe;
+      auto a = velmor::registry::build_indicator(e.name, params);
+      if (!a) out.back().push_back({probe, a.error().second});
+    }
+  }
+  return out;
+}
 
 std::vector<Fact> facts(const Sources& sources, std::vector<std::string>& problems) {
   std::vector<Fact> out;
   for (const auto& e : velmor::registry::catalogue()) {
-    Fact f{&e, {}, std::nullopt, {}};
+    Fact f{&e, {}, std::nullopt, {}, {}};
     if (e.route != velmor::registry::Route::Alias) {
       f.sample = velmor::registry::sample_params(e, kPeriod);
       auto a = velmor::registry::build_indicator(e.name, f.sample);
       if (a) f.warm_up = (*a)->warm_up();
       else problems.push_back(std::string(e.name) + ": " + a.error().display());
+      f.refused = refusals(e, f.sample);
       f.file = sources.defining(e.build->type);
       if (f.file.empty()) problems.push_back(std::string(e.name) + ": no file defines " + std::string(e.build->type));
     }
@@ -181,14 +221,17 @@ std::string markdown(const std::vector<Fact>& facts) {
   o << ".\n\n"
     << "## Reading the table\n\n"
     << "- **Parameters**: the `params` list of an indicator, by position; each shows its name, kind and, in\n"
-    << "  brackets, the sample value at period " << kPeriod << ". No parameter has a default, and values\n"
-    << "  beyond those listed are ignored. Every listed position is read and checked before the type is built:\n"
+    << "  brackets, the sample value at period " << kPeriod << " and the probed values the type refuses, each\n"
+    << "  tried with the other parameters at their samples (" << kProbes << ").\n"
+    << "  No parameter has a default, and values beyond those listed are ignored. Every listed position is read\n"
+    << "  and checked before the type's own checks run:\n"
     << "  - `U` positive integer: finite, above 0 and whole (within 2.2e-16); most window lengths are also\n"
     << "    refused above " << velmor::core::MAX_PERIOD << ".\n"
-    << "  - `F` number: any finite number; the type's own checks (ranges, signs) follow.\n"
+    << "  - `F` number: any finite number.\n"
     << "  - `I` i32: a whole number in -2147483648 .. 2147483647.\n"
     << "  - `W` u32: a whole number in 0 .. 4294967295.\n"
-    << "  A refused value names the type and the parameter's position, counted from 0.\n"
+    << "  A reader's refusal names the position, counted from 0 (\"parameter #1 must be finite\"); the JSON\n"
+    << "  gives the message of each probed refusal.\n"
     << "- **Input**: what the type reads from each bar. `close` and `candle` types work in every strategy test.\n"
     << "  `pair` types also read the reference series' close, and `derivatives`, `cross_section`, `trades`,\n"
     << "  `order_book` and `trades_book` types read the feeds of a run request: strategy tests through the\n"
@@ -209,8 +252,12 @@ std::string markdown(const std::vector<Fact>& facts) {
       continue;
     }
     const std::string_view sig = e.signature();
-    for (std::size_t i = 0; i < sig.size(); ++i)
-      o << (i ? ", " : "") << '`' << e.params[i] << "` " << sig[i] << " (" << number(f.sample[i]) << ')';
+    for (std::size_t i = 0; i < sig.size(); ++i) {
+      o << (i ? ", " : "") << '`' << e.params[i] << "` " << sig[i] << " (" << number(f.sample[i]);
+      for (std::size_t r = 0; r < f.refused[i].size(); ++r)
+        o << (r ? ", " : "; refuses ") << number(f.refused[i][r].value);
+      o << ')';
+    }
     o << " | " << input_name(e.input()) << " | " << (module_tests_feed(e.input()) ? "yes" : "no") << " | ";
     bool first = true;
     for (auto name : e.outputs()) {
@@ -250,6 +297,16 @@ std::string json_text(const std::vector<Fact>& facts) {
       json::write_string(p.key("kind"), std::string_view(&sig[i], 1));
       json::write_string(p.key("reader"), kind_name(sig[i]));
       json::write_number(p.key("sample"), f.sample[i]);
+      std::string& refuses = p.key("refuses");
+      refuses += '[';
+      for (std::size_t r = 0; r < f.refused[i].size(); ++r) {
+        if (r) refuses += ',';
+        json::ObjectWriter x(refuses);
+        json::write_number(x.key("value"), f.refused[i][r].value);
+        json::write_string(x.key("message"), f.refused[i][r].message);
+        x.close();
+      }
+      refuses += ']';
       p.close();
     }
     params += ']';
