@@ -6,8 +6,8 @@
 //   warm_up() const,
 //   and, with several outputs, static constexpr output_names (N names).
 // The arguments' types give the row's signature (u64 U, f64 F, i32 I,
-// u32 W) and In gives its input kind, so the catalogue can check its own
-// columns against the builder when it compiles.
+// u32 W), In its input kind and output_names its outputs: the catalogue
+// reads them here rather than restating them.
 #include <array>
 #include <cstddef>
 #include <cstdio>
