@@ -16,7 +16,6 @@
 #include "indicators/adapter.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
-#include "registry/samples.hpp"
 
 namespace {
 
@@ -219,7 +218,7 @@ BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
 const int registered = [] {
   for (const auto& e : registry::catalogue()) {
     if (e.build == nullptr || e.route == registry::Route::Alias || !registry::sample_params(e.name, 14)) continue;
-    benchmark::RegisterBenchmark(("update/" + std::string(e.name)).c_str(), BM_Update, std::string(e.name), e.input)
+    benchmark::RegisterBenchmark(("update/" + std::string(e.name)).c_str(), BM_Update, std::string(e.name), e.input())
         ->Arg(14)
         ->Arg(200)
         ->Unit(benchmark::kMillisecond);

@@ -50,12 +50,12 @@ Engine::Engine(const StrategySpec& spec, double capital)
   taker_fee_ = spec.costs.taker_bps / 10000.0;
 }
 
-std::expected<Engine, BacktestError> Engine::create(const StrategySpec& spec, double capital) {
+std::expected<Engine, core::BacktestError> Engine::create(const StrategySpec& spec, double capital) {
   return create(spec, capital, registry::build_indicator);
 }
 
-std::expected<Engine, BacktestError> Engine::create(const StrategySpec& spec, double capital,
-                                                    const IndicatorFactory& factory) {
+std::expected<Engine, core::BacktestError> Engine::create(const StrategySpec& spec, double capital,
+                                                          const IndicatorFactory& factory) {
   if (auto ok = validate(spec); !ok) return std::unexpected(std::move(ok.error()));
   Engine e(spec, capital);
   std::uint64_t largest = 0;
@@ -147,13 +147,13 @@ void Engine::validate_feeds(const BarFeeds& feeds) {
   collect_valid_trades(feeds.trades, valid_trades_);
 }
 
-std::expected<void, BacktestError> Engine::step(const core::Candle& candle, const BarFeeds& feeds) {
+std::expected<void, core::BacktestError> Engine::step(const core::Candle& candle, const BarFeeds& feeds) {
   const auto& costs = spec_->costs;
   if (feeds.book == nullptr && costs.slippage.kind == Slippage::Kind::Spread) {
-    return std::unexpected(BacktestError::invalid_spec(std::string(kSpreadNeedsBook)));
+    return std::unexpected(core::BacktestError::invalid_spec(std::string(kSpreadNeedsBook)));
   }
   if (feeds.derivs == nullptr && costs.funding) {
-    return std::unexpected(BacktestError::invalid_spec(std::string(kFundingNeedsDerivs)));
+    return std::unexpected(core::BacktestError::invalid_spec(std::string(kFundingNeedsDerivs)));
   }
   validate_feeds(feeds);
 
@@ -182,7 +182,7 @@ std::expected<void, BacktestError> Engine::step(const core::Candle& candle, cons
   return {};
 }
 
-std::expected<void, BacktestError> Engine::work_pending(const core::Candle& candle, std::uint64_t i) {
+std::expected<void, core::BacktestError> Engine::work_pending(const core::Candle& candle, std::uint64_t i) {
   using K = PendingOrder::Kind;
   if (pending_.kind == K::None) return {};
   if (pending_.latency > 0) {
@@ -310,7 +310,7 @@ bool Engine::holds(const Condition& rule, const RuleContext& ctx) const {
   return rule_eval::condition(rule, view, history_.size() - 1, ctx);
 }
 
-std::expected<void, BacktestError> Engine::signals(const core::Candle& candle, std::uint64_t i) {
+std::expected<void, core::BacktestError> Engine::signals(const core::Candle& candle, std::uint64_t i) {
   const auto& spec = *spec_;
   const auto& ex = spec.execution;
   RuleContext rc;
@@ -365,8 +365,8 @@ std::expected<void, BacktestError> Engine::signals(const core::Candle& candle, s
   return {};
 }
 
-std::expected<void, BacktestError> Engine::open_position(OrderSide side, bool maker, const FillContext& ctx,
-                                                         double price) {
+std::expected<void, core::BacktestError> Engine::open_position(OrderSide side, bool maker, const FillContext& ctx,
+                                                               double price) {
   const auto& spec = *spec_;
   const double sign = side == OrderSide::Long ? 1.0 : -1.0;
   const double cash = account_.cash;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "backtest/account.hpp"
-#include "backtest/error.hpp"
+#include "core/error.hpp"
 #include "backtest/history.hpp"
 #include "backtest/result.hpp"
 #include "backtest/spec.hpp"
@@ -25,7 +25,7 @@
 
 namespace velmor::backtest {
 
-using IndicatorFactory = std::function<std::expected<std::unique_ptr<core::IndicatorAdapter>, BacktestError>(
+using IndicatorFactory = std::function<std::expected<std::unique_ptr<core::IndicatorAdapter>, core::BacktestError>(
     std::string_view type, std::span<const double> params)>;
 
 // The bar's raw feed entries, none validated yet; null / none when absent.
@@ -52,17 +52,17 @@ class Engine {
  public:
   // Validates the strategy and builds its indicators in name order. The
   // strategy must outlive the engine.
-  static std::expected<Engine, BacktestError> create(const StrategySpec& spec, double capital,
-                                                     const IndicatorFactory& factory);
+  static std::expected<Engine, core::BacktestError> create(const StrategySpec& spec, double capital,
+                                                           const IndicatorFactory& factory);
   // The same, with the indicator registry.
-  static std::expected<Engine, BacktestError> create(const StrategySpec& spec, double capital);
+  static std::expected<Engine, core::BacktestError> create(const StrategySpec& spec, double capital);
 
   // Takes storage for a run of `bars` bars up front (never more history
   // than the window can hold); the equity curve is written into `equity`'s
   // storage (a curve of an earlier run, cleared).
   void reserve(std::size_t bars, std::vector<EquityPoint> equity = {});
 
-  std::expected<void, BacktestError> step(const core::Candle& candle, const BarFeeds& feeds);
+  std::expected<void, core::BacktestError> step(const core::Candle& candle, const BarFeeds& feeds);
 
   // Closes an open position at the last close and computes the metrics.
   RunResult finish() &&;
@@ -100,13 +100,14 @@ class Engine {
 
   void resolve_refs();
   void validate_feeds(const BarFeeds& feeds);
-  std::expected<void, BacktestError> work_pending(const core::Candle& candle, std::uint64_t i);
+  std::expected<void, core::BacktestError> work_pending(const core::Candle& candle, std::uint64_t i);
   void update_indicators(const core::Candle& candle, const BarFeeds& feeds);
   void risk_exits(const core::Candle& candle);
-  std::expected<void, BacktestError> signals(const core::Candle& candle, std::uint64_t i);
+  std::expected<void, core::BacktestError> signals(const core::Candle& candle, std::uint64_t i);
   bool holds(const Condition& rule, const RuleContext& ctx) const;
 
-  std::expected<void, BacktestError> open_position(OrderSide side, bool maker, const FillContext& ctx, double price);
+  std::expected<void, core::BacktestError> open_position(OrderSide side, bool maker, const FillContext& ctx,
+                                                         double price);
   void exit_position(ExitReason reason, const FillContext& ctx, double price);
 
   const StrategySpec* spec_;

@@ -55,8 +55,8 @@ std::optional<double> realised_volatility(const History& window, std::uint32_t l
   return std::sqrt(var);
 }
 
-std::expected<std::optional<double>, BacktestError> entry_size(const Sizing& sizing, const Risk& risk, double cash,
-                                                               double f, const History& window) {
+std::expected<std::optional<double>, core::BacktestError> entry_size(const Sizing& sizing, const Risk& risk,
+                                                                     double cash, double f, const History& window) {
   const double s = sizing.value;
   switch (sizing.kind) {
     case Sizing::Kind::FixedFraction:
@@ -72,7 +72,7 @@ std::expected<std::optional<double>, BacktestError> entry_size(const Sizing& siz
     }
     case Sizing::Kind::RiskPerTrade: {
       if (!risk.stop_loss_pct) {
-        return std::unexpected(BacktestError::invalid_spec("risk_per_trade sizing requires risk.stop_loss_pct"));
+        return std::unexpected(core::BacktestError::invalid_spec("risk_per_trade sizing requires risk.stop_loss_pct"));
       }
       const double stop = *risk.stop_loss_pct;
       if (stop <= 0.0) return std::optional<double>{};

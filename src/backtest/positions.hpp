@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "backtest/error.hpp"
+#include "core/error.hpp"
 #include "backtest/history.hpp"
 #include "backtest/settings.hpp"
 #include "core/records.hpp"
@@ -23,8 +23,8 @@ double slippage_fraction(const Slippage& s, const core::Candle& candle, const co
 std::optional<double> realised_volatility(const History& window, std::uint32_t lookback);
 
 // Size for a fill price f > 0 with cash > 0, before caps; none for no size.
-std::expected<std::optional<double>, BacktestError> entry_size(const Sizing& sizing, const Risk& risk, double cash,
-                                                               double f, const History& window);
+std::expected<std::optional<double>, core::BacktestError> entry_size(const Sizing& sizing, const Risk& risk,
+                                                                     double cash, double f, const History& window);
 
 // Caps a size so that its notional stays within the risk limits.
 double apply_caps(const Risk& risk, double cash, double z, double f);

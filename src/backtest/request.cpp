@@ -90,13 +90,13 @@ constexpr json::Field<RunRequest, json::Reader> kRequestFields[] = {
 constexpr json::Record<RunRequest, json::Reader> kRequest{"struct RunRequest", "struct RunRequest with 8 elements",
                                                           kRequestFields};
 
-std::expected<RunRequest, BacktestError> read_request(std::string_view text, RunScratch& scratch) {
+std::expected<RunRequest, core::BacktestError> read_request(std::string_view text, RunScratch& scratch) {
   json::Reader r(text);
   RunRequest req;
   req.scratch = &scratch;
   auto ok = json::read_record(r, req, kRequest);
   if (ok) ok = r.finish();
-  if (!ok) return std::unexpected(BacktestError::invalid_spec(ok.error().display()));
+  if (!ok) return std::unexpected(core::BacktestError::invalid_spec(ok.error().display()));
   return req;
 }
 
@@ -108,8 +108,8 @@ void append_decimal(std::string& out, std::size_t v) {
 
 // A given feed must have one entry per candle.
 template <class Feed>
-std::expected<void, BacktestError> check_length(const std::optional<Feed>& feed, std::string_view key,
-                                                std::size_t candles) {
+std::expected<void, core::BacktestError> check_length(const std::optional<Feed>& feed, std::string_view key,
+                                                      std::size_t candles) {
   if (!feed || feed->size() == candles) return {};
   std::string m(key);
   m += " feed length ";
@@ -117,23 +117,23 @@ std::expected<void, BacktestError> check_length(const std::optional<Feed>& feed,
   m += " does not match ";
   append_decimal(m, candles);
   m += " candles";
-  return std::unexpected(BacktestError::invalid_input(std::move(m)));
+  return std::unexpected(core::BacktestError::invalid_input(std::move(m)));
 }
 
-std::expected<void, BacktestError> check_request(const RunRequest& req) {
+std::expected<void, core::BacktestError> check_request(const RunRequest& req) {
   if (auto ok = validate(req.spec); !ok) return ok;
   const auto& costs = req.spec.costs;
   if (costs.slippage.kind == Slippage::Kind::Spread && !req.books) {
-    return std::unexpected(BacktestError::invalid_spec(
+    return std::unexpected(core::BacktestError::invalid_spec(
         "costs.slippage spread needs an order-book feed; without one every fill              would be priced at "
         "zero slippage"));
   }
   if (costs.funding && !req.derivs) {
-    return std::unexpected(BacktestError::invalid_spec(
+    return std::unexpected(core::BacktestError::invalid_spec(
         "costs.funding needs a derivatives feed; without one no funding would be              charged at all"));
   }
   const std::size_t n = req.candles.size();
-  if (n == 0) return std::unexpected(BacktestError::invalid_input("no candles"));
+  if (n == 0) return std::unexpected(core::BacktestError::invalid_input("no candles"));
   if (auto ok = check_length(req.reference, "reference", n); !ok) return ok;
   if (auto ok = check_length(req.derivs, "derivs", n); !ok) return ok;
   if (auto ok = check_length(req.books, "books", n); !ok) return ok;
@@ -166,7 +166,7 @@ namespace {
 // inside an indicator charges its own.
 constexpr std::uint64_t BAR_WORK = core::StopHook::POLL_WORK / 4096;
 
-std::expected<std::string_view, BacktestError> run_here(std::string_view text, RunScratch& scratch, RunStop stop) {
+std::expected<std::string_view, core::BacktestError> run_here(std::string_view text, RunScratch& scratch, RunStop stop) {
   auto req = read_request(text, scratch);
   if (!req) return std::unexpected(std::move(req.error()));
   if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
@@ -185,7 +185,7 @@ std::expected<std::string_view, BacktestError> run_here(std::string_view text, R
     if (req->trades) f.trades = (*req->trades)[i];
     if (req->sections) f.section = &(*req->sections)[i];
     if (auto ok = engine->step(req->candles[i], f); !ok) return std::unexpected(std::move(ok.error()));
-    if (hook.charge(BAR_WORK)) return std::unexpected(BacktestError::stopped());
+    if (hook.charge(BAR_WORK)) return std::unexpected(core::BacktestError::stopped());
   }
   RunResult result = std::move(*engine).finish();
   write_result(result, scratch.result);
@@ -216,7 +216,7 @@ bool wide_available() {
 
 CodePath default_code_path() { return wide_available() ? CodePath::Wide : CodePath::Baseline; }
 
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
                                                            CodePath path, RunStop stop) {
 #if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
   if (path == CodePath::Wide && wide_available()) {
@@ -224,7 +224,7 @@ std::expected<std::string_view, BacktestError> run_request(std::string_view text
                                                     stop.poll, stop.context);
     if (!r.ok) {
       return std::unexpected(
-          BacktestError{static_cast<BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
+          core::BacktestError{static_cast<core::BacktestError::Kind>(r.kind), std::move(r.first), std::move(r.second)});
     }
     return std::string_view(scratch.result);
   }
@@ -234,12 +234,12 @@ std::expected<std::string_view, BacktestError> run_request(std::string_view text
   return run_here(text, scratch, stop);
 }
 
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
                                                            RunStop stop) {
   return run_request(text, scratch, default_code_path(), stop);
 }
 
-std::expected<std::string, BacktestError> run_request(std::string_view text) {
+std::expected<std::string, core::BacktestError> run_request(std::string_view text) {
   RunScratch scratch;
   scratch.keep_candle_texts = false;
   auto reply = run_request(text, scratch);

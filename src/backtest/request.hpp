@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backtest/error.hpp"
+#include "core/error.hpp"
 #include "backtest/result.hpp"
 #include "core/records.hpp"
 #include "core/stop_hook.hpp"
@@ -17,7 +17,7 @@ namespace velmor::backtest {
 
 // Reads the request, validates it, runs the strategy over every candle and
 // writes the result. Keeps nothing between calls; safe on several threads.
-std::expected<std::string, BacktestError> run_request(std::string_view text);
+std::expected<std::string, core::BacktestError> run_request(std::string_view text);
 
 // The storage of one run that a caller keeps for the next: the candles read,
 // the equity curve and the result text. A long run's second call then
@@ -60,11 +60,11 @@ CodePath default_code_path();
 
 // The same run on the default path; the result text is in the scratch (the
 // view is valid until the scratch is used again).
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
                                                            RunStop stop = {});
 // The same on the given path (the baseline when the wide one is not
 // available).
-std::expected<std::string_view, BacktestError> run_request(std::string_view text, RunScratch& scratch,
+std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
                                                            CodePath path, RunStop stop = {});
 
 }  // namespace velmor::backtest

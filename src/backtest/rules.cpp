@@ -167,14 +167,15 @@ std::uint64_t lookback(const Condition& root) {
   return 0;
 }
 
-std::expected<void, BacktestError> check_refs(const Operand& operand, std::span<const std::string_view> declared) {
+std::expected<void, core::BacktestError> check_refs(const Operand& operand,
+                                                    std::span<const std::string_view> declared) {
   switch (operand.kind) {
     case Operand::Kind::Const: return {};
     case Operand::Kind::Ref: {
       const std::string_view text = operand.ref;
       const std::string_view name = text.substr(0, text.find('.'));
       if (std::binary_search(declared.begin(), declared.end(), name)) return {};
-      return std::unexpected(BacktestError::undeclared_indicator(operand.ref));
+      return std::unexpected(core::BacktestError::undeclared_indicator(operand.ref));
     }
     case Operand::Kind::Expr: break;
   }
@@ -188,7 +189,7 @@ std::expected<void, BacktestError> check_refs(const Operand& operand, std::span<
   }
 }
 
-std::expected<void, BacktestError> check_refs(const Condition& root, std::span<const std::string_view> declared) {
+std::expected<void, core::BacktestError> check_refs(const Condition& root, std::span<const std::string_view> declared) {
   const Condition* c = &root;
   while (c->kind == Condition::Kind::Not) c = c->inner.get();
   using K = Condition::Kind;

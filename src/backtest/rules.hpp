@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "backtest/box.hpp"
-#include "backtest/error.hpp"
+#include "core/error.hpp"
 #include "core/records.hpp"
 
 namespace velmor::backtest {
@@ -143,8 +143,10 @@ std::uint64_t lookback(const Condition& condition);
 
 // `declared`: the declared indicator names, sorted in byte order.
 // Fails with UndeclaredIndicator carrying the whole reference text.
-std::expected<void, BacktestError> check_refs(const Operand& operand, std::span<const std::string_view> declared);
-std::expected<void, BacktestError> check_refs(const Condition& condition, std::span<const std::string_view> declared);
+std::expected<void, core::BacktestError> check_refs(const Operand& operand,
+                                                    std::span<const std::string_view> declared);
+std::expected<void, core::BacktestError> check_refs(const Condition& condition,
+                                                    std::span<const std::string_view> declared);
 
 // Distinct reference texts, numbered in order of first appearance.
 class RefTable {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backtest/feed_table.hpp"
+#include "registry/catalogue.hpp"
 
 namespace velmor::backtest {
 
@@ -20,11 +20,11 @@ void append_u32(std::string& out, std::uint32_t v) {
   out.append(buf.data(), r.ptr);
 }
 
-std::expected<void, BacktestError> fail(std::string message) {
-  return std::unexpected(BacktestError::invalid_spec(std::move(message)));
+std::expected<void, core::BacktestError> fail(std::string message) {
+  return std::unexpected(core::BacktestError::invalid_spec(std::move(message)));
 }
 
-std::expected<void, BacktestError> check_rules(const StrategySpec& spec) {
+std::expected<void, core::BacktestError> check_rules(const StrategySpec& spec) {
   // The map's keys are already in byte order, which binary search needs.
   std::vector<std::string_view> declared;
   declared.reserve(spec.indicators.size());
@@ -40,7 +40,7 @@ std::expected<void, BacktestError> check_rules(const StrategySpec& spec) {
   return {};
 }
 
-std::expected<void, BacktestError> check_feeds(const StrategySpec& spec) {
+std::expected<void, core::BacktestError> check_feeds(const StrategySpec& spec) {
   for (const auto& [name, ind] : spec.indicators) {
     if (!ind.feed) continue;
     const auto consumed = indicator_input_kind(ind.type);
@@ -58,7 +58,7 @@ std::expected<void, BacktestError> check_feeds(const StrategySpec& spec) {
   return {};
 }
 
-std::expected<void, BacktestError> check_execution(const Execution& ex) {
+std::expected<void, core::BacktestError> check_execution(const Execution& ex) {
   const bool has_limit = ex.limit_offset_pct.has_value();
   const bool has_stop = ex.stop_offset_pct.has_value();
   switch (ex.order_type) {
@@ -89,7 +89,28 @@ std::expected<void, BacktestError> check_execution(const Execution& ex) {
 
 }  // namespace
 
-std::expected<void, BacktestError> validate(const StrategySpec& spec) {
+using registry::InputKind;
+
+std::optional<DataKind> indicator_input_kind(std::string_view type) {
+  const registry::CatalogueEntry* e = registry::find_entry(type);
+  if (e == nullptr) return std::nullopt;
+  // Close-, candle- and pair-fed types read the candles (a pair's reference
+  // closes travel with them).
+  switch (e->input()) {
+    case InputKind::Close:
+    case InputKind::Candle:
+    case InputKind::Pair: return DataKind::Kline;
+    case InputKind::Trades: return DataKind::Trade;
+    case InputKind::OrderBook: return DataKind::Orderbook;
+    case InputKind::TradesBook: return DataKind::TradeQuote;
+    case InputKind::Derivatives: return DataKind::Derivatives;
+    case InputKind::CrossSection: return DataKind::CrossSection;
+    case InputKind::None: return std::nullopt;  // an alias
+  }
+  return std::nullopt;
+}
+
+std::expected<void, core::BacktestError> validate(const StrategySpec& spec) {
   if (auto r = check_rules(spec); !r) return r;
   if (spec.spec_version < 1 || spec.spec_version > kMaxSpecVersion) {
     std::string m = "spec_version ";

@@ -6,8 +6,8 @@
 //   warm_up() const,
 //   and, with several outputs, static constexpr output_names (N names).
 // The arguments' types give the row's signature (u64 U, f64 F, i32 I,
-// u32 W) and In gives its input kind, so the catalogue can check its own
-// columns against the builder when it compiles.
+// u32 W), In its input kind and output_names its outputs: the catalogue
+// reads them here rather than restating them.
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -29,7 +29,8 @@ struct BuilderInfo {
   Builder build;
   std::string_view signature;
   InputKind input;
-  std::size_t outputs;  // 0 for single-output types
+  std::span<const std::string_view> outputs;  // empty for single-output types
+  std::string_view type;                      // the state's type, qualified
 };
 
 namespace detail {
@@ -52,6 +53,21 @@ template <class T>
 constexpr std::size_t output_count() {
   if constexpr (HasOutputs<T>) return T::output_names.size();
   else return 0;
+}
+
+template <class T>
+constexpr std::span<const std::string_view> outputs_of() {
+  if constexpr (HasOutputs<T>) return T::output_names;
+  else return {};
+}
+
+// T's qualified name as the compiler spells it, for the reference pages.
+template <class T>
+constexpr std::string_view type_name() {
+  constexpr std::string_view f = __PRETTY_FUNCTION__;
+  constexpr std::string_view key = "T = ";
+  constexpr std::size_t start = f.find(key) + key.size();
+  return f.substr(start, f.find_first_of(";]", start) - start);
 }
 
 // Whether T's update takes In: the one bar type it accepts.
@@ -127,7 +143,8 @@ inline constexpr BuilderInfo builder{
     &build<T, Create>,
     std::string_view(detail::kSignature<Create>.data(), detail::kSignature<Create>.size() - 1),
     FeedOf<typename detail::InputOf<T>::type>::kind,
-    detail::output_count<T>(),
+    detail::outputs_of<T>(),
+    detail::type_name<T>(),
 };
 
 }  // namespace velmor::indicators

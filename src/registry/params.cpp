@@ -18,12 +18,12 @@ void append_index(std::string& out, std::size_t index) {
   out.append(buf.data(), r.ptr);
 }
 
-backtest::BacktestError fail(std::string_view type, std::string msg) {
-  return backtest::BacktestError::invalid_params(std::string(type), std::move(msg));
+core::BacktestError fail(std::string_view type, std::string msg) {
+  return core::BacktestError::invalid_params(std::string(type), std::move(msg));
 }
 
 // "parameter #{i} must be {what}, got {v}"
-backtest::BacktestError fail_kind(std::string_view type, std::size_t index, std::string_view what, double v) {
+core::BacktestError fail_kind(std::string_view type, std::size_t index, std::string_view what, double v) {
   std::string msg = "parameter #";
   append_index(msg, index);
   msg += " must be ";
@@ -37,7 +37,7 @@ bool whole_within_eps(double v) { return std::fabs(v - std::trunc(v)) <= core::E
 
 }  // namespace
 
-std::expected<double, backtest::BacktestError> param_f64(std::span<const double> params, std::size_t index,
+std::expected<double, core::BacktestError> param_f64(std::span<const double> params, std::size_t index,
                                                          std::string_view type) {
   if (index >= params.size()) {
     std::string msg = "missing parameter #";
@@ -54,7 +54,7 @@ std::expected<double, backtest::BacktestError> param_f64(std::span<const double>
   return v;
 }
 
-std::expected<std::uint64_t, backtest::BacktestError> param_positive_int(std::span<const double> params,
+std::expected<std::uint64_t, core::BacktestError> param_positive_int(std::span<const double> params,
                                                                          std::size_t index, std::string_view type) {
   auto v = param_f64(params, index, type);
   if (!v) return std::unexpected(std::move(v.error()));
@@ -62,7 +62,7 @@ std::expected<std::uint64_t, backtest::BacktestError> param_positive_int(std::sp
   return core::saturating_cast<std::uint64_t>(std::trunc(*v));
 }
 
-std::expected<std::int32_t, backtest::BacktestError> param_i32(std::span<const double> params, std::size_t index,
+std::expected<std::int32_t, core::BacktestError> param_i32(std::span<const double> params, std::size_t index,
                                                                std::string_view type) {
   auto v = param_f64(params, index, type);
   if (!v) return std::unexpected(std::move(v.error()));
@@ -71,7 +71,7 @@ std::expected<std::int32_t, backtest::BacktestError> param_i32(std::span<const d
   return static_cast<std::int32_t>(std::trunc(*v));
 }
 
-std::expected<std::uint32_t, backtest::BacktestError> param_u32(std::span<const double> params, std::size_t index,
+std::expected<std::uint32_t, core::BacktestError> param_u32(std::span<const double> params, std::size_t index,
                                                                 std::string_view type) {
   auto v = param_f64(params, index, type);
   if (!v) return std::unexpected(std::move(v.error()));

@@ -15,7 +15,7 @@ namespace {
 using indicators::Param;
 
 // Reads position i with the reader of its kind.
-std::expected<Param, backtest::BacktestError> read_param(char kind, std::span<const double> params, std::size_t i,
+std::expected<Param, core::BacktestError> read_param(char kind, std::span<const double> params, std::size_t i,
                                                          std::string_view type) {
   switch (kind) {
     case 'U': {
@@ -47,10 +47,10 @@ std::expected<Param, backtest::BacktestError> read_param(char kind, std::span<co
 
 }  // namespace
 
-std::expected<std::unique_ptr<core::IndicatorAdapter>, backtest::BacktestError> build_indicator(
+std::expected<std::unique_ptr<core::IndicatorAdapter>, core::BacktestError> build_indicator(
     std::string_view type, std::span<const double> params) {
   const CatalogueEntry* e = find_entry(type);
-  if (e == nullptr) return std::unexpected(backtest::BacktestError::unknown_indicator(std::string(type)));
+  if (e == nullptr) return std::unexpected(core::BacktestError::unknown_indicator(std::string(type)));
   if (e->route == Route::Alias) {
     e = find_entry(e->target);
     if (e == nullptr || e->route == Route::Alias) {
@@ -61,7 +61,7 @@ std::expected<std::unique_ptr<core::IndicatorAdapter>, backtest::BacktestError> 
 
   // Every position in index order before any check or construction.
   std::array<Param, MAX_SIGNATURE_LENGTH> values{};
-  const std::string_view sig = e->signature;
+  const std::string_view sig = e->signature();
   for (std::size_t i = 0; i < sig.size(); ++i) {
     auto p = read_param(sig[i], params, i, e->name);
     if (!p) return std::unexpected(std::move(p.error()));

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "backtest/error.hpp"
+#include "core/error.hpp"
 #include "json/error.hpp"
 
 namespace velmor::strategy_ci {
@@ -19,7 +19,7 @@ struct CiError {
   static CiError from_json(json::Error e) { return {Kind::Json, std::move(e), {}}; }
   static CiError bad_spec(std::string m) { return {Kind::BadSpec, {}, std::move(m)}; }
   static CiError data(std::string m) { return {Kind::Data, {}, std::move(m)}; }
-  static CiError backtest(const backtest::BacktestError& e) { return {Kind::Backtest, {}, e.display()}; }
+  static CiError backtest(const core::BacktestError& e) { return {Kind::Backtest, {}, e.display()}; }
 
   std::string display() const;
   friend bool operator==(const CiError&, const CiError&) = default;

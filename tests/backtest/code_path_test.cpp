@@ -11,7 +11,6 @@
 #include "backtest/request.hpp"
 #include "backtest/strategy_fixture.hpp"
 #include "registry/catalogue.hpp"
-#include "registry/samples.hpp"
 
 namespace velmor::backtest {
 namespace {

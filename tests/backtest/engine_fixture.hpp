@@ -88,7 +88,7 @@ class ScriptAdapter final : public core::IndicatorAdapter {
 // Factory: "Script" builds a ScriptAdapter from params [warm, scale] with
 // no outputs; "Bands" adds outputs mid (the value), upper (+1), lower (-1);
 // "Bad" fails with invalid parameters; anything else is unknown.
-inline std::expected<std::unique_ptr<core::IndicatorAdapter>, BacktestError> test_factory(
+inline std::expected<std::unique_ptr<core::IndicatorAdapter>, core::BacktestError> test_factory(
     std::string_view type, std::span<const double> params) {
   const auto warm = params.size() > 0 ? static_cast<std::uint64_t>(params[0]) : 0;
   const double scale = params.size() > 1 ? params[1] : 1.0;
@@ -97,8 +97,8 @@ inline std::expected<std::unique_ptr<core::IndicatorAdapter>, BacktestError> tes
     return std::make_unique<ScriptAdapter>(
         warm, scale, std::vector<std::pair<std::string, double>>{{"mid", 0.0}, {"upper", 1.0}, {"lower", -1.0}});
   }
-  if (type == "Bad") return std::unexpected(BacktestError::invalid_params("Bad", "missing parameter #0"));
-  return std::unexpected(BacktestError::unknown_indicator(std::string(type)));
+  if (type == "Bad") return std::unexpected(core::BacktestError::invalid_params("Bad", "missing parameter #0"));
+  return std::unexpected(core::BacktestError::unknown_indicator(std::string(type)));
 }
 
 inline void declare(StrategySpec& s, std::string name, std::string type, std::vector<double> params = {}) {
@@ -106,14 +106,14 @@ inline void declare(StrategySpec& s, std::string name, std::string type, std::ve
 }
 
 // Numbers the spec's references and builds its engine with test_factory.
-inline std::expected<Engine, BacktestError> make_engine(StrategySpec& spec, double capital = 10000.0) {
+inline std::expected<Engine, core::BacktestError> make_engine(StrategySpec& spec, double capital = 10000.0) {
   index_refs(spec);
   return Engine::create(spec, capital, test_factory);
 }
 
 // Builds, steps every candle without feeds, finishes.
-inline std::expected<RunResult, BacktestError> run(StrategySpec spec, const std::vector<core::Candle>& candles,
-                                                   double capital = 10000.0) {
+inline std::expected<RunResult, core::BacktestError> run(StrategySpec spec, const std::vector<core::Candle>& candles,
+                                                         double capital = 10000.0) {
   auto e = make_engine(spec, capital);
   if (!e) return std::unexpected(e.error());
   for (const auto& c : candles) {

@@ -656,7 +656,9 @@ TEST(EngineFeeds, IndicatorsSeeValidatedFeeds) {
   declare(s, "p", "Probe");
   index_refs(s);
   auto factory = [](std::string_view, std::span<const double>)
-      -> std::expected<std::unique_ptr<core::IndicatorAdapter>, BacktestError> { return std::make_unique<FeedProbe>(); };
+      -> std::expected<std::unique_ptr<core::IndicatorAdapter>, core::BacktestError> {
+    return std::make_unique<FeedProbe>();
+  };
   auto e = Engine::create(s, 10000.0, factory);
   ASSERT_TRUE(e);
   std::vector<core::TradePrint> prints = {{1.0, 1.0, core::Side::Buy, 0}, {2.0, -1.0, core::Side::Sell, 0},

@@ -265,7 +265,7 @@ TEST(RuleRefs, CheckNamesTheWholeReference) {
       EXPECT_TRUE(r.has_value()) << k.text;
     } else {
       ASSERT_FALSE(r.has_value()) << k.text;
-      EXPECT_EQ(r.error(), BacktestError::undeclared_indicator(k.undeclared));
+      EXPECT_EQ(r.error(), core::BacktestError::undeclared_indicator(k.undeclared));
       EXPECT_EQ(r.error().display(), std::string("rule references undeclared indicator: ") + k.undeclared);
     }
   }

@@ -38,10 +38,10 @@ const std::string kStopLimitMsg =
 struct Case {
   const char* name;
   std::function<void(StrategySpec&)> edit;
-  std::optional<BacktestError> want;  // none: passes
+  std::optional<core::BacktestError> want;  // none: passes
 };
 
-BacktestError spec_error(std::string m) { return BacktestError::invalid_spec(std::move(m)); }
+core::BacktestError spec_error(std::string m) { return core::BacktestError::invalid_spec(std::move(m)); }
 
 void risk_sizing(StrategySpec& s) { s.sizing = {Sizing::Kind::RiskPerTrade, 1.0, 0}; }
 
@@ -58,25 +58,25 @@ TEST(Validate, Verdicts) {
          s.spec_version = 3;
          s.entry = gt(ref("rsi"), num(1));
        },
-       BacktestError::undeclared_indicator("rsi")},
+       core::BacktestError::undeclared_indicator("rsi")},
       {"entry before exit",
        [](StrategySpec& s) {
          s.exit = gt(ref("x_exit"), num(1));
          s.entry = gt(ref("x_entry"), num(1));
        },
-       BacktestError::undeclared_indicator("x_entry")},
+       core::BacktestError::undeclared_indicator("x_entry")},
       {"exit checked",
        [](StrategySpec& s) { s.exit = gt(ref("bb.upper"), num(1)); },
-       BacktestError::undeclared_indicator("bb.upper")},
+       core::BacktestError::undeclared_indicator("bb.upper")},
       {"short_entry before short_exit",
        [](StrategySpec& s) {
          s.short_entry = gt(ref("se"), num(1));
          s.short_exit = gt(ref("sx"), num(1));
        },
-       BacktestError::undeclared_indicator("se")},
+       core::BacktestError::undeclared_indicator("se")},
       {"short_exit checked",
        [](StrategySpec& s) { s.short_exit = gt(num(1), ref("sx")); },
-       BacktestError::undeclared_indicator("sx")},
+       core::BacktestError::undeclared_indicator("sx")},
       {"declared output passes",
        [](StrategySpec& s) {
          s.indicators["bb"] = ind("BollingerBands", std::nullopt);

@@ -1,8 +1,9 @@
 // Every built catalogue row, by name through build_indicator, from its
 // sample parameters (the first two checks also at short periods and at the
-// row's edge lists): the first value at the declared warm-up, a bad input
-// of the row's kind leaving no trace, close-fed types blind to the rest of
-// the candle, and outputs exactly when the row says several.
+// row's edge lists): the first value when the row says, a bad input of the
+// row's kind leaving no trace, close-fed types blind to the rest of the
+// candle, and the outputs the row names. One test per row and check, named
+// by the row: --gtest_filter='*/Rsi' runs one type.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 #include "core/records.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
-#include "registry/samples.hpp"
 #include "indicators/candle_fixture.hpp"
 #include "registry/edge_parameters.hpp"
 
@@ -145,13 +145,11 @@ std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e, const Cas
 }
 
 std::unique_ptr<core::IndicatorAdapter> build(const CatalogueEntry& e, std::uint64_t period = kPeriod) {
-  auto params = sample_params(e.name, period);
-  if (!params) return nullptr;
-  return build(e, Case{"", *params});
+  return build(e, Case{"", sample_params(e, period)});
 }
 
 // The samples at each period, then the short periods and the row's edge
-// lists, each parameter list once; none for a row without samples.
+// lists, each parameter list once.
 std::vector<Case> cases(const CatalogueEntry& e) {
   std::vector<Case> out;
   auto add = [&out](Case c) {
@@ -159,11 +157,9 @@ std::vector<Case> cases(const CatalogueEntry& e) {
       if (o.params == c.params) return;
     out.push_back(std::move(c));
   };
-  for (std::uint64_t period : kPeriods)
-    if (auto p = sample_params(e.name, period)) add({"period " + std::to_string(period), *p});
-  if (out.empty()) return out;
+  for (std::uint64_t period : kPeriods) add({"period " + std::to_string(period), sample_params(e, period)});
   for (std::uint64_t period : kShortPeriods)
-    add({"period " + std::to_string(period), *sample_params(e.name, period), true});
+    add({"period " + std::to_string(period), sample_params(e, period), true});
   for (const auto& edge : edge_parameters())
     if (edge.name == e.name) {
       std::ostringstream label;
@@ -183,6 +179,14 @@ std::vector<const CatalogueEntry*> built_rows() {
   std::vector<const CatalogueEntry*> rows;
   for (const auto& e : catalogue())
     if (e.build != nullptr && e.route != Route::Alias) rows.push_back(&e);
+  return rows;
+}
+
+// The close-fed and the pair types: they read only their closes.
+std::vector<const CatalogueEntry*> close_fed_rows() {
+  std::vector<const CatalogueEntry*> rows;
+  for (const auto* e : built_rows())
+    if (e->input() == InputKind::Close || e->input() == InputKind::Pair) rows.push_back(e);
   return rows;
 }
 
@@ -222,98 +226,41 @@ bool same_outputs(const std::vector<core::Output>& a, const std::vector<core::Ou
   return true;
 }
 
-// The build checks this too; sanitized builds cannot, so it runs here as well.
+// The build checks the counts too; sanitized builds cannot, so they run
+// here as well.
 TEST(Conformance, RowsAgreeWithTheirBuilders) {
-  for (const auto& e : catalogue()) EXPECT_EQ(e.build == nullptr, e.route == Route::Alias) << e.name;
-  for (const auto* e : built_rows()) {
-    EXPECT_EQ(e->signature, e->build->signature) << e->name;
-    EXPECT_EQ(e->input, e->build->input) << e->name;
-    EXPECT_EQ(e->multi_output, e->build->outputs > 0) << e->name;
+  for (const auto& e : catalogue()) {
+    EXPECT_EQ(e.build == nullptr, e.route == Route::Alias) << e.name;
+    if (e.build == nullptr) continue;
+    const std::size_t n = e.signature().size();
+    EXPECT_EQ(sample_params(e, kPeriod).size(), n) << e.name;
+    for (std::size_t i = 0; i < MAX_SIGNATURE_LENGTH; ++i) EXPECT_EQ(e.params[i].empty(), i >= n) << e.name << " #" << i;
   }
 }
 
-TEST(Conformance, EveryBuiltRowHasSampleParameters) {
-  for (const auto* e : built_rows()) EXPECT_TRUE(sample_params(e->name, kPeriod).has_value()) << e->name;
-  for (const auto& s : samples()) {
-    const auto* e = find_entry(s.name);
-    ASSERT_NE(e, nullptr) << s.name;
-    EXPECT_NE(e->build, nullptr) << s.name << " has samples but no builder";
-    EXPECT_EQ(sample_params(s.name, kPeriod)->size(), e->signature.size()) << s.name;
-  }
+class Row : public ::testing::TestWithParam<const CatalogueEntry*> {};
+class CloseFedRow : public Row {};
+
+std::string row_name(const ::testing::TestParamInfo<const CatalogueEntry*>& info) {
+  return std::string(info.param->name);
 }
 
-// Rows whose declared warm-up is one bar short of their first value: the
-// range-line patterns declare their window length, 5, and answer from the
-// sixth candle, whose range they compare with the five before it.
-bool first_value_after_warm_up(std::string_view name) { return name == "LongLine" || name == "ShortLine"; }
-
-// Rows whose first value waits for the data: the DeMark setup levels answer
-// from their first completed setup on, the swing patterns once their swing
-// tracker holds all the pattern's points.
-bool first_value_waits_for_data(std::string_view name) {
-  static constexpr std::string_view kRows[] = {
-      "TdLines",     "TdRiskLevel",    "DoubleTopBottom", "TripleTopBottom", "HeadAndShoulders", "CupAndHandle",
-      "FlagPennant", "Wedge",          "Triangle",        "RectangleRange",  "Gartley",          "Bat",
-      "Butterfly",   "Crab",           "Shark",           "Cypher",          "Abcd",             "ThreeDrives",
-      "ZigZag",  // answers only on the bar that confirms a swing
-  };
-  return std::find(std::begin(kRows), std::end(kRows), name) != std::end(kRows);
-}
-
-// Types whose first value depends on the data rather than on the warm-up.
-bool first_value_data_dependent(std::string_view name) {
-  // Answers from the first candle of the second local day; declares n.
-  if (name == "AverageDailyRange") return true;
-  // Answer from the first candle of the second local day; declare 2.
-  if (name == "OvernightGap" || name == "OvernightIntradayReturn") return true;
-  // An hour's third return; a counted day ends with the third local day at the earliest.
-  if (name == "SeasonalZScore" || name == "TurnOfMonth") return true;
-  // Windows count trade prints, the declared warm-up counts bars.
-  if (name == "TradeImbalance" || name == "TradeSignAutocorrelation" || name == "Pin") return true;
-  if (name == "AmihudIlliquidity" || name == "RollMeasure" || name == "KylesLambda" || name == "RealizedSpread")
-    return true;
-  // Declares 1; answers once its window of volume buckets has filled.
-  if (name == "Vpin") return true;
-  // The Fibonacci studies answer once 5 % swings have been confirmed, which
-  // the price series decides; they declare the number of points they need.
-  static constexpr std::string_view swing_studies[] = {"AutoFib",       "FibArcs",        "FibChannel",
-                                                        "FibConfluence", "FibExtension",   "FibFan",
-                                                        "FibProjection", "FibRetracement", "FibTimeZones",
-                                                        "GoldenPocket"};
-  for (auto s : swing_studies)
-    if (name == s) return true;
-  return false;
-}
-
-// Rows whose first value waits for pivots the series happens to show: the
-// fractal types and the wave count declare their window, 2 * wing + 1, as
-// the earliest bar.
-bool first_value_waits_for_pivots(std::string_view name) {
-  return name == "FractalChaosBands" || name == "AndrewsPitchfork" || name == "TdDWave";
-}
-
-TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
-  for (const auto* e : built_rows()) {
-    if (first_value_data_dependent(e->name)) continue;
-    for (const Case& c : cases(*e)) {
-      auto a = build(*e, c);
-      if (!a) continue;
-      const std::uint64_t w = a->warm_up();
-      ASSERT_LT(w, kBars) << e->name;
-      std::optional<std::size_t> first;
-      for (std::size_t i = 0; i < kBars && !first; ++i)
-        if (step(*a, bars()[i]).value) first = i + 1;
-      if (first_value_waits_for_data(e->name)) {
-        ASSERT_TRUE(first.has_value()) << e->name << " " << c.label;
-        EXPECT_GE(*first, w) << e->name << " " << c.label;
-        continue;
-      }
-      if (first_value_waits_for_pivots(e->name)) {
-        EXPECT_GE(first.value_or(kBars), w) << e->name << " " << c.label;
-        continue;
-      }
-      const std::uint64_t want = first_value_after_warm_up(e->name) ? w + 1 : w;
-      EXPECT_EQ(first, std::optional<std::size_t>(want)) << e->name << " " << c.label;
+TEST_P(Row, FirstValueWhenTheRowSays) {
+  const CatalogueEntry& e = *GetParam();
+  if (e.first == FirstValue::DataDependent) return;
+  for (const Case& c : cases(e)) {
+    auto a = build(e, c);
+    if (!a) continue;
+    const std::uint64_t w = a->warm_up();
+    ASSERT_LT(w, kBars) << c.label;
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < kBars && !first; ++i)
+      if (step(*a, bars()[i]).value) first = i + 1;
+    switch (e.first) {
+      case FirstValue::AtWarmUp: EXPECT_EQ(first, std::optional<std::size_t>(w)) << c.label; break;
+      case FirstValue::BarAfterWarmUp: EXPECT_EQ(first, std::optional<std::size_t>(w + 1)) << c.label; break;
+      case FirstValue::NotBeforeWarmUp: EXPECT_GE(first.value_or(kBars), w) << c.label; break;
+      case FirstValue::DataDependent: break;
     }
   }
 }
@@ -321,80 +268,74 @@ TEST(Conformance, FirstValueArrivesAtTheWarmUp) {
 // Bad bars spliced in after every fifth clean one yield nothing, leave the
 // held outputs as they were, and every later value and output list is bit
 // for bit that of the clean run.
-TEST(Conformance, BadInputLeavesNoTrace) {
-  for (const auto* e : built_rows()) {
-    for (const Case& c : cases(*e)) {
-      auto clean = build(*e, c);
-      auto dirty = build(*e, c);
-      if (!clean || !dirty) continue;
-      std::size_t values = 0;
-      std::vector<core::Output> held;
-      for (std::size_t i = 0; i < kBars; ++i) {
-        const Step want = step(*clean, bars()[i]);
-        const Step got = step(*dirty, bars()[i]);
-        if (!same(got.value, want.value) || !same_outputs(got.outputs, want.outputs)) {
-          ADD_FAILURE() << e->name << " " << c.label << ": a bad bar changed clean bar " << i;
-          break;
-        }
-        if (want.value) ++values;
-        held = got.outputs;
-        if (i % 5 != 2) continue;
-        const auto bad = bad_bars(e->input, bars()[i]);
-        const Step s = step(*dirty, bars()[i], bad[(i / 5) % bad.size()]);
-        EXPECT_FALSE(s.value) << e->name << " bad bar after " << i;
-        EXPECT_TRUE(same_outputs(s.outputs, held)) << e->name << " held list after " << i;
-      }
-      // ZigZag answers only on the bars that confirm a swing.
-      if (e->name != "ZigZag") EXPECT_GT(values, kBars / 2) << e->name << ": too few values to show anything";
-      else EXPECT_GT(values, 5u) << e->name;
-    }
-  }
-}
-
-// The close-fed types read only the close, the pair types only the close
-// and the reference close: a candle that fails its other rules changes
-// nothing.
-TEST(Conformance, CloseAndPairTypesReadOnlyTheirCloses) {
-  for (const auto* e : built_rows()) {
-    if (e->input != InputKind::Close && e->input != InputKind::Pair) continue;
-    auto a = build(*e);
-    auto b = build(*e);
-    if (!a || !b) continue;
+TEST_P(Row, BadInputLeavesNoTrace) {
+  const CatalogueEntry& e = *GetParam();
+  for (const Case& c : cases(e)) {
+    auto clean = build(e, c);
+    auto dirty = build(e, c);
+    if (!clean || !dirty) continue;
+    std::size_t values = 0;
+    std::vector<core::Output> held;
     for (std::size_t i = 0; i < kBars; ++i) {
-      const auto va = step(*a, bars()[i]).value;
-      const auto vb = step(*b, bars()[i], {{}, {}, false, true}).value;
-      if (!same(va, vb)) {
-        ADD_FAILURE() << e->name << " reads more than its closes at bar " << i;
+      const Step want = step(*clean, bars()[i]);
+      const Step got = step(*dirty, bars()[i]);
+      if (!same(got.value, want.value) || !same_outputs(got.outputs, want.outputs)) {
+        ADD_FAILURE() << c.label << ": a bad bar changed clean bar " << i;
         break;
       }
+      if (want.value) ++values;
+      held = got.outputs;
+      if (i % 5 != 2) continue;
+      const auto bad = bad_bars(e.input(), bars()[i]);
+      const Step s = step(*dirty, bars()[i], bad[(i / 5) % bad.size()]);
+      EXPECT_FALSE(s.value) << "bad bar after " << i;
+      EXPECT_TRUE(same_outputs(s.outputs, held)) << "held list after " << i;
+    }
+    // ZigZag answers only on the bars that confirm a swing.
+    if (e.name != "ZigZag") EXPECT_GT(values, kBars / 2) << c.label << ": too few values to show anything";
+    else EXPECT_GT(values, 5u);
+  }
+}
+
+// A candle that fails its other rules changes nothing for them.
+TEST_P(CloseFedRow, ReadsOnlyTheClose) {
+  const CatalogueEntry& e = *GetParam();
+  auto a = build(e);
+  auto b = build(e);
+  ASSERT_TRUE(a && b);
+  for (std::size_t i = 0; i < kBars; ++i) {
+    const auto va = step(*a, bars()[i]).value;
+    const auto vb = step(*b, bars()[i], {{}, {}, false, true}).value;
+    if (!same(va, vb)) {
+      ADD_FAILURE() << "reads more than its closes at bar " << i;
+      break;
     }
   }
 }
 
-TEST(Conformance, OutputsExactlyForMultiOutputRows) {
-  for (const auto* e : built_rows()) {
-    auto a = build(*e);
-    if (!a) continue;
-    std::optional<std::vector<std::string_view>> names;
-    for (const auto& b : bars()) {
-      const Step s = step(*a, b);
-      if (!s.value) continue;
-      if (!e->multi_output) {
-        EXPECT_TRUE(s.outputs.empty()) << e->name;
-        break;
-      }
-      ASSERT_EQ(s.outputs.size(), e->build->outputs) << e->name;
-      EXPECT_TRUE(same(s.outputs[0].second, s.value)) << e->name << ": the first output is the value";
-      std::vector<std::string_view> n;
-      for (const auto& o : s.outputs) n.push_back(o.first);
-      if (!names) names = n;
-      EXPECT_EQ(*names, n) << e->name << ": outputs in a fixed order";
-    }
-    if (e->multi_output) {
-      EXPECT_TRUE(names.has_value()) << e->name;
+// The first output is the value, and the outputs are the row's, in its order.
+TEST_P(Row, OutputsAsTheRowNames) {
+  const CatalogueEntry& e = *GetParam();
+  auto a = build(e);
+  ASSERT_TRUE(a);
+  const std::vector<std::string_view> want(e.outputs().begin(), e.outputs().end());
+  bool answered = false;
+  for (const auto& b : bars()) {
+    const Step s = step(*a, b);
+    if (!s.value) continue;
+    answered = true;
+    std::vector<std::string_view> names;
+    for (const auto& o : s.outputs) names.push_back(o.first);
+    ASSERT_EQ(names, want);
+    if (!want.empty()) {
+      EXPECT_TRUE(same(s.outputs[0].second, s.value)) << "the first output is the value";
     }
   }
+  EXPECT_TRUE(answered);
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Row, ::testing::ValuesIn(built_rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(Catalogue, CloseFedRow, ::testing::ValuesIn(close_fed_rows()), row_name);
 
 // Not a check: lists the built rows that no worked-example table in the
 // indicator tests names, so a missing example shows in the log.

@@ -13,7 +13,7 @@ TEST(EdgeParameters, EveryRowNamesABuiltTypeWithItsSignature) {
     const auto* e = find_entry(edge.name);
     ASSERT_NE(e, nullptr) << edge.name;
     EXPECT_NE(e->build, nullptr) << edge.name;
-    EXPECT_EQ(edge.params.size(), e->signature.size()) << edge.name;
+    EXPECT_EQ(edge.params.size(), e->signature().size()) << edge.name;
   }
 }
 

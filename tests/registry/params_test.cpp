@@ -53,9 +53,9 @@ TEST(PlainNumber, ExtremesArePaddedWithZeros) {
 
 // The message of a failed read, or "" when the read succeeded.
 template <class T>
-std::string message(const std::expected<T, backtest::BacktestError>& r) {
+std::string message(const std::expected<T, core::BacktestError>& r) {
   if (r) return "";
-  EXPECT_EQ(r.error().kind, backtest::BacktestError::Kind::InvalidParams);
+  EXPECT_EQ(r.error().kind, core::BacktestError::Kind::InvalidParams);
   EXPECT_EQ(r.error().first, "T");
   return r.error().second;
 }
@@ -205,7 +205,7 @@ TEST(WrapCtorError, PassesStateAndMapsErrors) {
   for (const auto& c : cases) {
     auto r = wrap_ctor_error<int>("Sma", std::unexpected(c.err));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), backtest::BacktestError::invalid_params("Sma", c.text));
+    EXPECT_EQ(r.error(), core::BacktestError::invalid_params("Sma", c.text));
   }
 }
 

@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "registry/catalogue.hpp"
-#include "registry/samples.hpp"
 
 namespace velmor::registry {
 namespace {
 
-using backtest::BacktestError;
+using core::BacktestError;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-BacktestError error_of(std::string_view type, const std::vector<double>& params) {
+core::BacktestError error_of(std::string_view type, const std::vector<double>& params) {
   auto r = build_indicator(type, params);
   if (r) {
     ADD_FAILURE() << type << " built";
@@ -34,7 +33,7 @@ TEST(BuildIndicator, UnknownNamesCarryTheNameAsReceived) {
   for (const auto& n : names) {
     // Recognition comes before any parameter is looked at.
     for (const auto& params : {std::vector<double>{}, std::vector<double>{kNaN, -1.0}}) {
-      EXPECT_EQ(error_of(n, params), BacktestError::unknown_indicator(n)) << n;
+      EXPECT_EQ(error_of(n, params), core::BacktestError::unknown_indicator(n)) << n;
     }
   }
   EXPECT_EQ(error_of("rsi", {14}).display(), "unknown indicator type: rsi");
@@ -75,7 +74,7 @@ TEST(BuildIndicator, ReaderMessagesNameTheType) {
       {"Rsi", {}, "Rsi", "missing parameter #0"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_of(c.type, c.params), BacktestError::invalid_params(c.name, c.message)) << c.type;
+    EXPECT_EQ(error_of(c.type, c.params), core::BacktestError::invalid_params(c.name, c.message)) << c.type;
   }
   EXPECT_EQ(error_of("Sma", {}).display(), "invalid parameters for indicator Sma: missing parameter #0");
   EXPECT_EQ(error_of("Bollinger", {1}).display(),
@@ -86,12 +85,12 @@ TEST(BuildIndicator, ConstructorErrorsAreMapped) {
   const std::string max_text = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)";
   for (std::string_view t : {"Sma", "Ema", "Wma", "Smma", "Trima", "McGinleyDynamic"}) {
     const std::string name(t);
-    EXPECT_EQ(error_of(t, {16777217}), BacktestError::invalid_params(name, max_text)) << t;
-    EXPECT_EQ(error_of(t, {1e300}), BacktestError::invalid_params(name, max_text)) << t;
+    EXPECT_EQ(error_of(t, {16777217}), core::BacktestError::invalid_params(name, max_text)) << t;
+    EXPECT_EQ(error_of(t, {1e300}), core::BacktestError::invalid_params(name, max_text)) << t;
     // A value in (0, EPS] reads as 0 and meets the zero check.
     EXPECT_EQ(error_of(t, {1e-300}), BacktestError::invalid_params(name, "period must be greater than zero")) << t;
     EXPECT_EQ(error_of(t, {2.220446049250313e-16}),
-              BacktestError::invalid_params(name, "period must be greater than zero"))
+              core::BacktestError::invalid_params(name, "period must be greater than zero"))
         << t;
     auto ok = build_indicator(t, std::vector<double>{16777216});
     ASSERT_TRUE(ok) << t;
@@ -137,21 +136,19 @@ TEST(BuildIndicator, EveryNameBuildsAndRefusesOutOfRangeParameters) {
   const std::set<std::string_view> accept_all = {"OvernightGap", "OvernightIntradayReturn", "Rmi", "SeasonalZScore",
                                                  "SessionHighLow", "SessionRange", "SessionVwap", "TurnOfMonth"};
   std::set<std::string_view> accepting;
-  std::size_t built = 0;
   for (const auto& e : catalogue()) {
     if (e.route == Route::Alias) continue;
     const auto sample = sample_params(e.name, 14);
     ASSERT_TRUE(sample.has_value()) << e.name;
     ASSERT_TRUE(build_indicator(e.name, *sample)) << e.name;
-    ++built;
-    if (e.signature.empty()) {
+    if (e.signature().empty()) {
       // Nothing to read, nothing to refuse: extra values are ignored.
       EXPECT_TRUE(build_indicator(e.name, std::vector<double>{kNaN, -1.0})) << e.name;
       continue;
     }
-    std::optional<BacktestError> refused;
-    for (std::size_t i = 0; i < e.signature.size() && !refused; ++i) {
-      for (double bad : out_of_range(e.signature[i])) {
+    std::optional<core::BacktestError> refused;
+    for (std::size_t i = 0; i < e.signature().size() && !refused; ++i) {
+      for (double bad : out_of_range(e.signature()[i])) {
         std::vector<double> params = *sample;
         params[i] = bad;
         auto r = build_indicator(e.name, params);
@@ -170,13 +167,12 @@ TEST(BuildIndicator, EveryNameBuildsAndRefusesOutOfRangeParameters) {
     EXPECT_EQ(text.find(": parameter #"), std::string::npos) << text;
     EXPECT_EQ(text.find(": missing parameter"), std::string::npos) << text;
   }
-  EXPECT_EQ(built, 495U);
   EXPECT_EQ(accepting, accept_all);
   // Aliases report under their target.
   EXPECT_EQ(error_of("Bollinger", {0, 2}),
-            BacktestError::invalid_params("BollingerBands", "parameter #0 must be a positive integer, got 0"));
+            core::BacktestError::invalid_params("BollingerBands", "parameter #0 must be a positive integer, got 0"));
   EXPECT_EQ(error_of("Macd", {12, 26, 9.5}),
-            BacktestError::invalid_params("MacdIndicator", "parameter #2 must be a positive integer, got 9.5"));
+            core::BacktestError::invalid_params("MacdIndicator", "parameter #2 must be a positive integer, got 9.5"));
 }
 
 TEST(BuildIndicator, BuiltAdaptersFollowTheirCloses) {

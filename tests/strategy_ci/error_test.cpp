@@ -16,7 +16,7 @@ TEST(CiError, DisplayPrefixesEachKind) {
       {CiError::from_json(shape), "json error: missing field `tests`"},
       {CiError::bad_spec("missing cmd"), "bad spec: missing cmd"},
       {CiError::data("missing dataset: d9"), "data error: missing dataset: d9"},
-      {CiError::backtest(backtest::BacktestError::invalid_input("no candles")),
+      {CiError::backtest(core::BacktestError::invalid_input("no candles")),
        "backtest error: invalid input data: no candles"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.error.display(), c.text);

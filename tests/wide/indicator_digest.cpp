@@ -13,7 +13,6 @@
 #include "core/records.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
-#include "registry/samples.hpp"
 
 namespace {
 

@@ -1,29 +1,17 @@
-#include "backtest/feed_table.hpp"
-
+// The kind of data each indicator name consumes, as the feed check reads it
+// from the catalogue.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <map>
+#include <optional>
+#include <string_view>
+
+#include "backtest/data_kind.hpp"
+#include "backtest/validate.hpp"
 
 namespace velmor::backtest {
 namespace {
 
-TEST(FeedTable, SizeAndCountsPerKind) {
-  const auto rows = feed_table();
-  EXPECT_EQ(rows.size(), 495u);
-  std::map<DataKind, std::size_t> counts;
-  for (const FeedEntry& r : rows) ++counts[r.kind];
-  EXPECT_EQ(counts[DataKind::Kline], 446u);
-  EXPECT_EQ(counts[DataKind::Trade], 8u);
-  EXPECT_EQ(counts[DataKind::Orderbook], 7u);
-  EXPECT_EQ(counts[DataKind::TradeQuote], 3u);
-  EXPECT_EQ(counts[DataKind::Derivatives], 16u);
-  EXPECT_EQ(counts[DataKind::CrossSection], 15u);
-  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].type, rows[i].type);
-  for (const FeedEntry& r : rows) EXPECT_EQ(indicator_input_kind(r.type), r.kind) << r.type;
-}
-
-TEST(FeedTable, Lookups) {
+TEST(IndicatorInputKind, Lookups) {
   const struct {
     std::string_view type;
     std::optional<DataKind> kind;
@@ -32,7 +20,8 @@ TEST(FeedTable, Lookups) {
       {"AbandonedBaby", DataKind::Kline},
       {"Zlema", DataKind::Kline},
       {"Rocr100", DataKind::Kline},
-      {"PearsonCorrelation", DataKind::Kline},
+      {"PearsonCorrelation", DataKind::Kline},  // pair-fed: the candles carry the reference
+      {"Beta", DataKind::Kline},
       {"BollingerBands", DataKind::Kline},
       {"MacdIndicator", DataKind::Kline},
       {"Vpin", DataKind::Trade},
@@ -44,7 +33,7 @@ TEST(FeedTable, Lookups) {
       {"OIPriceDivergence", DataKind::Derivatives},
       {"Trin", DataKind::CrossSection},
       {"AbsoluteBreadthIndex", DataKind::CrossSection},
-      // The aliases and every other text are not in the table.
+      // The aliases and every other text have none.
       {"Bollinger", std::nullopt},
       {"Macd", std::nullopt},
       {"sma", std::nullopt},
@@ -57,7 +46,7 @@ TEST(FeedTable, Lookups) {
   for (const auto& c : cases) EXPECT_EQ(indicator_input_kind(c.type), c.kind) << c.type;
 }
 
-TEST(FeedTable, DisplayAndJsonNames) {
+TEST(DataKind, DisplayAndJsonNames) {
   const struct {
     DataKind kind;
     std::string_view display, json;

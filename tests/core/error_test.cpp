@@ -1,8 +1,8 @@
-#include "backtest/error.hpp"
+#include "core/error.hpp"
 
 #include <gtest/gtest.h>
 
-namespace velmor::backtest {
+namespace velmor::core {
 namespace {
 
 TEST(BacktestError, DisplayOfEveryKind) {
@@ -40,4 +40,4 @@ TEST(BacktestError, KindsInDeclaredOrder) {
 }
 
 }  // namespace
-}  // namespace velmor::backtest
+}  // namespace velmor::core

@@ -1,9 +1,10 @@
 #pragma once
-// The one error type of the backtest engine.
+// The one error type of the backtest engine, which the indicator registry
+// returns too.
 #include <cstdint>
 #include <string>
 
-namespace velmor::backtest {
+namespace velmor::core {
 
 struct BacktestError {
   enum class Kind : std::uint8_t {
@@ -42,4 +43,4 @@ struct BacktestError {
   friend bool operator==(const BacktestError&, const BacktestError&) = default;
 };
 
-}  // namespace velmor::backtest
+}  // namespace velmor::core
