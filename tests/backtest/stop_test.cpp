@@ -49,7 +49,7 @@ TEST(RunStop, HookSaysStopAfterSomePolls) {
     hook.stop_at = 3;
     auto r = run_request(text, scratch, path, hook.stop());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), BacktestError::stopped());
+    EXPECT_EQ(r.error(), core::BacktestError::stopped());
     EXPECT_EQ(r.error().display(), "run stopped");
     EXPECT_EQ(hook.polls, 3);  // the run ends at the poll that says stop
     EXPECT_FALSE(hook.foreign);
@@ -86,7 +86,7 @@ TEST(RunStop, ProfileWithHugeBinsAsksWithinEveryBar) {
     hook.stop_at = 1;
     auto r = run_request(text, scratch, path, hook.stop());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), BacktestError::stopped());
+    EXPECT_EQ(r.error(), core::BacktestError::stopped());
     EXPECT_EQ(hook.polls, 1);
   }
 }
