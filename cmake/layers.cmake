@@ -1,6 +1,6 @@
-# velmor_layer(NAME DEPS...): an object library of src/NAME/*.cpp.
-# The core folder's target is velmor_layer_core, since velmor_core is the
-# static library of everything.
+# velmor_layer(NAME): an object library of src/NAME/*.cpp, standing on
+# every layer made before it. The core folder's target is velmor_layer_core,
+# since velmor_core is the static library of everything.
 function(velmor_target_name out layer)
   if(layer STREQUAL "core")
     set(${out} velmor_layer_core PARENT_SCOPE)
@@ -15,7 +15,19 @@ function(velmor_layer layer)
   add_library(${tgt} OBJECT ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${tgt} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${tgt} PUBLIC Threads::Threads)
-  set_property(GLOBAL PROPERTY velmor_deps_${layer} ${layer} ${ARGN})
+  get_property(below GLOBAL PROPERTY velmor_layers_made)
+  set_property(GLOBAL PROPERTY velmor_deps_${layer} ${layer} ${below})
+  set_property(GLOBAL APPEND PROPERTY velmor_layers_made ${layer})
+endfunction()
+
+# velmor_layer_objects(OUT LAYERS...): the object files of those layers.
+function(velmor_layer_objects out)
+  set(objs)
+  foreach(d ${ARGN})
+    velmor_target_name(t ${d})
+    list(APPEND objs $<TARGET_OBJECTS:${t}>)
+  endforeach()
+  set(${out} ${objs} PARENT_SCOPE)
 endfunction()
 
 # velmor_layer_tests(NAME): one GoogleTest program of tests/NAME/*_test.cpp,
@@ -26,11 +38,7 @@ function(velmor_layer_tests layer)
     return()
   endif()
   get_property(deps GLOBAL PROPERTY velmor_deps_${layer})
-  set(objs)
-  foreach(d ${deps})
-    velmor_target_name(t ${d})
-    list(APPEND objs $<TARGET_OBJECTS:${t}>)
-  endforeach()
+  velmor_layer_objects(objs ${deps})
   # The backtest layer calls into the wide engine copy when there is one.
   if(VELMOR_WIDE_OBJECT AND "backtest" IN_LIST deps)
     list(APPEND objs ${VELMOR_WIDE_OBJECT})
