@@ -52,7 +52,13 @@ function(velmor_layer_tests layer)
   target_link_libraries(${layer}_tests PRIVATE GTest::gtest GTest::gtest_main)
   target_link_libraries(${layer}_tests PRIVATE Threads::Threads)
   velmor_test_pch(${layer}_tests)
-  gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(VELMOR_SANITIZE)
+    # Under the sanitizers a process costs more to start than most tests take
+    # to run: the program runs once, every test in it.
+    add_test(NAME ${layer}_tests COMMAND ${layer}_tests)
+  else()
+    gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # The test framework header costs more to parse than most test files: one
