@@ -53,6 +53,8 @@ function(velmor_layer_tests layer)
   target_link_libraries(${layer}_tests PRIVATE Threads::Threads)
   velmor_test_pch(${layer}_tests)
   if(VELMOR_SANITIZE)
+    # Randomized tests draw fewer cases here; Release keeps them all.
+    target_compile_definitions(${layer}_tests PRIVATE VELMOR_SANITIZED=1)
     # Under the sanitizers a process costs more to start than most tests take
     # to run: the program runs once, every test in it.
     add_test(NAME ${layer}_tests COMMAND ${layer}_tests)
@@ -73,6 +75,9 @@ function(velmor_test_pch tgt)
   if(NOT TARGET velmor_test_pch)
     add_executable(velmor_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     target_compile_definitions(velmor_test_pch PRIVATE VELMOR_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+    if(VELMOR_SANITIZE)
+      target_compile_definitions(velmor_test_pch PRIVATE VELMOR_SANITIZED=1)
+    endif()
     target_link_libraries(velmor_test_pch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     target_precompile_headers(velmor_test_pch PRIVATE ${VELMOR_TEST_PCH_HEADERS})
   endif()
