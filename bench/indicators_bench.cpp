@@ -202,7 +202,7 @@ struct Identity {
 };
 void BM_Baseline(benchmark::State& state) {
   const auto& bars = candles();
-  indicators::CloseAdapter<Identity> id(Identity{}, 1);
+  indicators::SingleAdapter<Identity, indicators::CloseFeed> id(Identity{}, 1);
   core::IndicatorAdapter* adapter = &id;
   benchmark::DoNotOptimize(adapter);
   for (auto _ : state) {

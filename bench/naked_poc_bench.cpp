@@ -49,7 +49,7 @@ void BM_NakedPocRising(benchmark::State& state) {
       state.SkipWithError(core.error().display().c_str());
       return;
     }
-    auto adapter = std::make_unique<indicators::CandleAdapter<indicators::NakedPoc>>(std::move(*core), 1);
+    auto adapter = std::make_unique<indicators::SingleAdapter<indicators::NakedPoc, indicators::CandleFeed>>(std::move(*core), 1);
     state.ResumeTiming();
     double acc = 0.0;
     core::Candle slot{};

@@ -1,6 +1,6 @@
-# velmor_layer(NAME DEPS...): an object library of src/NAME/*.cpp.
-# The core folder's target is velmor_layer_core, since velmor_core is the
-# static library of everything.
+# velmor_layer(NAME): an object library of src/NAME/*.cpp, standing on
+# every layer made before it. The core folder's target is velmor_layer_core,
+# since velmor_core is the static library of everything.
 function(velmor_target_name out layer)
   if(layer STREQUAL "core")
     set(${out} velmor_layer_core PARENT_SCOPE)
@@ -15,7 +15,19 @@ function(velmor_layer layer)
   add_library(${tgt} OBJECT ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${tgt} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${tgt} PUBLIC Threads::Threads)
-  set_property(GLOBAL PROPERTY velmor_deps_${layer} ${layer} ${ARGN})
+  get_property(below GLOBAL PROPERTY velmor_layers_made)
+  set_property(GLOBAL PROPERTY velmor_deps_${layer} ${layer} ${below})
+  set_property(GLOBAL APPEND PROPERTY velmor_layers_made ${layer})
+endfunction()
+
+# velmor_layer_objects(OUT LAYERS...): the object files of those layers.
+function(velmor_layer_objects out)
+  set(objs)
+  foreach(d ${ARGN})
+    velmor_target_name(t ${d})
+    list(APPEND objs $<TARGET_OBJECTS:${t}>)
+  endforeach()
+  set(${out} ${objs} PARENT_SCOPE)
 endfunction()
 
 # velmor_layer_tests(NAME): one GoogleTest program of tests/NAME/*_test.cpp,
@@ -26,11 +38,7 @@ function(velmor_layer_tests layer)
     return()
   endif()
   get_property(deps GLOBAL PROPERTY velmor_deps_${layer})
-  set(objs)
-  foreach(d ${deps})
-    velmor_target_name(t ${d})
-    list(APPEND objs $<TARGET_OBJECTS:${t}>)
-  endforeach()
+  velmor_layer_objects(objs ${deps})
   # The backtest layer calls into the wide engine copy when there is one.
   if(VELMOR_WIDE_OBJECT AND "backtest" IN_LIST deps)
     list(APPEND objs ${VELMOR_WIDE_OBJECT})
@@ -44,7 +52,15 @@ function(velmor_layer_tests layer)
   target_link_libraries(${layer}_tests PRIVATE GTest::gtest GTest::gtest_main)
   target_link_libraries(${layer}_tests PRIVATE Threads::Threads)
   velmor_test_pch(${layer}_tests)
-  gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(VELMOR_SANITIZE)
+    # Randomized tests draw fewer cases here; Release keeps them all.
+    target_compile_definitions(${layer}_tests PRIVATE VELMOR_SANITIZED=1)
+    # Under the sanitizers a process costs more to start than most tests take
+    # to run: the program runs once, every test in it.
+    add_test(NAME ${layer}_tests COMMAND ${layer}_tests)
+  else()
+    gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # The test framework header costs more to parse than most test files: one
@@ -59,6 +75,9 @@ function(velmor_test_pch tgt)
   if(NOT TARGET velmor_test_pch)
     add_executable(velmor_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     target_compile_definitions(velmor_test_pch PRIVATE VELMOR_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+    if(VELMOR_SANITIZE)
+      target_compile_definitions(velmor_test_pch PRIVATE VELMOR_SANITIZED=1)
+    endif()
     target_link_libraries(velmor_test_pch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     target_precompile_headers(velmor_test_pch PRIVATE ${VELMOR_TEST_PCH_HEADERS})
   endif()

@@ -2,11 +2,11 @@
 # load time when the processor has it. std::fma is exact either way, so both
 # copies give the same bits; the wide one just does not call libm for it.
 #
-# The copy is the json, core, indicators, registry and backtest sources
-# compiled with -march=x86-64-v3 and the namespace velmor renamed velmor_v3.
-# Linked into one object whose only global symbols are the entries in
-# namespace velmor_wide (request.cpp): its inline and template functions
-# (std::vector, std::sort, ...) stay its own, so none of its wide code can
+# The copy is the sources of every layer up to backtest compiled with
+# -march=x86-64-v3 and the namespace velmor renamed velmor_v3. Linked into
+# one object whose only global symbols are the entries in namespace
+# velmor_wide (request.cpp): its inline and template functions (std::vector,
+# std::sort, ...) stay its own, so none of its wide code can
 # stand in for the baseline's, and the module still loads and runs on a
 # processor without FMA. Section groups are dropped for that reason too: a
 # group would let the linker keep the baseline's copy of a function for it
@@ -23,8 +23,12 @@ if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
   return()
 endif()
 
+# The engine is every layer up to the one holding its entry (backtest).
+list(FIND VELMOR_LAYERS backtest top)
+math(EXPR count "${top} + 1")
+list(SUBLIST VELMOR_LAYERS 0 ${count} wide_layers)
 set(wide_srcs)
-foreach(layer json core indicators registry backtest)
+foreach(layer ${wide_layers})
   file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
   list(APPEND wide_srcs ${s})
 endforeach()

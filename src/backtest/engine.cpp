@@ -32,6 +32,12 @@ struct SlotView {
   }
 };
 
+// A fill's fee, multiplied left to right with the rate last. An entry gives
+// price then size (f × z) and an exit size then price (|qty| × fill), as the
+// two fee rules write them; the orders are kept so no bit, not even a NaN's
+// payload, can move.
+double fill_fee(double first, double second, double rate) { return first * second * rate; }
+
 std::uint64_t history_capacity_of(const StrategySpec& spec) {
   std::uint64_t look = std::max(lookback(spec.entry), lookback(spec.exit));
   if (spec.short_entry) look = std::max(look, lookback(*spec.short_entry));
@@ -300,7 +306,7 @@ void Engine::risk_exits(const core::Candle& candle) {
     reason = ExitReason::Liquidation;
   }
   if (!fill) return;
-  const double fee = std::fabs(account_.qty) * *fill * taker_fee_;
+  const double fee = fill_fee(std::fabs(account_.qty), *fill, taker_fee_);
   account_.close_position(candle.time, reason, *fill, fee);
   entry_bar_.reset();
 }
@@ -393,7 +399,7 @@ std::expected<void, core::BacktestError> Engine::open_position(OrderSide side, b
     z = core::nan_min(z, spec.execution.max_participation.value_or(0.0) * ctx.candle.volume);
   }
   if (!(z > 0.0)) return {};
-  const double fee = f * z * (maker ? maker_fee_ : taker_fee_);
+  const double fee = fill_fee(f, z, maker ? maker_fee_ : taker_fee_);
   account_.cash = account_.cash - (f * (sign * z) + fee);
   account_.qty = sign * z;
   account_.entry_price = f;
@@ -410,14 +416,14 @@ void Engine::exit_position(ExitReason reason, const FillContext& ctx, double pri
   const double qty = account_.qty;
   const double m = slippage_fraction(spec_->costs.slippage, ctx.candle, ctx.book, std::fabs(qty));
   const double f = qty > 0.0 ? price * (1.0 - m) : price * (1.0 + m);
-  const double fee = std::fabs(qty) * f * taker_fee_;
+  const double fee = fill_fee(std::fabs(qty), f, taker_fee_);
   account_.close_position(ctx.candle.time, reason, f, fee);
   entry_bar_.reset();
 }
 
 RunResult Engine::finish() && {
   if (account_.in_position() && has_bar_) {
-    const double fee = std::fabs(account_.qty) * last_close_ * taker_fee_;
+    const double fee = fill_fee(std::fabs(account_.qty), last_close_, taker_fee_);
     account_.close_position(last_time_, ExitReason::End, last_close_, fee);
   }
   RunResult r;

@@ -129,15 +129,6 @@ inline Check check_period_then_min(std::uint64_t n, std::uint64_t min, std::stri
   return {};
 }
 
-// Two periods that must be ordered: each checked as a period first, then
-// fast < slow, refused with the type's own text.
-inline Check check_fast_slow(std::uint64_t fast, std::uint64_t slow, std::string_view text) {
-  if (auto ok = check_period(fast); !ok) return ok;
-  if (auto ok = check_period(slow); !ok) return ok;
-  if (fast >= slow) return std::unexpected(core::IndicatorError::invalid_period(text));
-  return {};
-}
-
 // A multiplier must be a positive finite number; positive subnormals pass.
 inline Check check_multiplier(double k) {
   if (!(k > 0.0 && std::isfinite(k))) return std::unexpected(core::IndicatorError::multiplier_not_positive());
@@ -299,11 +290,6 @@ class SingleAdapter final : public core::IndicatorAdapter {
   std::uint64_t warm_up_;
 };
 
-template <class Core>
-using CloseAdapter = SingleAdapter<Core, CloseFeed>;
-template <class Core>
-using CandleAdapter = SingleAdapter<Core, CandleFeed>;
-
 // A type with N named outputs. The held list is empty until the first value
 // and then replaced whole by every value; between values it keeps the last.
 template <class Core, class Feed, std::size_t N>
@@ -339,20 +325,5 @@ class MultiAdapter final : public core::IndicatorAdapter {
   std::array<core::Output, N> held_{};
   bool has_value_ = false;
 };
-
-// A checked constructor's outcome in its adapter, the warm-up read from the
-// core; the constructor's error passes through unchanged.
-template <class Core, class Feed>
-BuildResult box_single(std::expected<Core, core::IndicatorError> s) {
-  if (!s) return std::unexpected(s.error());
-  const std::uint64_t w = s->warm_up();
-  return std::make_unique<SingleAdapter<Core, Feed>>(std::move(*s), w);
-}
-template <class Core, class Feed, std::size_t N>
-BuildResult box_multi(std::expected<Core, core::IndicatorError> s, const std::array<std::string_view, N>& names) {
-  if (!s) return std::unexpected(s.error());
-  const std::uint64_t w = s->warm_up();
-  return std::make_unique<MultiAdapter<Core, Feed, N>>(std::move(*s), w, names);
-}
 
 }  // namespace velmor::indicators

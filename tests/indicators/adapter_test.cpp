@@ -34,7 +34,7 @@ struct Pair {
 core::BarContext bar(const core::Candle& c) { return {std::nullopt, std::nullopt, c, {}, nullptr, nullptr}; }
 
 TEST(CloseAdapter, SkipsNonFiniteClosesBeforeTheCore) {
-  CloseAdapter<Counter> a(Counter{}, 2);
+  SingleAdapter<Counter, CloseFeed> a(Counter{}, 2);
   EXPECT_EQ(a.warm_up(), 2U);
   EXPECT_TRUE(a.outputs().empty());
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -49,7 +49,7 @@ TEST(CloseAdapter, SkipsNonFiniteClosesBeforeTheCore) {
 }
 
 TEST(CandleAdapter, RefusesCandlesThatBreakTheRecordRules) {
-  CandleAdapter<Counter> a(Counter{}, 1);
+  SingleAdapter<Counter, CandleFeed> a(Counter{}, 1);
   const std::vector<core::Candle> candles = {
       {0, 2.0, 3.0, 1.0, 2.0, 5.0},                                        // valid
       {0, 2.0, 1.0, 3.0, 2.0, 5.0},                                        // high below low

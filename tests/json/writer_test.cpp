@@ -79,6 +79,14 @@ std::pair<std::string, int> digits_of(std::string_view t) {
 // The writer's digits are the standard library's shortest digits, on
 // random bit patterns (every exponent, subnormals included), on short
 // decimals such as prices, and on the integers around 2^53.
+// The sanitized build draws a twentieth of the random values: the same
+// paths, in seconds rather than minutes.
+#ifdef VELMOR_SANITIZED
+constexpr int RANDOM_DRAWS = 100'000;
+#else
+constexpr int RANDOM_DRAWS = 2'000'000;
+#endif
+
 TEST(WriteNumber, ShortestDigitsAgreeWithToChars) {
   std::uint64_t s = 0x9e3779b97f4a7c15ULL;
   auto next = [&s] {
@@ -98,8 +106,8 @@ TEST(WriteNumber, ShortestDigitsAgreeWithToChars) {
     ASSERT_EQ(b.ptr, ours.data() + ours.size()) << ours;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(v)) << ours;
   };
-  for (int i = 0; i < 2'000'000; ++i) check(std::bit_cast<double>(next()));
-  for (int i = 0; i < 1'000'000; ++i) {
+  for (int i = 0; i < RANDOM_DRAWS; ++i) check(std::bit_cast<double>(next()));
+  for (int i = 0; i < RANDOM_DRAWS / 2; ++i) {
     const double cents = static_cast<double>(next() % 100'000'000) / 100.0;
     check(cents);
     check(static_cast<double>(next() % 1'000'000'000'000'000ULL) / 1e14);
