@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "json/messages.hpp"
+#include "json/reader.hpp"
 #include "json/value_reader.hpp"
 
 namespace velmor::strategy_ci {
@@ -56,7 +57,55 @@ Result read_envelope(json::Value& command, std::string_view key, T& out, ReadKey
   return {};
 }
 
+// The same from the command's parts: "data" before the key, as their byte
+// order has them.
+template <class T, class ReadKey>
+Result read_parts(CommandParts& command, std::optional<json::Value>& member, std::string_view key, T& out,
+                  ReadKey read_key, DatasetMap* data) {
+  if (data != nullptr && command.data) {
+    if (!*command.data) return std::unexpected(std::move(command.data->error()));
+    *data = std::move(**command.data);
+    command.data.reset();
+  }
+  if (!member) return std::unexpected(json::Error::plain(json::missing_field(key)));
+  return read_key(*member, out);
+}
+
 }  // namespace
+
+std::expected<CommandParts, json::Error> CommandParts::read(std::string_view text) {
+  json::Reader r(text);
+  CommandParts parts;
+  auto c = r.peek_value();
+  if (!c) return std::unexpected(std::move(c.error()));
+  Result ok;
+  if (*c == '{') {
+    ok = r.members([&](std::string_view key) -> Result {
+      std::optional<json::Value>* slot = key == "cmd"     ? &parts.cmd
+                                         : key == "test"  ? &parts.test
+                                         : key == "tests" ? &parts.tests
+                                                          : nullptr;
+      const bool data = key == "data";
+      if (auto colon = r.colon(); !colon) return colon;
+      if (data) {
+        auto d = DatasetMap::read(r);
+        if (!d) return std::unexpected(std::move(d.error()));
+        parts.data = std::move(*d);
+        return {};
+      }
+      if (slot == nullptr) return r.skip_value();
+      auto v = r.read_value();
+      if (!v) return std::unexpected(std::move(v.error()));
+      *slot = std::move(*v);
+      return {};
+    });
+  } else {
+    ok = r.skip_value();
+  }
+  if (ok) ok = r.finish();
+  if (!ok) return std::unexpected(std::move(ok.error()));
+  return parts;
+}
 
 std::expected<TestEnvelope, json::Error> TestEnvelope::from_value(json::Value&& command) {
   TestEnvelope env;
@@ -77,6 +126,31 @@ std::expected<SuiteEnvelope, json::Error> SuiteEnvelope::from_value(json::Value&
 std::expected<ListEnvelope, json::Error> ListEnvelope::from_value(json::Value&& command) {
   ListEnvelope env;
   if (auto ok = read_envelope(command, "tests", env.tests, read_tests, nullptr); !ok) {
+    return std::unexpected(std::move(ok.error()));
+  }
+  return env;
+}
+
+
+std::expected<TestEnvelope, json::Error> TestEnvelope::from_parts(CommandParts&& command) {
+  TestEnvelope env;
+  if (auto ok = read_parts(command, command.test, "test", env.test, read_test, &env.data); !ok) {
+    return std::unexpected(std::move(ok.error()));
+  }
+  return env;
+}
+
+std::expected<SuiteEnvelope, json::Error> SuiteEnvelope::from_parts(CommandParts&& command) {
+  SuiteEnvelope env;
+  if (auto ok = read_parts(command, command.tests, "tests", env.tests, read_tests, &env.data); !ok) {
+    return std::unexpected(std::move(ok.error()));
+  }
+  return env;
+}
+
+std::expected<ListEnvelope, json::Error> ListEnvelope::from_parts(CommandParts&& command) {
+  ListEnvelope env;
+  if (auto ok = read_parts(command, command.tests, "tests", env.tests, read_tests, nullptr); !ok) {
     return std::unexpected(std::move(ok.error()));
   }
   return env;

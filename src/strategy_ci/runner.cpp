@@ -59,12 +59,6 @@ void write_run_request(std::string& out, const json::Value& strategy, std::span<
   write_request_tail(out, strategy);
 }
 
-void write_run_request_around(std::string& out, const json::Value& strategy, std::string_view candles_text) {
-  out.assign("{\"candles\":");
-  out += candles_text;
-  write_request_tail(out, strategy);
-}
-
 std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles) {
   std::string out;
   write_run_request(out, strategy, candles);
@@ -83,24 +77,43 @@ bool same_candles(std::span<const core::Candle> a, std::span<const core::Candle>
 
 std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
                                                            std::span<const core::Candle> candles, RunBuffers& buffers) {
+  std::string* request = &buffers.request;
   if (candles.data() == buffers.perturbed.data()) {
     // A fuzz run's candles are its own: written once, not kept.
-    write_run_request(buffers.request, strategy, candles);
+    request = &buffers.perturbed_request;
+    write_run_request(*request, strategy, candles);
   } else {
-    if (!same_candles(candles, buffers.dataset_candles)) {
-      buffers.dataset_text.clear();
-      write_candles(buffers.dataset_text, candles);
-      buffers.dataset_candles.assign(candles.begin(), candles.end());
+    if (buffers.candles_end != 0 && same_candles(candles, buffers.dataset_candles)) {
+      request->resize(buffers.candles_end);
+    } else {
+      request->assign("{\"candles\":");
+      write_candles(*request, candles);
+      buffers.candles_end = request->size();
+      if (buffers.keep_dataset)
+        buffers.dataset_candles.assign(candles.begin(), candles.end());
+      else
+        buffers.candles_end = 0;
     }
-    write_run_request_around(buffers.request, strategy, buffers.dataset_text);
+    write_request_tail(*request, strategy);
   }
-  auto reply = backtest::run_request(buffers.request, buffers.scratch);
+  auto reply = backtest::run_request(*request, buffers.scratch);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
   return *reply;
 }
 
+void RunBuffers::release_all_but_result() {
+  request = std::string();
+  candles_end = 0;
+  dataset_candles = {};
+  perturbed = {};
+  perturbed_request = std::string();
+  std::string result = std::move(scratch.result);
+  scratch = backtest::RunScratch();
+  scratch.result = std::move(result);
+}
+
 std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles) {
-  RunBuffers buffers;
+  RunBuffers buffers = RunBuffers::for_one_test();
   auto reply = run_backtest_text(strategy, candles, buffers);
   if (!reply) return std::unexpected(std::move(reply.error()));
   auto result = json::parse(*reply);

@@ -4,6 +4,7 @@
 //   auto t = StrategyTest::from_value(std::move(value));  // object or positional array
 //   std::string text = t->to_json();                      // the bless response
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct StrategyTest {
   // Takes the value apart: the strategy and expected documents are moved out.
   static std::expected<StrategyTest, json::Error> from_value(json::Value&& v);
   std::string to_json() const;
+  // The same appended to out, the expected document written by
+  // write_expected (the test's own when it is none); false when
+  // write_expected gives up, with out then in no useful state.
+  bool write_json(std::string& out, const std::function<bool(std::string&)>& write_expected) const;
   friend bool operator==(const StrategyTest&, const StrategyTest&) = default;
 };
 
