@@ -177,6 +177,8 @@ std::expected<std::string, CiError> bless_text(const StrategyTest& test, const D
   buffers.release_all_but_result();
   const std::string_view text(buffers.scratch.result);
   std::string out;
+  // The rounded result is about as long as the result.
+  reserve_text(out, text.size() + text.size() / 8 + 4096);
   if (test.write_json(out, [&](std::string& o) { return write_rounded(o, text); })) return out;
   auto result = json::parse(text);
   if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));

@@ -1,6 +1,9 @@
 #include "strategy_ci/runner.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 
@@ -27,17 +30,35 @@ void write_candle(std::string& out, const core::Candle& c) {
   out.append(buf, p);
 }
 
+// The candles whose text sizes the room for the rest.
+constexpr std::size_t SAMPLE = 64;
+
 }  // namespace
+
+void reserve_text(std::string& s, std::size_t more) {
+  if (s.capacity() - s.size() >= more) return;
+  s.reserve(s.size() + more);
+  // Only whole large pages inside the buffer are advised.
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(s.data()) + LARGE - 1) & ~(LARGE - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(s.data()) + s.capacity()) & ~(LARGE - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // Written straight from the candles, in the text that the value writer would
 // give the request's value tree: no tree is built for the candles per run.
+// The first candles' text sizes the room for the rest, with an eighth more.
 void write_candles(std::string& out, std::span<const core::Candle> candles) {
+  const std::size_t start = out.size();
   out.push_back('[');
-  bool first = true;
-  for (const core::Candle& c : candles) {
-    if (!first) out.push_back(',');
-    first = false;
-    write_candle(out, c);
+  for (std::size_t i = 0; i < candles.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    write_candle(out, candles[i]);
+    if (i + 1 == SAMPLE && candles.size() > 2 * SAMPLE) {
+      const std::size_t each = (out.size() - start) / SAMPLE + 1;
+      const std::size_t rest = candles.size() - SAMPLE;
+      reserve_text(out, rest * each + rest * each / 8 + 64);
+    }
   }
   out.push_back(']');
 }

@@ -52,6 +52,12 @@ struct RunBuffers {
 std::string write_run_request(const json::Value& strategy, std::span<const core::Candle> candles);
 // The same into out (cleared first, its storage reused).
 void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles);
+// Room in s for `more` bytes beyond its size, in one piece: a long text is
+// then written into memory mapped in large pages where the system allows,
+// instead of being copied from buffer to buffer as it grows. Room not
+// written costs address space only.
+void reserve_text(std::string& s, std::size_t more);
+
 // The candle array's text, "[...]", appended to out.
 void write_candles(std::string& out, std::span<const core::Candle> candles);
 
