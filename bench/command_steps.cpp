@@ -141,7 +141,8 @@ void one_pass(std::string_view text, Steps& s) {
     s.lap("answer");
   } else {
     TestResult out;
-    auto diff = diff_result_text(*test.expected, *reply, test.tolerances);
+    auto diff = test.expected_text ? diff_result_text(*test.expected_text, *reply, test.tolerances)
+                                   : diff_result_text(*test.expected, *reply, test.tolerances);
     if (!diff) fail("read back");
     out.diff = std::move(*diff);
     s.lap("read_back");

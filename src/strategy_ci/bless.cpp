@@ -133,6 +133,9 @@ class RoundedWriter {
   std::string moved_;                         // an object's members while they are put in order
 };
 
+// The test with the rounded result as its expectation.
+StrategyTest blessed_test(const StrategyTest& test, const json::Value& result);
+
 }  // namespace
 
 json::Value round_value(const json::Value& v) {
@@ -155,6 +158,15 @@ json::Value round_value(const json::Value& v) {
   return v;
 }
 
+namespace {
+
+StrategyTest blessed_test(const StrategyTest& test, const json::Value& result) {
+  return StrategyTest{test.id,         test.strategy, test.dataset_ref, round_value(result), test.tolerances,
+                      test.property_checks, test.fuzz,  std::nullopt};
+}
+
+}  // namespace
+
 bool write_rounded(std::string& out, std::string_view text) { return RoundedWriter(out, text).run(); }
 
 std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const DatasetMap& data) {
@@ -162,9 +174,7 @@ std::expected<StrategyTest, CiError> bless(const StrategyTest& test, const Datas
   if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
   auto result = run_backtest(test.strategy, *candles);
   if (!result) return std::unexpected(std::move(result.error()));
-  StrategyTest blessed{test.id,        test.strategy, test.dataset_ref, round_value(*result), test.tolerances,
-                       test.property_checks, test.fuzz};
-  return blessed;
+  return blessed_test(test, *result);
 }
 
 std::expected<std::string, CiError> bless_text(const StrategyTest& test, const DatasetMap& data) {
@@ -182,9 +192,7 @@ std::expected<std::string, CiError> bless_text(const StrategyTest& test, const D
   if (test.write_json(out, [&](std::string& o) { return write_rounded(o, text); })) return out;
   auto result = json::parse(text);
   if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
-  StrategyTest blessed{test.id,        test.strategy, test.dataset_ref, round_value(*result), test.tolerances,
-                       test.property_checks, test.fuzz};
-  return blessed.to_json();
+  return blessed_test(test, *result).to_json();
 }
 
 }  // namespace velmor::strategy_ci

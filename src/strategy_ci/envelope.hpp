@@ -27,6 +27,10 @@ struct CommandParts {
   std::optional<json::Value> test;
   std::optional<json::Value> tests;
   std::optional<DatasetMap::Read> data;
+  // The expected documents of the test and of each test in turn, left in
+  // the text: a test read in object form holds null in their place.
+  std::optional<std::string_view> test_expected;
+  std::vector<std::optional<std::string_view>> tests_expected;
 
   // The error is the one json::parse gives for the text.
   static std::expected<CommandParts, json::Error> read(std::string_view text);

@@ -22,5 +22,9 @@ namespace velmor::strategy_ci {
 // The entries diff_results gives for the parsed text, in the same order.
 std::optional<std::vector<DiffEntry>> diff_result_text(const json::Value& expected, std::string_view text,
                                                        const ToleranceMap& tolerances);
+// The same with the expected document as text, which holds one value and
+// has been read without fault; it also gives up on an escaped key there.
+std::optional<std::vector<DiffEntry>> diff_result_text(std::string_view expected, std::string_view text,
+                                                       const ToleranceMap& tolerances);
 
 }  // namespace velmor::strategy_ci

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/error.hpp"
@@ -25,6 +26,10 @@ struct StrategyTest {
   ToleranceMap tolerances;
   std::vector<Property> property_checks;
   std::optional<FuzzSpec> fuzz;         // null means none
+  // A command read from its text leaves the expected document there, not
+  // in `expected`: its text, borrowed from the command (valid while the
+  // command runs); never "null".
+  std::optional<std::string_view> expected_text;
 
   // Takes the value apart: the strategy and expected documents are moved out.
   static std::expected<StrategyTest, json::Error> from_value(json::Value&& v);
