@@ -35,7 +35,7 @@ namespace {
 // objects whose keys come in the record's order or in byte order.
 constexpr std::array<std::string_view, 6> FIELD_KEYS = {"time", "open", "high", "low", "close", "volume"};
 constexpr std::array<std::string_view, 6> SORTED_KEYS = {"close", "high", "low", "open", "time", "volume"};
-constexpr std::array<std::size_t, 6> FIELD_OF_SORTED_KEY = {4, 1, 2, 3, 0, 5};  // record field of each key
+constexpr std::array<std::size_t, 6> FIELD_OF_SORTED_KEY = {4, 2, 3, 1, 0, 5};  // record field of each key
 
 // A candle from numbers in record order; none when the time is no i64
 // (the general path then reports it).
