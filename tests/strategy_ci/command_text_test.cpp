@@ -4,6 +4,8 @@
 // texts included.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,41 @@ TEST(CommandParts, ReadsAsTheParsedCommand) {
       R"(  )",
   };
   for (const std::string& text : cases) EXPECT_EQ(text_way(text), tree_way(text)) << text;
+}
+
+// Damaged commands (bytes replaced, dropped or repeated) give the same
+// outcome both ways: the messages of syntax and value faults included.
+TEST(CommandParts, DamagedTextsReadAsTheParsedCommand) {
+  const std::string seeds[] = {
+      R"({"cmd":"run_test","data":{"d":[[60,1,2,0.5,1.5,10],{"time":120,"open":1,"high":2,"low":0.5,"close":1.5}],)"
+      R"("e":[{"close":1,"high":2,"low":0.5,"open":1,"time":1,"volume":2}]},"test":{"id":"t","strategy":{"s":[1]},)"
+      R"("dataset_ref":"d","expected":{"m":{"pnl":1.5},"eq":[{"t":1,"e":-2e3}]},"tolerances":{}},"x":[true,null]})",
+  };
+  const char bytes[] = "{}[]\",:0123456789.-+eEtrufalsn \\u";
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>(state >> 33);
+  };
+  for (const std::string& seed : seeds) {
+    for (int i = 0; i < 3000; ++i) {
+      std::string text = seed;
+      for (int edits = 1 + static_cast<int>(next() % 3); edits > 0; --edits) {
+        const std::size_t at = next() % text.size();
+        switch (next() % 3) {
+          case 0: text[at] = bytes[next() % (sizeof bytes - 1)]; break;
+          case 1: text.erase(at, 1 + next() % 4); break;
+          default: {
+            const std::string piece = text.substr(at, 1 + next() % 6);
+            text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), piece.begin(), piece.end());
+            break;
+          }
+        }
+        if (text.empty()) text.push_back('{');
+      }
+      ASSERT_EQ(text_way(text), tree_way(text)) << text;
+    }
+  }
 }
 
 TEST(CommandParts, NestingLimitOfSkippedMembersHolds) {
