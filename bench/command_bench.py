@@ -12,8 +12,10 @@ reads it, lowers its RSS high-water mark to the present RSS
 (/proc/self/clear_refs) and takes that mark (VmHWM) as its baseline, runs the command `repeat` times
 (the best CPU time counts; the peak is that of the first) and prints the
 answer's hash. command_steps then splits the same command into its steps and
-runs run_request on the same request in the same process; the ratio is the
-command's CPU time over that run_request's.
+runs run_request on the same request in the same process, in turns with the
+whole command (dispatch, the module's path without Python's str): the
+first ratio is the module command's CPU time over that run_request's, the
+second the dispatch's over run_request's taken in the same process.
 
 A last pair of cases sends a `version` command carrying `version-mb` MB of
 unknown content (empty arrays; numbers and strings) and reports the peak
@@ -200,7 +202,8 @@ def main():
         return child(args.child, args.repeat)
     module_dir = os.environ.get("PYTHONPATH", ".").split(os.pathsep)[0]
     step_names = ["parse", "read", "write_request", "run_request", "read_back", "compare", "answer"]
-    print(f"{'case':28} {'text MB':>8} {'cmd s':>7} {'run_req s':>9} {'ratio':>6} {'peak MB':>8} {'peak/text':>9}"
+    print(f"{'case':28} {'text MB':>8} {'cmd s':>7} {'run_req s':>9} {'ratio':>6} {'disp s':>7} {'ratio':>6}"
+          f" {'peak MB':>8} {'peak/text':>9}"
           f" {'utf8':>6} " + " ".join(f"{s:>13}" for s in step_names) + "  sha256")
     for n in [int(x) for x in args.sizes.split(",")]:
         for k in [int(x) for x in args.indicators.split(",")]:
@@ -211,7 +214,8 @@ def main():
                 s = run_steps(args.core, args.steps, path, args.repeat)
                 steps = " ".join(f"{s['steps'][x]['cpu']:6.3f}/{s['steps'][x]['rss'] / 1e6:6.1f}" for x in step_names)
                 print(f"{c + ' ' + str(n) + ' x' + str(k):28} {mb(r['text'])} {r['cpu']:7.3f} {s['run_request']:9.3f}"
-                      f" {r['cpu'] / s['run_request']:6.2f} {mb(r['peak'])} {r['peak'] / r['text']:9.2f} {r['utf8']:6.3f} "
+                      f" {r['cpu'] / s['run_request']:6.2f} {s['dispatch']:7.3f} {s['dispatch'] / s['run_request']:6.2f}"
+                      f" {mb(r['peak'])} {r['peak'] / r['text']:9.2f} {r['utf8']:6.3f} "
                       f"{steps}  {r['sha256'][:16]}", flush=True)
     if args.version_mb:
         for kind in ("arrays", "mixed"):

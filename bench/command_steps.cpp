@@ -186,16 +186,17 @@ int main(int argc, char** argv) {
     }
     write_run_request(request, test.strategy, *data.find(test.dataset_ref));
   }
+  // The two are taken in turns, so that both meet the same conditions.
   double run = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < repeat; ++i) {
-    backtest::RunScratch scratch;
-    const double t = cpu_now();
-    auto reply = backtest::run_request(request, scratch);
-    run = std::min(run, cpu_now() - t);
-    if (!reply) fail("run");
-  }
   double whole = std::numeric_limits<double>::infinity();
   for (int i = 0; i < repeat; ++i) {
+    {
+      backtest::RunScratch scratch;
+      const double t = cpu_now();
+      auto reply = backtest::run_request(request, scratch);
+      run = std::min(run, cpu_now() - t);
+      if (!reply) fail("run");
+    }
     const double t = cpu_now();
     const std::string answer = dispatch_command(text);
     whole = std::min(whole, cpu_now() - t);
