@@ -1,5 +1,7 @@
 #include "module/session_type.hpp"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +65,7 @@ PyObject* session_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) noex
 // so often within a run, on this (the calling) thread only: when its
 // handler raises, the command is abandoned and that exception is the call's
 // outcome.
-PyObject* run_dispatch(std::string_view text) {
+PyObject* dispatch_and_answer(std::string_view text) {
   strategy_ci::StopCheck stop([] { return PyErr_CheckSignals() != 0; });
   strategy_ci::CommandControl control;
   control.stop = &stop;
@@ -83,6 +85,17 @@ PyObject* run_dispatch(std::string_view text) {
   }
 }
 
+// A large command's memory goes back to the system once it is answered: its
+// buffers are big enough to sit above the allocator's trim threshold, and a
+// Python process keeps running after it.
+constexpr std::size_t TRIM_AFTER = std::size_t{16} << 20;
+
+PyObject* run_dispatch(std::string_view text) {
+  PyObject* response = dispatch_and_answer(text);
+  if (text.size() >= TRIM_AFTER) malloc_trim(0);
+  return response;
+}
+
 PyObject* session_command(PyObject* self, PyObject* args, PyObject* kwargs) noexcept {
   PyObject* cmd_json = bind_command_argument(args, kwargs);
   if (cmd_json == nullptr) return nullptr;
@@ -96,16 +109,9 @@ PyObject* session_command(PyObject* self, PyObject* args, PyObject* kwargs) noex
     return nullptr;
   }
   const Claim claim(self);
-  PyObject* utf8 = encode_command_text(cmd_json);
-  if (utf8 == nullptr) return nullptr;
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  PyObject* response = nullptr;
-  if (PyBytes_AsStringAndSize(utf8, &data, &size) == 0) {
-    response = run_dispatch(std::string_view(data, static_cast<std::size_t>(size)));
-  }
-  Py_DECREF(utf8);
-  return response;
+  std::string_view text;
+  if (!command_text(cmd_json, text)) return nullptr;
+  return run_dispatch(text);
 }
 
 PyObject* session_version(PyObject* /*self*/, PyObject* /*unused*/) noexcept {

@@ -46,15 +46,20 @@ void raise_not_str(PyObject* argument) {
 
 }  // namespace
 
-PyObject* encode_command_text(PyObject* cmd_json) {
+bool command_text(PyObject* cmd_json, std::string_view& text) {
   if (!PyUnicode_Check(cmd_json)) {
     raise_not_str(cmd_json);
     annotate_pending_error();
-    return nullptr;
+    return false;
   }
-  PyObject* utf8 = PyUnicode_AsUTF8String(cmd_json);
-  if (utf8 == nullptr) annotate_pending_error();
-  return utf8;
+  Py_ssize_t size = 0;
+  const char* data = PyUnicode_AsUTF8AndSize(cmd_json, &size);
+  if (data == nullptr) {
+    annotate_pending_error();
+    return false;
+  }
+  text = std::string_view(data, static_cast<std::size_t>(size));
+  return true;
 }
 
 }  // namespace velmor::module

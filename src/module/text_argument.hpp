@@ -1,12 +1,16 @@
 #pragma once
-// The command text argument: a str, copied as strict UTF-8.
+// The command text argument: a str, read as strict UTF-8.
+#include <string_view>
+
 #include "module/python.hpp"
 
 namespace velmor::module {
 
-// A new bytes object holding the UTF-8 form of cmd_json, or nullptr with
-// the error set: TypeError for a non-str, CPython's UnicodeEncodeError for a
-// lone surrogate; either carries the note naming the argument.
-PyObject* encode_command_text(PyObject* cmd_json);
+// The UTF-8 form of cmd_json, borrowed from the str (an ASCII str's own
+// bytes, else the UTF-8 copy the str keeps): valid while cmd_json lives.
+// false with the error set: TypeError for a non-str, CPython's
+// UnicodeEncodeError for a lone surrogate; either carries the note naming
+// the argument.
+bool command_text(PyObject* cmd_json, std::string_view& text);
 
 }  // namespace velmor::module

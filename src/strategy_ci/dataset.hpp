@@ -11,6 +11,7 @@
 
 #include "core/records.hpp"
 #include "json/error.hpp"
+#include "json/reader.hpp"
 #include "json/value.hpp"
 
 namespace velmor::strategy_ci {
@@ -23,6 +24,12 @@ class DatasetMap {
   using Entry = std::pair<std::string, std::vector<core::Candle>>;
 
   static std::expected<DatasetMap, json::Error> from_value(const json::Value& v);
+  // The same read straight from the value standing next in r, the candles
+  // without a value tree. The outer error is a syntax fault of the text;
+  // the inner one what from_value reports for the same value, kept for the
+  // caller to report once the whole text has proved sound.
+  using Read = std::expected<DatasetMap, json::Error>;
+  static std::expected<Read, json::Error> read(json::Reader& r);
 
   // The dataset named exactly so, or nullptr.
   const std::vector<core::Candle>* find(std::string_view name) const;

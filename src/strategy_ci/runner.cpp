@@ -1,6 +1,9 @@
 #include "strategy_ci/runner.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 
@@ -27,17 +30,35 @@ void write_candle(std::string& out, const core::Candle& c) {
   out.append(buf, p);
 }
 
+// The candles whose text sizes the room for the rest.
+constexpr std::size_t SAMPLE = 64;
+
 }  // namespace
+
+void reserve_text(std::string& s, std::size_t more) {
+  if (s.capacity() - s.size() >= more) return;
+  s.reserve(s.size() + more);
+  // Only whole large pages inside the buffer are advised.
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(s.data()) + LARGE - 1) & ~(LARGE - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(s.data()) + s.capacity()) & ~(LARGE - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // Written straight from the candles, in the text that the value writer would
 // give the request's value tree: no tree is built for the candles per run.
+// The first candles' text sizes the room for the rest, with an eighth more.
 void write_candles(std::string& out, std::span<const core::Candle> candles) {
+  const std::size_t start = out.size();
   out.push_back('[');
-  bool first = true;
-  for (const core::Candle& c : candles) {
-    if (!first) out.push_back(',');
-    first = false;
-    write_candle(out, c);
+  for (std::size_t i = 0; i < candles.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    write_candle(out, candles[i]);
+    if (i + 1 == SAMPLE && candles.size() > 2 * SAMPLE) {
+      const std::size_t each = (out.size() - start) / SAMPLE + 1;
+      const std::size_t rest = candles.size() - SAMPLE;
+      reserve_text(out, rest * each + rest * each / 8 + 64);
+    }
   }
   out.push_back(']');
 }
@@ -56,12 +77,6 @@ void write_request_tail(std::string& out, const json::Value& strategy) {
 void write_run_request(std::string& out, const json::Value& strategy, std::span<const core::Candle> candles) {
   out.assign("{\"candles\":");
   write_candles(out, candles);
-  write_request_tail(out, strategy);
-}
-
-void write_run_request_around(std::string& out, const json::Value& strategy, std::string_view candles_text) {
-  out.assign("{\"candles\":");
-  out += candles_text;
   write_request_tail(out, strategy);
 }
 
@@ -88,27 +103,46 @@ bool poll_stop_check(void* stop) { return static_cast<StopCheck*>(stop)->poll();
 std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
                                                            std::span<const core::Candle> candles, RunBuffers& buffers,
                                                            StopCheck* stop) {
+  std::string* request = &buffers.request;
   if (candles.data() == buffers.perturbed.data()) {
     // A fuzz run's candles are its own: written once, not kept.
-    write_run_request(buffers.request, strategy, candles);
+    request = &buffers.perturbed_request;
+    write_run_request(*request, strategy, candles);
   } else {
-    if (!same_candles(candles, buffers.dataset_candles)) {
-      buffers.dataset_text.clear();
-      write_candles(buffers.dataset_text, candles);
-      buffers.dataset_candles.assign(candles.begin(), candles.end());
+    if (buffers.candles_end != 0 && same_candles(candles, buffers.dataset_candles)) {
+      request->resize(buffers.candles_end);
+    } else {
+      request->assign("{\"candles\":");
+      write_candles(*request, candles);
+      buffers.candles_end = request->size();
+      if (buffers.keep_dataset)
+        buffers.dataset_candles.assign(candles.begin(), candles.end());
+      else
+        buffers.candles_end = 0;
     }
-    write_run_request_around(buffers.request, strategy, buffers.dataset_text);
+    write_request_tail(*request, strategy);
   }
   backtest::RunStop hook;
   if (stop != nullptr) hook = {&poll_stop_check, stop};
-  auto reply = backtest::run_request(buffers.request, buffers.scratch, hook);
+  auto reply = backtest::run_request(*request, buffers.scratch, hook);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
   return *reply;
 }
 
+void RunBuffers::release_all_but_result() {
+  request = std::string();
+  candles_end = 0;
+  dataset_candles = {};
+  perturbed = {};
+  perturbed_request = std::string();
+  std::string result = std::move(scratch.result);
+  scratch = backtest::RunScratch();
+  scratch.result = std::move(result);
+}
+
 std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles,
                                                  StopCheck* stop) {
-  RunBuffers buffers;
+  RunBuffers buffers = RunBuffers::for_one_test();
   auto reply = run_backtest_text(strategy, candles, buffers, stop);
   if (!reply) return std::unexpected(std::move(reply.error()));
   auto result = json::parse(*reply);

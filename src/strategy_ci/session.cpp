@@ -17,8 +17,8 @@ namespace {
 
 using Response = std::expected<std::string, CiError>;
 
-Response list_command(json::Value&& command) {
-  auto env = ListEnvelope::from_value(std::move(command));
+Response list_command(CommandParts&& command) {
+  auto env = ListEnvelope::from_parts(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
   auto ids = collect_test_ids(std::move(env->tests));
   std::stable_sort(ids.begin(), ids.end());
@@ -35,18 +35,16 @@ Response version_command() {
   return json::to_json(response);
 }
 
-Response bless_command(json::Value&& command, StopCheck* stop) {
-  auto env = TestEnvelope::from_value(std::move(command));
+Response bless_command(CommandParts&& command, StopCheck* stop) {
+  auto env = TestEnvelope::from_parts(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
-  auto blessed = bless(env->test, env->data, stop);
-  if (!blessed) return std::unexpected(std::move(blessed.error()));
-  return blessed->to_json();
+  return bless_text(env->test, env->data, stop);
 }
 
-Response run_test_command(json::Value&& command, StopCheck* stop) {
-  auto env = TestEnvelope::from_value(std::move(command));
+Response run_test_command(CommandParts&& command, StopCheck* stop) {
+  auto env = TestEnvelope::from_parts(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
-  RunBuffers buffers;
+  RunBuffers buffers = RunBuffers::for_one_test();
   auto result = run_test(env->test, env->data, buffers, stop);
   if (!result) return std::unexpected(std::move(result.error()));
   std::string out;
@@ -54,8 +52,8 @@ Response run_test_command(json::Value&& command, StopCheck* stop) {
   return out;
 }
 
-Response run_suite_command(json::Value&& command, StopCheck* stop) {
-  auto env = SuiteEnvelope::from_value(std::move(command));
+Response run_suite_command(CommandParts&& command, StopCheck* stop) {
+  auto env = SuiteEnvelope::from_parts(std::move(command));
   if (!env) return std::unexpected(CiError::from_json(std::move(env.error())));
   auto suite = run_suite(env->tests, env->data, stop);
   if (!suite) return std::string();  // stopped: the caller drops the response
@@ -65,10 +63,12 @@ Response run_suite_command(json::Value&& command, StopCheck* stop) {
 constexpr std::string_view COMMAND_WORDS[] = {"list", "version", "bless", "run_test", "run_suite"};
 
 Response dispatch(std::string_view text, CommandControl& control) {
-  auto parsed = json::parse(text);
+  // The command is read without a tree of its candles or of members that
+  // no command reads.
+  auto parsed = CommandParts::read(text);
   if (!parsed) return std::unexpected(CiError::from_json(std::move(parsed.error())));
-  const json::Value* cmd = parsed->find("cmd");
-  if (cmd == nullptr || !cmd->is_string()) return std::unexpected(CiError::bad_spec("missing cmd"));
+  const std::optional<json::Value>& cmd = parsed->cmd;
+  if (!cmd || !cmd->is_string()) return std::unexpected(CiError::bad_spec("missing cmd"));
   const std::string word = cmd->as_string();
   for (std::string_view known : COMMAND_WORDS)
     if (word == known) control.word = known;

@@ -94,18 +94,27 @@ std::expected<StrategyTest, json::Error> StrategyTest::from_value(json::Value&& 
 
 std::string StrategyTest::to_json() const {
   std::string out;
+  write_json(out, nullptr);
+  return out;
+}
+
+bool StrategyTest::write_json(std::string& out, const std::function<bool(std::string&)>& write_expected) const {
   json::ObjectWriter o(out);
   json::write_string(o.key("id"), id);
   json::write_value(o.key("strategy"), strategy);
   json::write_string(o.key("dataset_ref"), dataset_ref);
-  if (expected) json::write_value(o.key("expected"), *expected);
+  if (write_expected) {
+    if (!write_expected(o.key("expected"))) return false;
+  } else if (expected) {
+    json::write_value(o.key("expected"), *expected);
+  }
   write_tolerances(o.key("tolerances"), tolerances);
   json::ArrayWriter checks(o.key("property_checks"));
   for (const Property& p : property_checks) p.write_json(checks.next());
   checks.close();
   if (fuzz) fuzz->write_json(o.key("fuzz"));
   o.close();
-  return out;
+  return true;
 }
 
 }  // namespace velmor::strategy_ci

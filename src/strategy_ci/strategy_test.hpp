@@ -4,8 +4,10 @@
 //   auto t = StrategyTest::from_value(std::move(value));  // object or positional array
 //   std::string text = t->to_json();                      // the bless response
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/error.hpp"
@@ -24,10 +26,18 @@ struct StrategyTest {
   ToleranceMap tolerances;
   std::vector<Property> property_checks;
   std::optional<FuzzSpec> fuzz;         // null means none
+  // A command read from its text leaves the expected document there, not
+  // in `expected`: its text, borrowed from the command (valid while the
+  // command runs); never "null".
+  std::optional<std::string_view> expected_text;
 
   // Takes the value apart: the strategy and expected documents are moved out.
   static std::expected<StrategyTest, json::Error> from_value(json::Value&& v);
   std::string to_json() const;
+  // The same appended to out, the expected document written by
+  // write_expected (the test's own when it is none); false when
+  // write_expected gives up, with out then in no useful state.
+  bool write_json(std::string& out, const std::function<bool(std::string&)>& write_expected) const;
   friend bool operator==(const StrategyTest&, const StrategyTest&) = default;
 };
 

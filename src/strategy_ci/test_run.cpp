@@ -5,6 +5,7 @@
 
 #include "json/writer.hpp"
 #include "strategy_ci/metric_compare.hpp"
+#include "strategy_ci/result_diff.hpp"
 #include "strategy_ci/runner.hpp"
 #include "strategy_ci/tolerance.hpp"
 
@@ -86,13 +87,28 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
   if (!reply) return std::unexpected(std::move(reply.error()));
 
   TestResult out;
-  if (test.expected) {
-    // Only a comparison with the expectation needs the result's tree.
+  // Compared as it is read, without a tree of the result, unless its paths
+  // need the general way.
+  std::optional<std::vector<DiffEntry>> diff;
+  std::optional<json::Value> parsed_expected;  // an expected text the walk gave up on
+  const json::Value* expected = test.expected ? &*test.expected : nullptr;
+  if (test.expected_text) {
+    diff = diff_result_text(*test.expected_text, *reply, test.tolerances);
+    if (!diff) {
+      auto e = json::parse(*test.expected_text);
+      if (!e) return std::unexpected(CiError::from_json(std::move(e.error())));
+      parsed_expected = std::move(*e);
+      expected = &*parsed_expected;
+    }
+  }
+  if (expected != nullptr && !diff) diff = diff_result_text(*expected, *reply, test.tolerances);
+  if (expected != nullptr && !diff) {
     auto result = json::parse(*reply);
     if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
-    out.diff = diff_results(*test.expected, *result, test.tolerances);
+    out.diff = diff_results(*expected, *result, test.tolerances);
     out.property_results = check_properties(test.property_checks, *result);
   } else {
+    if (diff) out.diff = std::move(*diff);
     auto checked = check_properties_text(test.property_checks, *reply);
     if (!checked) return std::unexpected(std::move(checked.error()));
     out.property_results = std::move(*checked);

@@ -130,7 +130,7 @@ class MemoryErrorTest(unittest.TestCase):
             with open("/proc/self/status") as f:
                 vm = next(int(l.split()[1]) * 1024 for l in f if l.startswith("VmSize:"))
             _, hard = resource.getrlimit(resource.RLIMIT_AS)
-            resource.setrlimit(resource.RLIMIT_AS, (vm + len(cmd) * 12, hard))
+            resource.setrlimit(resource.RLIMIT_AS, (vm + len(cmd) * 6, hard))
             try:
                 s.command(cmd)
                 print("answered")

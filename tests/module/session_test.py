@@ -270,12 +270,13 @@ class MemoryTest(unittest.TestCase):
                      "the sanitizer reserves address space beyond any limit")
     def test_allocation_failure_becomes_memory_error_and_session_stays_usable(self):
         # Under a tight address-space limit a command whose parsed form does
-        # not fit must raise MemoryError, not end the process.
+        # not fit must raise MemoryError, not end the process. (The member is
+        # one the command reads: an unknown one is only checked, never built.)
         script = textwrap.dedent("""
             import resource
             from _velmor_strategy_ci import Session
             s = Session()
-            text = '{"cmd":"list","x":[' + ','.join(['[[[[0]]]]'] * 2_000_000) + ']}'
+            text = '{"cmd":"list","tests":[' + ','.join(['[[[[0]]]]'] * 2_000_000) + ']}'
             soft, hard = resource.getrlimit(resource.RLIMIT_AS)
             with open('/proc/self/statm') as f:
                 used = int(f.read().split()[0]) * resource.getpagesize()
