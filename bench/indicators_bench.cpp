@@ -13,7 +13,7 @@
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
-#include "indicators/adapter.hpp"
+#include "indicators/framework/adapter.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/indicator.hpp"
-#include "indicators/adapter.hpp"
-#include "indicators/naked_poc.hpp"
+#include "indicators/framework/adapter.hpp"
+#include "indicators/candle/naked_poc.hpp"
 
 namespace {
 

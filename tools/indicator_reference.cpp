@@ -5,7 +5,7 @@
 //   indicator_reference ROOT --write   rewrites ROOT/docs/indicators.{md,json}
 //   indicator_reference ROOT --check   fails when either file differs
 //
-// The defining file is found in ROOT/src/indicators by the type's name, so
+// The defining file is found below ROOT/src/indicators by the type's name, so
 // the pages follow the code when files move.
 #include <algorithm>
 #include <cctype>
@@ -123,7 +123,7 @@ struct Sources {
 
   explicit Sources(const fs::path& root) {
     std::vector<fs::path> paths;
-    for (const auto& f : fs::directory_iterator(root / "src" / "indicators"))
+    for (const auto& f : fs::recursive_directory_iterator(root / "src" / "indicators"))
       if (f.path().extension() == ".hpp") paths.push_back(f.path());
     std::sort(paths.begin(), paths.end());
     for (const auto& p : paths) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "indicators/build.hpp"
+#include "indicators/framework/build.hpp"
 
 namespace velmor::registry {
 

@@ -26,7 +26,7 @@
 #include "core/records.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
-#include "indicators/candle_fixture.hpp"
+#include "indicators/candle/candle_fixture.hpp"
 #include "registry/edge_parameters.hpp"
 
 namespace velmor::registry {
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CloseFedRow, ::testing::ValuesIn(close_fed_r
 // indicator tests names, so a missing example shows in the log.
 TEST(Conformance, RowsWithoutWorkedExamples) {
   std::string text;
-  for (const auto& f : std::filesystem::directory_iterator(VELMOR_TESTS_DIR "/indicators")) {
+  for (const auto& f : std::filesystem::recursive_directory_iterator(VELMOR_TESTS_DIR "/indicators")) {
     if (f.path().extension() != ".cpp") continue;
     std::ifstream in(f.path());
     std::ostringstream ss;

@@ -1,0 +1,48 @@
+#pragma once
+// The vertical horizontal filter: the range of the last n closes over the
+// sum of the last n absolute close-to-close changes.
+#include <cmath>
+#include <cstdint>
+#include <expected>
+#include <optional>
+
+#include "core/indicator.hpp"
+#include "indicators/framework/adapter.hpp"
+#include "indicators/framework/ring_window.hpp"
+#include "indicators/framework/window_extremes.hpp"
+
+namespace velmor::indicators {
+
+class VerticalHorizontalFilter {
+ public:
+  static std::expected<VerticalHorizontalFilter, core::IndicatorError> create(std::uint64_t n);
+
+  std::optional<double> update(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    closes_.push(x);
+    if (prev_) {
+      const double c = std::fabs(x - *prev_);
+      if (const auto old = changes_.push(c)) change_sum_ = change_sum_ - *old;
+      change_sum_ = c + change_sum_;
+    }
+    prev_ = x;
+    if (closes_.pushed() < n_ || !changes_.full()) return std::nullopt;
+    if (change_sum_ == 0.0) return 0.0;
+    return (closes_.max() - closes_.min()) / change_sum_;
+  }
+
+  // The change window fills one close after the closes window.
+  std::uint64_t warm_up() const noexcept { return n_ + 1; }
+  double change_sum() const noexcept { return change_sum_; }
+
+ private:
+  explicit VerticalHorizontalFilter(std::uint64_t n) : closes_(n), changes_(n), n_(n) {}
+
+  std::optional<double> prev_;
+  WindowExtremes closes_;  // the range of the last n closes
+  RingWindow changes_;
+  std::uint64_t n_;
+  double change_sum_ = 0.0;
+};
+
+}  // namespace velmor::indicators

@@ -1,0 +1,101 @@
+#pragma once
+// Helpers for the candle-fed and multi-output type tests: irregular valid
+// candles, feeding them through an adapter, and the bad candles the
+// conformance suite splices in.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/indicator.hpp"
+#include "indicators/framework/adapter.hpp"
+#include "indicators/close/close_fixture.hpp"
+
+namespace velmor::indicators::testing {
+
+using Candles = std::vector<core::Candle>;
+using Outputs = std::vector<core::Output>;
+
+// Valid candles with irregular ranges, gaps and volumes (a few zero).
+inline Candles rough_candles(std::size_t len, double base = 100.0) {
+  Candles out;
+  std::uint64_t s = 0x5bd1e995u;
+  auto next = [&s] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(s >> 11) * 0x1p-53;
+  };
+  double close = base;
+  for (std::size_t i = 0; i < len; ++i) {
+    const double open = close + (next() - 0.5) * 2.0;
+    close = open + (next() - 0.5) * 3.0 + std::sin(static_cast<double>(i) * 0.21);
+    const double high = std::max(open, close) + next() * 1.5;
+    const double low = std::min(open, close) - next() * 1.5;
+    const double volume = i % 11 == 4 ? 0.0 : std::floor(next() * 5000.0) + 0.25;
+    out.push_back({static_cast<std::int64_t>(i) * 60'000, open, high, low, close, volume});
+  }
+  return out;
+}
+
+inline core::BarContext context_of(const core::Candle& c) {
+  return {std::nullopt, std::nullopt, c, {}, nullptr, nullptr};
+}
+
+struct Step {
+  Opt value;
+  Outputs outputs;
+};
+
+inline std::vector<Step> run(core::IndicatorAdapter& a, const Candles& candles) {
+  std::vector<Step> out;
+  for (const auto& c : candles) {
+    Step s{a.update(context_of(c)), {}};
+    s.outputs.assign(a.outputs().begin(), a.outputs().end());
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+inline Values values_of(const std::vector<Step>& steps) {
+  Values v;
+  for (const auto& s : steps) v.push_back(s.value);
+  return v;
+}
+
+inline bool same_outputs(const Outputs& a, const Outputs& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].first != b[i].first) return false;
+    if (std::bit_cast<std::uint64_t>(a[i].second) != std::bit_cast<std::uint64_t>(b[i].second)) return false;
+  }
+  return true;
+}
+
+// One candle breaking each of the six record rules, derived from a valid one.
+inline Candles broken_variants(const core::Candle& c) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  Candles v(6, c);
+  v[0].high = nan;              // prices finite
+  v[1].volume = inf;            // volume finite
+  v[2].volume = -1.0;           // volume not negative
+  v[3].low = v[3].high + 1.0;   // high below low
+  v[4].close = v[4].high + 1.0;  // close above high
+  v[5].open = v[5].low - 1.0;   // open below low
+  return v;
+}
+
+// The close refused in three ways, for the close-fed types.
+inline Candles non_finite_closes(const core::Candle& c) {
+  Candles v(3, c);
+  v[0].close = std::numeric_limits<double>::quiet_NaN();
+  v[1].close = std::numeric_limits<double>::infinity();
+  v[2].close = -std::numeric_limits<double>::infinity();
+  return v;
+}
+
+}  // namespace velmor::indicators::testing

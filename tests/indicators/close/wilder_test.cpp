@@ -1,0 +1,245 @@
+#include "indicators/close/wilder.hpp"
+
+#include "core/indicator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace velmor::indicators {
+namespace {
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+using Opt = std::optional<double>;
+constexpr Opt kNone = std::nullopt;
+
+template <class Core>
+std::vector<Opt> feed(Core& core, const std::vector<double>& xs) {
+  std::vector<Opt> out;
+  for (double x : xs) out.push_back(core.update(x));
+  return out;
+}
+
+// Tenths formed as k * 0.1, as the cases below were found.
+std::vector<double> tenths(std::initializer_list<int> ks) {
+  std::vector<double> xs;
+  for (int k : ks) xs.push_back(static_cast<double>(k) * 0.1);
+  return xs;
+}
+
+std::vector<double> wavy_series(std::size_t len) {
+  std::vector<double> xs;
+  std::uint64_t s = 424242;
+  for (std::size_t i = 0; i < len; ++i) {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double u = static_cast<double>(s >> 11) * 0x1p-53;
+    xs.push_back(100.0 + 5.0 * std::sin(static_cast<double>(i) * 0.3) + u);
+  }
+  return xs;
+}
+
+std::vector<double> with_non_finite(const std::vector<double>& clean) {
+  std::vector<double> dirty;
+  for (std::size_t i = 0; i < clean.size(); ++i) {
+    if (i % 5 == 1) dirty.push_back(kNan);
+    if (i % 8 == 3) dirty.push_back(i % 2 ? kInf : -kInf);
+    dirty.push_back(clean[i]);
+  }
+  return dirty;
+}
+
+template <class Core>
+std::vector<double> values(Core& core, const std::vector<double>& xs) {
+  std::vector<double> out;
+  for (double x : xs)
+    if (auto v = core.update(x)) out.push_back(*v);
+  return out;
+}
+
+TEST(Rsi, WorkedExamples) {
+  struct Case {
+    std::uint64_t n;
+    std::vector<double> in;
+    std::vector<Opt> want;
+  };
+  const Case cases[] = {
+      {2, {1, 2, 3}, {kNone, kNone, 100.0}},
+      {2, {5, 5, 5}, {kNone, kNone, 50.0}},
+      {2, {3, 2, 1}, {kNone, kNone, 0.0}},
+      // Seed averages gain 1, loss 0.5; then fma(1, 1, 2) * 0.5 and fma(0.5, 1, 0) * 0.5.
+      {2, {1, 3, 2, 4}, {kNone, kNone, 100.0 / 1.5, 150.0 / 1.75}},
+      {2, {1, kNan, 3, kInf, 2, 4}, {kNone, kNone, kNone, kNone, 100.0 / 1.5, 150.0 / 1.75}},
+      {1, {2, 4, 1}, {kNone, 100.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    Rsi r(c.n);
+    EXPECT_EQ(feed(r, c.in), c.want) << "n=" << c.n;
+    EXPECT_EQ(r.last_value(), c.want.back());
+  }
+}
+
+// With n = 4 the weight 3 makes a * 3 + g round twice unless fused; this
+// series shows the difference in the second smoothed value.
+TEST(Rsi, SmoothingIsOneFusedMultiplyAdd) {
+  Rsi r(4);
+  const auto got = values(r, tenths({1, 11, 15, 3, 16, 2, 19}));
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], 69.230769230769226);
+  EXPECT_EQ(got[1], 46.820809248554909);  // separately rounded: 46.820809248554916
+  EXPECT_EQ(got[2], 65.107458912768649);
+}
+
+TEST(Rsi, NonFiniteInputsLeaveNoTrace) {
+  const auto clean = wavy_series(120);
+  for (std::uint64_t n : {1u, 3u, 14u}) {
+    Rsi a(n), b(n);
+    EXPECT_EQ(values(a, clean), values(b, with_non_finite(clean))) << "n=" << n;
+  }
+}
+
+TEST(RviVolatility, WorkedExamples) {
+  RviVolatility flat(2);
+  EXPECT_EQ(feed(flat, {4, 4, 4, 4, kNan, 4}), (std::vector<Opt>{kNone, kNone, 50.0, 50.0, kNone, 50.0}));
+
+  // n = 2: the deviation of two values is half their distance. Up bars at
+  // inputs 2 and 3 seed the up average (0.5 + 1) / 2 and no down average.
+  RviVolatility r(2);
+  EXPECT_EQ(feed(r, {1, 2, 4}), (std::vector<Opt>{kNone, kNone, 100.0}));
+  // Input 4 falls: down 0.5; up = fma(0.75, 1, 0) / 2, down = fma(0, 1, 0.5) / 2.
+  EXPECT_EQ(r.update(3.0), (0.375 * 100.0) / (0.25 + 0.375));
+  EXPECT_EQ(r.last_value(), (0.375 * 100.0) / (0.25 + 0.375));
+}
+
+// The window is re-centred on its exact mean with every n-th accepted input
+// and keeps its shift in between.
+TEST(RviVolatility, RecentringSchedule) {
+  const auto xs = wavy_series(60);
+  for (std::uint64_t n : {2u, 3u, 7u}) {
+    RviVolatility r(n);
+    std::deque<double> win;
+    double shift = xs[0];
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      r.update(kNan);
+      r.update(xs[i]);
+      win.push_back(xs[i]);
+      if (win.size() > n) win.pop_front();
+      if ((i + 1) % n == 0) {
+        double sum = 0.0;
+        for (double v : win) sum = sum + v;
+        shift = sum / static_cast<double>(n);
+        double s1 = 0.0, s2 = 0.0;
+        for (double v : win) s1 = s1 + (v - shift), s2 = s2 + (v - shift) * (v - shift);
+        EXPECT_EQ(r.window().s1(), s1) << "n=" << n << " input " << i + 1;
+        EXPECT_EQ(r.window().s2(), s2) << "n=" << n << " input " << i + 1;
+      }
+      EXPECT_EQ(r.window().shift(), shift) << "n=" << n << " input " << i + 1;
+    }
+  }
+}
+
+// With n = 4 the weight 3 is inexact to apply; this series shows the fused
+// step in the third value.
+TEST(RviVolatility, SmoothingIsOneFusedMultiplyAddAndDivision) {
+  RviVolatility r(4);
+  const auto got = values(r, tenths({16, 11, 16, 13, 14, 18, 13, 4, 0}));
+  ASSERT_EQ(got.size(), 3u);  // first value with input 2n - 1 = 7
+  EXPECT_EQ(got[0], 47.091988055616582);
+  EXPECT_EQ(got[1], 25.276917669826709);
+  EXPECT_EQ(got[2], 13.594756713571176);  // separately rounded: 13.594756713571179
+}
+
+TEST(RviVolatility, NonFiniteInputsLeaveNoTrace) {
+  const auto clean = wavy_series(150);
+  for (std::uint64_t n : {2u, 5u, 10u}) {
+    RviVolatility a(n), b(n);
+    const auto va = values(a, clean);
+    EXPECT_EQ(va, values(b, with_non_finite(clean))) << "n=" << n;
+    EXPECT_EQ(va.size(), clean.size() - (2 * n - 2)) << "n=" << n;
+  }
+}
+
+TEST(RviVolatility, GrowsStorageWithInputs) {
+  RviVolatility r(core::MAX_PERIOD);
+  EXPECT_EQ(r.window().allocated(), 0u);
+  EXPECT_EQ(r.update(1.0), kNone);
+  EXPECT_LE(r.window().allocated(), 16u);
+}
+
+core::Candle bar(double high, double low, double close) { return {0, low, high, low, close, 1.0}; }
+
+AdxValue with_dx(double p, double m) {
+  const double s = p + m;
+  return {p, m, s == 0.0 ? 0.0 : std::fabs(p - m) * 100.0 / s};
+}
+
+TEST(Adx, WorkedExample) {
+  Adx a(2);
+  EXPECT_EQ(a.update(bar(10, 8, 9)), std::nullopt);
+  EXPECT_EQ(a.update(bar(12, 9, 11)), std::nullopt);  // TR 3, +DM 2
+  EXPECT_EQ(a.update(bar(11, 7, 8)), std::nullopt);   // TR 4, -DM 2; sums seed, DX 0
+  EXPECT_EQ(a.last_plus_di(), 200.0 / 7.0);
+  EXPECT_EQ(a.last_minus_di(), 200.0 / 7.0);
+  // TR 5, +DM 2: 5 + (7 - 7 / 2), 2 + (2 - 2 / 2), 0 + (2 - 2 / 2).
+  const double p = (3.0 * 100.0) / 8.5;
+  const double m = (1.0 * 100.0) / 8.5;
+  const double dx = std::fabs(p - m) * 100.0 / (p + m);
+  EXPECT_EQ(a.update(bar(13, 10, 12)), (AdxValue{p, m, ((-0.0 + 0.0) + dx) / 2.0}));
+}
+
+// With n = 1 the smoothed values are the bar's own, so each case shows one
+// bar's directional movement: (+DM * 100 / TR, -DM * 100 / TR).
+TEST(Adx, DirectionalMovementOfOneBar) {
+  struct Case {
+    const char* what;
+    core::Candle prev, cur;
+    AdxValue want;
+  };
+  const Case cases[] = {
+      {"up move", bar(10, 8, 9), bar(12, 9, 11), with_dx(200.0 / 3.0, 0.0)},
+      {"down move", bar(10, 8, 9), bar(9, 5, 6), with_dx(0.0, 300.0 / 4.0)},
+      {"both moves, up larger", bar(10, 8, 9), bar(13, 7, 9), with_dx(300.0 / 6.0, 0.0)},
+      {"inside bar", bar(10, 8, 9), bar(9.5, 8.5, 9), with_dx(0.0, 0.0)},
+      {"equal moves", bar(10, 8, 9), bar(11, 7, 9), with_dx(0.0, 0.0)},
+      {"gap above close", bar(10, 8, 9), bar(15, 14, 14.5), with_dx(500.0 / 6.0, 0.0)},
+      {"gap below close", bar(10, 8, 9), bar(4, 3, 3.5), with_dx(0.0, 500.0 / 6.0)},
+      {"no range", bar(5, 5, 5), bar(5, 5, 5), with_dx(0.0, 0.0)},
+  };
+  for (const auto& c : cases) {
+    Adx a(1);
+    EXPECT_EQ(a.update(c.prev), std::nullopt);
+    EXPECT_EQ(a.update(c.cur), c.want) << c.what;
+  }
+}
+
+TEST(Adx, FlatCandlesGiveZeros) {
+  Adx a(2);
+  std::vector<std::optional<AdxValue>> got;
+  for (int i = 0; i < 6; ++i) got.push_back(a.update(bar(3, 3, 3)));
+  const std::optional<AdxValue> none;
+  const AdxValue zero{0.0, 0.0, 0.0};
+  EXPECT_EQ(got, (std::vector<std::optional<AdxValue>>{none, none, none, zero, zero, zero}));
+}
+
+// The ADX step (DX + (n - 1) ADX) / n is rounded operation by operation; a
+// fused multiply-add would give ...821 for the last value.
+TEST(Adx, AdxStepIsSeparatelyRounded) {
+  const core::Candle bars[] = {bar(6, 4, 5),     bar(7, 4, 5.5),  bar(16, 10, 13),
+                               bar(22.5, 14, 18.25), bar(15, 8, 11.5), bar(15, 11, 13),
+                               bar(19, 16, 17.5), bar(12.5, 3, 7.75), bar(14.5, 13, 13.75)};
+  Adx a(4);
+  std::vector<AdxValue> got;
+  for (const auto& b : bars)
+    if (auto v = a.update(b)) got.push_back(*v);
+  ASSERT_EQ(got.size(), 2u);  // first value with candle 2n = 8
+  EXPECT_EQ(got[0], (AdxValue{28.236075739120807, 44.026132211272284, 43.664765578087902}));
+  EXPECT_EQ(got[1], (AdxValue{28.519335391854138, 35.077194530216147, 35.326489655682828}));
+}
+
+}  // namespace
+}  // namespace velmor::indicators
