@@ -124,6 +124,11 @@ class PoolTest(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "0 True\n", ""))
 
 
+    # The sanitizer's allocator takes no lock around a fork: a worker inside
+    # an allocation at that moment leaves the child waiting on its lock for
+    # good (the C library's allocator is fork-safe, so the release build is
+    # not affected).
+    @unittest.skipIf(os.environ.get("VELMOR_SANITIZE") == "1", "the sanitizer's allocator is not fork-safe")
     def test_child_forked_from_a_signal_handler_during_a_suite_finishes_it(self):
         # The command runs signal handlers between tests and within runs; a
         # handler that forks leaves the child without the pool's workers. The
