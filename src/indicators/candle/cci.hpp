@@ -13,6 +13,7 @@
 #include "core/records.hpp"
 #include "indicators/framework/adapter.hpp"
 #include "indicators/framework/ring_window.hpp"
+#include "indicators/framework/sum_window.hpp"
 
 namespace velmor::indicators {
 
@@ -43,22 +44,14 @@ class Cci {
 
   std::optional<double> update(const core::Candle& c) {
     const double tp = typical_price(c);
-    run_ = equal_run(window_, run_, tp);
-    if (auto old = window_.push(tp)) sum_ -= *old;
-    sum_ += tp;
-    // Taken again from the window every n updates, first when it fills.
-    if (++since_resum_ >= window_.capacity()) {
-      double s = 0.0;
-      window_.for_each([&](double v) { s += v; });
-      sum_ = s;
-      since_resum_ = 0;
-    }
+    run_ = equal_run(window_.ring(), run_, tp);
+    window_.push(tp);
     if (!window_.full()) return std::nullopt;
     // A flat window is 0 even when the running sum leaves its mean a
     // residue off the prices, which the deviation would divide by.
     if (run_ == window_.capacity()) return 0.0;
-    const double mean = sum_ / n_;
-    const double mean_dev = abs_deviation_sum(window_, mean) / n_;
+    const double mean = window_.sum() / n_;
+    const double mean_dev = abs_deviation_sum(window_.ring(), mean) / n_;
     if (mean_dev == 0.0) return 0.0;
     return (tp - mean) / (mean_dev * kConstant);
   }
@@ -68,12 +61,12 @@ class Cci {
 
  private:
   static constexpr double kConstant = 0.015;
-  explicit Cci(std::uint64_t n) : window_(n), n_(static_cast<double>(n)) {}
+  // The sum is taken again from the window every n updates, first when it
+  // fills, from 0.
+  explicit Cci(std::uint64_t n) : window_(n, n, 0.0), n_(static_cast<double>(n)) {}
 
-  RingWindow window_;  // typical prices
+  ValueSumWindow<> window_;  // typical prices
   double n_;
-  double sum_ = 0.0;
-  std::uint64_t since_resum_ = 0;
   std::uint64_t run_ = 0;  // equal typical prices in a row, at most n
 };
 

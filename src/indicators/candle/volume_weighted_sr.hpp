@@ -11,11 +11,22 @@
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
-#include "indicators/framework/ring_window.hpp"
+#include "indicators/framework/sum_window.hpp"
 
 namespace velmor::indicators {
 
 inline constexpr std::array<std::string_view, 2> SUPPORT_RESISTANCE_OUTPUTS = {"support", "resistance"};
+
+// One candle's part of the weighted sums.
+struct SrBar {
+  double high;
+  double low;
+  double volume;
+};
+// high x volume, low x volume, volume, high, low.
+inline constexpr auto kSrTerms = [](const SrBar& b) {
+  return std::array<double, 5>{b.high * b.volume, b.low * b.volume, b.volume, b.high, b.low};
+};
 
 class VolumeWeightedSr {
  public:
@@ -27,24 +38,12 @@ class VolumeWeightedSr {
   std::size_t allocated() const noexcept { return window_.allocated(); }
 
  private:
-  struct Bar {
-    double high;
-    double low;
-    double volume;
-  };
-  struct Sums {
-    double high_volume = 0.0;
-    double low_volume = 0.0;
-    double volume = 0.0;
-    double high = 0.0;
-    double low = 0.0;
-  };
-  explicit VolumeWeightedSr(std::uint64_t n) : window_(n) {}
-  void resum();
+  // Taken again from the window every n updates, from -0.0: that also
+  // rebuilds a sum an overflowing term left infinite or NaN, at most n bars
+  // after it has left, while the other sums keep their running bits.
+  explicit VolumeWeightedSr(std::uint64_t n) : window_(n, n) {}
 
-  BasicRing<Bar> window_;
-  Sums sums_;
-  std::uint64_t since_resum_ = 0;
+  SumWindow<SrBar, 5, kSrTerms> window_;
 };
 
 }  // namespace velmor::indicators

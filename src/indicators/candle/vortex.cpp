@@ -20,21 +20,15 @@ std::optional<double> Vortex::update(const core::Candle& c, std::span<double, 2>
   const core::Candle prev = *prev_;
   prev_ = c;
   const Movement m{std::fabs(c.high - prev.low), std::fabs(c.low - prev.high), true_range(c, prev.close)};
-  if (const auto old = movements_.push(m)) {
-    sum_plus_ -= old->plus;
-    sum_minus_ -= old->minus;
-    sum_true_range_ -= old->true_range;
-  }
-  sum_plus_ += m.plus;
-  sum_minus_ += m.minus;
-  sum_true_range_ += m.true_range;
+  movements_.push(m);
   if (!movements_.full()) return std::nullopt;
-  if (sum_true_range_ == 0.0) {
+  const double true_range_sum = movements_.sum(2);
+  if (true_range_sum == 0.0) {
     out[0] = 0.0;
     out[1] = 0.0;
   } else {
-    out[0] = sum_plus_ / sum_true_range_;
-    out[1] = sum_minus_ / sum_true_range_;
+    out[0] = movements_.sum(0) / true_range_sum;
+    out[1] = movements_.sum(1) / true_range_sum;
   }
   return out[0];
 }

@@ -10,9 +10,19 @@
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
-#include "indicators/framework/ring_window.hpp"
+#include "indicators/framework/sum_window.hpp"
 
 namespace velmor::indicators {
+
+// One bar's movements up and down and its true range.
+struct VortexMovement {
+  double plus;
+  double minus;
+  double true_range;
+};
+inline constexpr auto kVortexTerms = [](const VortexMovement& m) {
+  return std::array<double, 3>{m.plus, m.minus, m.true_range};
+};
 
 class Vortex {
  public:
@@ -24,20 +34,13 @@ class Vortex {
   std::uint64_t warm_up() const noexcept { return movements_.capacity() + 1; }
 
  private:
-  struct Movement {
-    double plus;
-    double minus;
-    double true_range;
-  };
+  using Movement = VortexMovement;
 
   explicit Vortex(std::uint64_t period) : movements_(period) {}
 
   std::optional<core::Candle> prev_;
-  BasicRing<Movement> movements_;
-  // Kept by adding and subtracting only.
-  double sum_plus_ = 0.0;
-  double sum_minus_ = 0.0;
-  double sum_true_range_ = 0.0;
+  // Sums of the three, kept by adding and subtracting only.
+  SumWindow<Movement, 3, kVortexTerms> movements_;
 };
 
 }  // namespace velmor::indicators
