@@ -166,7 +166,8 @@ namespace {
 // inside an indicator charges its own.
 constexpr std::uint64_t BAR_WORK = core::StopHook::POLL_WORK / 4096;
 
-std::expected<std::string_view, core::BacktestError> run_here(std::string_view text, RunScratch& scratch, RunStop stop) {
+std::expected<std::string_view, core::BacktestError> run_here(std::string_view text, RunScratch& scratch,
+                                                              RunStop stop) {
   auto req = read_request(text, scratch);
   if (!req) return std::unexpected(std::move(req.error()));
   if (auto ok = check_request(*req); !ok) return std::unexpected(std::move(ok.error()));
@@ -217,7 +218,7 @@ bool wide_available() {
 CodePath default_code_path() { return wide_available() ? CodePath::Wide : CodePath::Baseline; }
 
 std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           CodePath path, RunStop stop) {
+                                                                 CodePath path, RunStop stop) {
 #if defined(VELMOR_HAS_WIDE) && !defined(VELMOR_WIDE_COPY)
   if (path == CodePath::Wide && wide_available()) {
     velmor_wide::Reply r = velmor_wide::run_request(text, scratch.wide, scratch.result, scratch.keep_candle_texts,
@@ -235,7 +236,7 @@ std::expected<std::string_view, core::BacktestError> run_request(std::string_vie
 }
 
 std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           RunStop stop) {
+                                                                 RunStop stop) {
   return run_request(text, scratch, default_code_path(), stop);
 }
 

@@ -61,10 +61,10 @@ CodePath default_code_path();
 // The same run on the default path; the result text is in the scratch (the
 // view is valid until the scratch is used again).
 std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           RunStop stop = {});
+                                                                 RunStop stop = {});
 // The same on the given path (the baseline when the wide one is not
 // available).
 std::expected<std::string_view, core::BacktestError> run_request(std::string_view text, RunScratch& scratch,
-                                                           CodePath path, RunStop stop = {});
+                                                                 CodePath path, RunStop stop = {});
 
 }  // namespace velmor::backtest

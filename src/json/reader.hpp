@@ -52,6 +52,11 @@ class Reader {
   // After the document: only white space may follow ("trailing characters").
   std::expected<void, Error> finish();
 
+  // Whether a key or string read lies in the text itself: an unescaped one
+  // does and stays valid with it; an escaped one lives in the reader's
+  // buffer only until the next read.
+  bool in_text(std::string_view s) const noexcept { return s.data() >= begin_ && s.data() + s.size() <= end_; }
+
   // Errors positioned at the last byte consumed, at the next byte, or after
   // `consumed` bytes of the text.
   Error error(std::string_view message) const;

@@ -101,7 +101,7 @@ class RoundedWriter {
       if (!more) return false;
       if (!*more) break;
       // An unescaped key stands in the text and is written as it stands.
-      if (key.data() < text_.data() || key.data() + key.size() > text_.data() + text_.size()) return false;
+      if (!r.in_text(key)) return false;
       if (out_.size() != open + 1) out_.push_back(',');
       const std::size_t begin = out_.size();
       json::write_string(out_, key);

@@ -77,7 +77,7 @@ class TextSide {
     json::Reader r(text_);
     r.rewind(h);
     auto ok = r.members([&](std::string_view key) -> std::expected<void, json::Error> {
-      if (key.data() < text_.data() || key.data() + key.size() > text_.data() + text_.size())
+      if (!r.in_text(key))
         return std::unexpected(json::Error::plain("escaped"));
       if (auto colon = r.colon(); !colon) return colon;
       if (auto c = r.peek_value(); !c) return std::unexpected(std::move(c.error()));
@@ -209,7 +209,7 @@ class TextDiff {
           if (!more) return false;
           if (!*more) break;
           // The key must stand in the text to be kept for the repeat check.
-          if (key.data() < text_.data() || key.data() + key.size() > text_.data() + text_.size()) return false;
+          if (!r.in_text(key)) return false;
           if (!plain_key(key)) return false;
           auto& seen = keys_[depth];
           if (std::ranges::find(seen, key) != seen.end()) return false;

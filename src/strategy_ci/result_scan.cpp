@@ -192,7 +192,7 @@ bool ResultScan::walk(json::Reader& r, std::size_t depth) {
         if (!*more) break;
         // A path keeps pointing at its keys: an unescaped key stands in
         // the text, an escaped one only until the next read.
-        if (key.data() < text_.data() || key.data() + key.size() > text_.data() + text_.size()) return false;
+        if (!r.in_text(key)) return false;
         auto& seen = keys_[depth];
         if (std::ranges::find(seen, key) != seen.end()) return false;
         seen.push_back(key);
