@@ -1,3 +1,11 @@
+# velmor_batch(TARGET): compile the target's sources in batches of a few
+# files each. Most of a file's compile time goes to the headers it shares
+# with its neighbours; VELMOR_UNITY=OFF compiles every file alone, the
+# quickest rebuild after editing one.
+function(velmor_batch tgt)
+  set_target_properties(${tgt} PROPERTIES UNITY_BUILD ${VELMOR_UNITY} UNITY_BUILD_BATCH_SIZE 12)
+endfunction()
+
 # velmor_layer(NAME): an object library of src/NAME/*.cpp, standing on
 # every layer made before it. The core folder's target is velmor_layer_core,
 # since velmor_core is the static library of everything.
@@ -13,6 +21,7 @@ function(velmor_layer layer)
   velmor_target_name(tgt ${layer})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
   add_library(${tgt} OBJECT ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  velmor_batch(${tgt})
   target_include_directories(${tgt} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${tgt} PUBLIC Threads::Threads)
   get_property(below GLOBAL PROPERTY velmor_layers_made)

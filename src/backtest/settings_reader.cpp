@@ -13,8 +13,8 @@ using json::Presence;
 using json::Reader;
 using json::Value;
 
-constexpr auto Req = Presence::Required;
-constexpr auto Def = Presence::Defaulted;
+using json::Def;
+using json::Req;
 
 // Variant fields, converted from the buffered value.
 using VField = json::Field<Sizing, const Value>;

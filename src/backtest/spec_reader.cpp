@@ -15,8 +15,8 @@ using json::Error;
 using json::Presence;
 using json::Reader;
 
-constexpr auto Req = Presence::Required;
-constexpr auto Def = Presence::Defaulted;
+using json::Def;
+using json::Req;
 
 constexpr std::array<std::string_view, 6> kDataKindNames{"kline",      "trade",       "orderbook",
                                                          "trade_quote", "derivatives", "cross_section"};

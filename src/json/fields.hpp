@@ -28,6 +28,9 @@
 namespace velmor::json {
 
 enum class Presence : bool { Required, Defaulted };
+// The short forms the field tables use.
+inline constexpr Presence Req = Presence::Required;
+inline constexpr Presence Def = Presence::Defaulted;
 
 template <class T, class Source>
 struct Field {

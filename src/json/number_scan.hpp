@@ -12,6 +12,8 @@
 
 namespace velmor::json {
 
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 enum class NumberFault : std::uint8_t {
   None,
   EofValue,         // "EOF while parsing a value" at the last byte read

@@ -12,14 +12,14 @@ namespace {
 using PFields = json::Field<Perturbation, const json::Value>;
 using PRec = json::Record<Perturbation, const json::Value>;
 
-constexpr std::array<std::string_view, 3> TAGS = {"jitter", "dropout", "gap_shock"};
+constexpr std::array<std::string_view, 3> PERTURBATION_TAGS = {"jitter", "dropout", "gap_shock"};
 constexpr PFields AMOUNT[] = {
     {"amount", json::Presence::Required, json::store<&Perturbation::amount, &json::value_f64>},
 };
 constexpr PFields P[] = {
     {"p", json::Presence::Required, json::store<&Perturbation::p, &json::value_f64>},
 };
-constexpr PRec VARIANTS[] = {
+constexpr PRec PERTURBATION_VARIANTS[] = {
     {"", "struct variant Perturbation::Jitter with 1 element", AMOUNT},
     {"", "struct variant Perturbation::Dropout with 1 element", P},
     {"", "struct variant Perturbation::GapShock with 1 element", AMOUNT},
@@ -44,17 +44,17 @@ constexpr json::Record<FuzzSpec, const json::Value> FUZZ{"struct FuzzSpec", "str
 }  // namespace
 
 std::expected<Perturbation, json::Error> Perturbation::from_value(const json::Value& v) {
-  auto tag = json::value_tag(v, "kind", TAGS, "internally tagged enum Perturbation");
+  auto tag = json::value_tag(v, "kind", PERTURBATION_TAGS, "internally tagged enum Perturbation");
   if (!tag) return std::unexpected(std::move(tag.error()));
   Perturbation p;
   p.kind = static_cast<Kind>(*tag);
-  if (auto ok = json::read_variant_fields(v, p, VARIANTS[*tag]); !ok) return std::unexpected(std::move(ok.error()));
+  if (auto ok = json::read_variant_fields(v, p, PERTURBATION_VARIANTS[*tag]); !ok) return std::unexpected(std::move(ok.error()));
   return p;
 }
 
 void Perturbation::write_json(std::string& out) const {
   json::ObjectWriter o(out);
-  json::write_string(o.key("kind"), TAGS[static_cast<std::size_t>(kind)]);
+  json::write_string(o.key("kind"), PERTURBATION_TAGS[static_cast<std::size_t>(kind)]);
   if (kind == Kind::Dropout)
     json::write_number(o.key("p"), p);
   else

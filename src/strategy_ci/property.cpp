@@ -10,9 +10,9 @@ namespace velmor::strategy_ci {
 namespace {
 
 using Fields = json::Field<Property, const json::Value>;
-using Rec = json::Record<Property, const json::Value>;
+using PropertyRec = json::Record<Property, const json::Value>;
 
-constexpr std::array<std::string_view, 7> TAGS = {
+constexpr std::array<std::string_view, 7> PROPERTY_TAGS = {
     "no_nan", "monotone_equity", "max_drawdown_le", "min_trades_ge", "sharpe_ge", "pnl_ge", "field_in_range",
 };
 constexpr Fields VALUE[] = {
@@ -23,7 +23,7 @@ constexpr Fields RANGE[] = {
     {"min", json::Presence::Required, json::store<&Property::min, &json::value_f64>},
     {"max", json::Presence::Required, json::store<&Property::max, &json::value_f64>},
 };
-constexpr Rec VARIANTS[] = {
+constexpr PropertyRec PROPERTY_VARIANTS[] = {
     {"", "", {}},
     {"", "", {}},
     {"", "struct variant Property::MaxDrawdownLe with 1 element", VALUE},
@@ -36,17 +36,17 @@ constexpr Rec VARIANTS[] = {
 }  // namespace
 
 std::expected<Property, json::Error> Property::from_value(const json::Value& v) {
-  auto tag = json::value_tag(v, "kind", TAGS, "internally tagged enum Property");
+  auto tag = json::value_tag(v, "kind", PROPERTY_TAGS, "internally tagged enum Property");
   if (!tag) return std::unexpected(std::move(tag.error()));
   Property p;
   p.kind = static_cast<Kind>(*tag);
-  if (auto ok = json::read_variant_fields(v, p, VARIANTS[*tag]); !ok) return std::unexpected(std::move(ok.error()));
+  if (auto ok = json::read_variant_fields(v, p, PROPERTY_VARIANTS[*tag]); !ok) return std::unexpected(std::move(ok.error()));
   return p;
 }
 
 void Property::write_json(std::string& out) const {
   json::ObjectWriter o(out);
-  json::write_string(o.key("kind"), TAGS[static_cast<std::size_t>(kind)]);
+  json::write_string(o.key("kind"), PROPERTY_TAGS[static_cast<std::size_t>(kind)]);
   switch (kind) {
     case Kind::NoNaN:
     case Kind::MonotoneEquity: break;

@@ -10,13 +10,13 @@ namespace velmor::strategy_ci {
 namespace {
 
 using Fields = json::Field<Tolerance, const json::Value>;
-using Rec = json::Record<Tolerance, const json::Value>;
+using ToleranceRec = json::Record<Tolerance, const json::Value>;
 
-constexpr std::array<std::string_view, 2> TAGS = {"abs", "rel"};
+constexpr std::array<std::string_view, 2> TOLERANCE_TAGS = {"abs", "rel"};
 constexpr Fields VALUE[] = {
     {"value", json::Presence::Required, json::store<&Tolerance::value, &json::value_f64>},
 };
-constexpr Rec VARIANTS[] = {
+constexpr ToleranceRec TOLERANCE_VARIANTS[] = {
     {"", "struct variant Tolerance::Abs with 1 element", VALUE},
     {"", "struct variant Tolerance::Rel with 1 element", VALUE},
 };
@@ -24,17 +24,17 @@ constexpr Rec VARIANTS[] = {
 }  // namespace
 
 std::expected<Tolerance, json::Error> Tolerance::from_value(const json::Value& v) {
-  auto tag = json::value_tag(v, "kind", TAGS, "internally tagged enum Tolerance");
+  auto tag = json::value_tag(v, "kind", TOLERANCE_TAGS, "internally tagged enum Tolerance");
   if (!tag) return std::unexpected(std::move(tag.error()));
   Tolerance t;
   t.kind = static_cast<Kind>(*tag);
-  if (auto ok = json::read_variant_fields(v, t, VARIANTS[*tag]); !ok) return std::unexpected(std::move(ok.error()));
+  if (auto ok = json::read_variant_fields(v, t, TOLERANCE_VARIANTS[*tag]); !ok) return std::unexpected(std::move(ok.error()));
   return t;
 }
 
 void Tolerance::write_json(std::string& out) const {
   json::ObjectWriter o(out);
-  json::write_string(o.key("kind"), TAGS[static_cast<std::size_t>(kind)]);
+  json::write_string(o.key("kind"), TOLERANCE_TAGS[static_cast<std::size_t>(kind)]);
   json::write_number(o.key("value"), value);
   o.close();
 }
