@@ -19,7 +19,7 @@ constexpr std::int64_t kDay = 24 * kHour;
 core::Candle at(std::int64_t t, double h, double l) { return {t, l, h, l, l, 1.0}; }
 
 Values values(std::uint64_t n, std::int32_t offset, const Candles& cs) {
-  auto a = make({"AverageDailyRange", &build<AverageDailyRange>, {U(n), Param::of_i32(offset)}});
+  auto a = make({"AverageDailyRange", {U(n), Param::of_i32(offset)}});
   EXPECT_TRUE(a);
   return a ? values_of(run(**a, cs)) : Values{};
 }

@@ -75,12 +75,11 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
     Values want;
   };
   const std::vector<Case> cases = {
-      {"PlusDm", &build<PlusDm>, {std::nullopt, std::nullopt, 2.0, p3}},
-      {"MinusDm", &build<MinusDm>, {std::nullopt, std::nullopt, 1.5, m3}},
-      {"PlusDi", &build<PlusDi>, {std::nullopt, std::nullopt, (2.0 * 100.0) / 8.0, (p3 * 100.0) / t3}},
-      {"MinusDi", &build<MinusDi>, {std::nullopt, std::nullopt, (1.5 * 100.0) / 8.0, (m3 * 100.0) / t3}},
+      {"PlusDm", {std::nullopt, std::nullopt, 2.0, p3}},
+      {"MinusDm", {std::nullopt, std::nullopt, 1.5, m3}},
+      {"PlusDi", {std::nullopt, std::nullopt, (2.0 * 100.0) / 8.0, (p3 * 100.0) / t3}},
+      {"MinusDi", {std::nullopt, std::nullopt, (1.5 * 100.0) / 8.0, (m3 * 100.0) / t3}},
       {"Dx",
-       &build<Dx>,
        {std::nullopt, std::nullopt, dx((2.0 * 100.0) / 8.0, (1.5 * 100.0) / 8.0),
         dx((p3 * 100.0) / t3, (m3 * 100.0) / t3)}},
   };
@@ -93,8 +92,8 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
 
 TEST(DirectionalTypes, PeriodOneFollowsTheRawValues) {
   const Candles cs = rough_candles(40);
-  auto dm = make({"PlusDm", &build<PlusDm>, {U(1)}});
-  auto di = make({"PlusDi", &build<PlusDi>, {U(1)}});
+  auto dm = make({"PlusDm", {U(1)}});
+  auto di = make({"PlusDi", {U(1)}});
   ASSERT_TRUE(dm && di);
   const Values vdm = values_of(run(**dm, cs));
   const Values vdi = values_of(run(**di, cs));
@@ -121,10 +120,10 @@ TEST(DirectionalTypes, FlatCandlesGiveZeroNotNaN) {
 using namespace testing;
 
 const std::vector<Built> kTypes = {
-    {"Atr", &build<Atr>, {U(1)}},
-    {"Atr", &build<Atr>, {U(14)}},
-    {"Natr", &build<Natr>, {U(1)}},
-    {"Natr", &build<Natr>, {U(14)}},
+    {"Atr", {U(1)}},
+    {"Atr", {U(14)}},
+    {"Natr", {U(1)}},
+    {"Natr", {U(14)}},
 };
 
 TEST(AtrTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
@@ -145,8 +144,8 @@ TEST(AtrTypes, ConstructionChecks) {
 }
 
 TEST(AtrTypes, NatrIsAPercentageOfTheCloseAndZeroOnAZeroClose) {
-  auto atr = make({"Atr", &build<Atr>, {U(2)}});
-  auto natr = make({"Natr", &build<Natr>, {U(2)}});
+  auto atr = make({"Atr", {U(2)}});
+  auto natr = make({"Natr", {U(2)}});
   ASSERT_TRUE(atr && natr);
   const Candles cs = {{0, 10, 12, 9, 11, 1}, {0, 12, 13, 10, 12, 1}, {0, 0, 4, 0, 0, 1}, {0, 3, 5, 2, 3, 1}};
   const Values a = values_of(run(**atr, cs));

@@ -14,8 +14,8 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built initial(std::uint64_t n) { return {"InitialBalance", &build<InitialBalance>, {U(n)}}; }
-Built opening(std::uint64_t n) { return {"OpeningRange", &build<OpeningRange>, {U(n)}}; }
+Built initial(std::uint64_t n) { return {"InitialBalance", {U(n)}}; }
+Built opening(std::uint64_t n) { return {"OpeningRange", {U(n)}}; }
 
 core::Candle hlc(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 

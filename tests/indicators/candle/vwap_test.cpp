@@ -19,8 +19,8 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-const Built kVwap{"Vwap", &build<Vwap>, {}};
-const Built kAnchored{"AnchoredVwap", &build<AnchoredVwap>, {}};
+const Built kVwap{"Vwap", {}};
+const Built kAnchored{"AnchoredVwap", {}};
 
 TEST(Vwap, FirstValueAtWarmUpAndBadCandlesLeaveNoTrace) {
   for (const auto& b : {kVwap, kAnchored}) {
@@ -44,9 +44,9 @@ TEST(Vwap, NothingUntilVolumeThenTheWeightedTypicalPrice) {
 
 Param I(std::int32_t v) { return Param::of_i32(v); }
 
-Built session(std::int32_t offset) { return {"SessionVwap", &build<SessionVwap>, {I(offset)}}; }
-Built rolling(std::uint64_t n) { return {"RollingVwap", &build<RollingVwap>, {U(n)}}; }
-Built bands(double k) { return {"VwapStdDevBands", &build<VwapStdDevBands>, {F(k)}}; }
+Built session(std::int32_t offset) { return {"SessionVwap", {I(offset)}}; }
+Built rolling(std::uint64_t n) { return {"RollingVwap", {U(n)}}; }
+Built bands(double k) { return {"VwapStdDevBands", {F(k)}}; }
 
 // A candle whose typical price is ((h + l) + c) / 3.
 core::Candle bar(std::int64_t t, double h, double l, double c, double v) { return {t, l, h, l, c, v}; }

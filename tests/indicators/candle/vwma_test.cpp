@@ -76,7 +76,7 @@ TEST(Vwma, SumsAreRecomputedEveryPeriodUpdates) {
 
 TEST(Vwma, TypeWarmsUpAndSkipsBadCandles) {
   for (std::uint64_t n : {1U, 2U, 20U}) {
-    const Built b{"Vwma", &build<Vwma>, {U(n)}};
+    const Built b{"Vwma", {U(n)}};
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), n);

@@ -17,14 +17,14 @@ using Error = core::IndicatorError;
 core::Candle bar(double o, double h, double l, double c) { return {0, o, h, l, c, 1.0}; }
 
 Values values(std::uint64_t n, std::uint64_t p, const Candles& cs) {
-  auto a = make({"YangZhangVolatility", &build<YangZhangVolatility>, {U(n), U(p)}});
+  auto a = make({"YangZhangVolatility", {U(n), U(p)}});
   EXPECT_TRUE(a);
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
 TEST(YangZhangVolatility, WarmUps) {
   for (std::uint64_t n : {2, 20}) {
-    const WarmUpCase c{{"YangZhangVolatility", &build<YangZhangVolatility>, {U(n), U(252)}}, n + 1};
+    const WarmUpCase c{{"YangZhangVolatility", {U(n), U(252)}}, n + 1};
     expect_warm_up(c);
   }
 }

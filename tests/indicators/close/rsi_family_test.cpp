@@ -18,16 +18,16 @@ using core::IndicatorError;
 
 TEST(RsiFamily, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"Rsi", &build<Rsi>, {U(14)}}, 15},
-      {{"FisherRsi", &build<FisherRsi>, {U(9)}}, 10},
-      {{"StochRsi", &build<StochRsi>, {U(14), U(10)}}, 24},
-      {{"StochRsi", &build<StochRsi>, {U(14), U(kHuge)}}, kHuge},  // saturates
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(2), U(100)}}, 101},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(7), U(5)}}, 9},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(8), U(2), U(5)}}, 9},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(14), U(5), U(3), U(9)}}, 29},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
-      {{"Cmo", &build<Cmo>, {U(kMax)}}, kMax + 1},
+      {{"Rsi", {U(14)}}, 15},
+      {{"FisherRsi", {U(9)}}, 10},
+      {{"StochRsi", {U(14), U(10)}}, 24},
+      {{"StochRsi", {U(14), U(kHuge)}}, kHuge},  // saturates
+      {{"ConnorsRsi", {U(3), U(2), U(100)}}, 101},
+      {{"ConnorsRsi", {U(3), U(7), U(5)}}, 9},
+      {{"ConnorsRsi", {U(8), U(2), U(5)}}, 9},
+      {{"DerivativeOscillator", {U(14), U(5), U(3), U(9)}}, 29},
+      {{"DerivativeOscillator", {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
+      {{"Cmo", {U(kMax)}}, kMax + 1},
   };
   for (const auto& c : cases) expect_warm_up(c);
 }
@@ -36,23 +36,23 @@ TEST(RsiFamily, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"Rsi", &build<Rsi>, {U(0)}}, zero},
-      {{"Rsi", &build<Rsi>, {U(kMax + 1)}}, max},
-      {{"FisherRsi", &build<FisherRsi>, {U(0)}}, zero},
-      {{"FisherRsi", &build<FisherRsi>, {U(kHuge)}}, max},
-      {{"StochRsi", &build<StochRsi>, {U(kMax + 1), U(0)}}, zero},
-      {{"StochRsi", &build<StochRsi>, {U(0), U(3)}}, zero},
-      {{"StochRsi", &build<StochRsi>, {U(kMax + 1), U(3)}}, max},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(kMax + 1), U(3), U(3)}}, max},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(kMax + 1), U(3)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax + 1), U(1), U(1), U(0)}}, zero},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax + 1), U(1), U(1), U(1)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(kMax + 1), U(1), U(1)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(kMax + 1), U(1)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(kMax + 1)}}, max},
-      {{"Cmo", &build<Cmo>, {U(0)}}, zero},
-      {{"Cmo", &build<Cmo>, {U(kMax + 1)}}, max},
+      {{"Rsi", {U(0)}}, zero},
+      {{"Rsi", {U(kMax + 1)}}, max},
+      {{"FisherRsi", {U(0)}}, zero},
+      {{"FisherRsi", {U(kHuge)}}, max},
+      {{"StochRsi", {U(kMax + 1), U(0)}}, zero},
+      {{"StochRsi", {U(0), U(3)}}, zero},
+      {{"StochRsi", {U(kMax + 1), U(3)}}, max},
+      {{"ConnorsRsi", {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
+      {{"ConnorsRsi", {U(kMax + 1), U(3), U(3)}}, max},
+      {{"ConnorsRsi", {U(3), U(kMax + 1), U(3)}}, max},
+      {{"DerivativeOscillator", {U(kMax + 1), U(1), U(1), U(0)}}, zero},
+      {{"DerivativeOscillator", {U(kMax + 1), U(1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", {U(1), U(kMax + 1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", {U(1), U(1), U(kMax + 1), U(1)}}, max},
+      {{"DerivativeOscillator", {U(1), U(1), U(1), U(kMax + 1)}}, max},
+      {{"Cmo", {U(0)}}, zero},
+      {{"Cmo", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
 }
@@ -61,11 +61,11 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
   // MAX_PERIOD itself passes, and the windows that no check bounds take any
   // length without allocating it up front.
   const std::vector<Built> ok = {
-      {"Rsi", &build<Rsi>, {U(kMax)}},
-      {"StochRsi", &build<StochRsi>, {U(kMax), U(kHuge)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(kMax), U(kMax), U(kHuge)}},
-      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax), U(kMax), U(kMax), U(kMax)}},
-      {"Cmo", &build<Cmo>, {U(kMax)}},
+      {"Rsi", {U(kMax)}},
+      {"StochRsi", {U(kMax), U(kHuge)}},
+      {"ConnorsRsi", {U(kMax), U(kMax), U(kHuge)}},
+      {"DerivativeOscillator", {U(kMax), U(kMax), U(kMax), U(kMax)}},
+      {"Cmo", {U(kMax)}},
   };
   for (const auto& b : ok) {
     auto a = make(b);
@@ -77,21 +77,21 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
 TEST(RsiFamily, WorkedExamples) {
   const double fisher_top = std::log((0.999 + 1.0) / (1.0 - 0.999)) * 0.5;
   const std::vector<Example> cases = {
-      {{"Rsi", &build<Rsi>, {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
-      {{"Rsi", &build<Rsi>, {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
-      {{"Rsi", &build<Rsi>, {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
-      {{"Rsi", &build<Rsi>, {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
+      {{"Rsi", {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
+      {{"Rsi", {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
+      {{"Rsi", {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
+      {{"Rsi", {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
       // An RSI of 50 is the centre; 100 and 0 are clamped to +-0.999.
-      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
-      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
-      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
-      {{"Cmo", &build<Cmo>, {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
-      {{"Cmo", &build<Cmo>, {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
-      {{"Cmo", &build<Cmo>, {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
-      {{"Cmo", &build<Cmo>, {U(2)}},
+      {{"FisherRsi", {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
+      {{"FisherRsi", {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
+      {{"FisherRsi", {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
+      {{"Cmo", {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {{"Cmo", {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
+      {{"Cmo", {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
+      {{"Cmo", {U(2)}},
        {1, 3, 2, 2.5},
        {{}, {}, (1.0 * 100.0) / 3.0, ((0.5 - 1.0) * 100.0) / 1.5}},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(1)}},
+      {{"DerivativeOscillator", {U(1), U(1), U(1), U(1)}},
        {3, 4, 2, 2, 9},
        {{}, 0.0, 0.0, 0.0, 0.0}},
   };

@@ -22,7 +22,7 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built coint(std::uint64_t n, std::uint64_t k) { return {"Cointegration", &build<Cointegration>, {U(n), U(k)}}; }
+Built coint(std::uint64_t n, std::uint64_t k) { return {"Cointegration", {U(n), U(k)}}; }
 
 std::vector<core::Output> outputs(double hedge, double spread, double adf) {
   return {{"hedge_ratio", hedge}, {"spread", spread}, {"adf_stat", adf}};

@@ -18,10 +18,7 @@ inline core::Candle K(double o, double h, double l, double c) { return {0, o, h,
 inline core::Candle flat(double p) { return K(p, p, p, p); }
 
 // Parameterless patterns are built with an empty list.
-template <class T>
-Built parameterless(const char* name) {
-  return {name, &build<T>, {}};
-}
+inline Built parameterless(const char* name) { return {name, {}}; }
 
 struct PatternCase {
   Built built;
