@@ -17,20 +17,18 @@ using Error = core::IndicatorError;
 const Error kLimits = Error::invalid_period("fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1");
 
 TEST(CoreAdapters, ConstructionChecks) {
-  const Builder adx = &build<AdxIndicator>;
-  const Builder mama = &build<MamaIndicator>;
   const std::vector<Refusal> cases = {
       {{"Adx", {U(0)}}, Error::period_zero()},
       {{"Adx", {U(kMax + 1)}}, Error::max_period()},
       {{"Aroon", {U(0)}}, Error::period_zero()},
       {{"Aroon", {U(kHuge)}}, Error::max_period()},
-      {{"Mama slow above fast", {F(0.5), F(0.6)}}, kLimits},
-      {{"Mama fast above 1", {F(1.5), F(0.05)}}, kLimits},
-      {{"Mama slow 0", {F(0.5), F(0.0)}}, kLimits},
-      {{"Mama slow negative", {F(0.5), F(-0.1)}}, kLimits},
-      {{"Mama fast NaN", {F(kNan), F(0.05)}}, kLimits},
-      {{"Mama slow NaN", {F(0.5), F(kNan)}}, kLimits},
-      {{"Mama fast infinite", {F(kInf), F(0.05)}}, kLimits},
+      {{"Mama", {F(0.5), F(0.6)}}, kLimits},  // slow above fast
+      {{"Mama", {F(1.5), F(0.05)}}, kLimits},  // fast above 1
+      {{"Mama", {F(0.5), F(0.0)}}, kLimits},  // slow 0
+      {{"Mama", {F(0.5), F(-0.1)}}, kLimits},  // slow negative
+      {{"Mama", {F(kNan), F(0.05)}}, kLimits},  // fast NaN
+      {{"Mama", {F(0.5), F(kNan)}}, kLimits},  // slow NaN
+      {{"Mama", {F(kInf), F(0.05)}}, kLimits},  // fast infinite
   };
   for (const auto& r : cases) expect_refused(r);
   EXPECT_EQ(kLimits.display(), "invalid period: fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "indicators/candle/candle_type_checks.hpp"
@@ -14,9 +15,8 @@ using namespace testing;
 // A candle without time or volume: open, high, low, close.
 core::Candle ohlc(double o, double h, double l, double c) { return {0, o, h, l, c, 1.0}; }
 
-std::vector<Builder> two_param_types() {
-  return {&build<AtrTrailingStop>, &build<SuperTrend>, &build<VoltyStop>, &build<YoyoExit>};
-}
+// The stops whose parameters are (period, multiplier).
+constexpr std::array<const char*, 4> kTwoParamTypes = {"AtrTrailingStop", "SuperTrend", "VoltyStop", "YoyoExit"};
 
 std::vector<Built> every_type(std::uint64_t n) {
   return {{"AtrTrailingStop", {U(n), F(2.0)}},
@@ -52,14 +52,14 @@ using Sided = std::vector<std::pair<double, double>>;
 
 TEST(AtrTrailingStops, ConstructionChecksMultiplierBeforePeriod) {
   const auto mult = core::IndicatorError::multiplier_not_positive();
-  for (Builder f : two_param_types()) {
+  for (const char* name : kTwoParamTypes) {
     for (double m : {0.0, -0.0, -1.0}) {
-      expect_refused({{"", f, {U(14), F(m)}}, mult});
-      expect_refused({{"", f, {U(kMax + 1), F(m)}}, mult});
+      expect_refused({{name, {U(14), F(m)}}, mult});
+      expect_refused({{name, {U(kMax + 1), F(m)}}, mult});
     }
-    expect_refused({{"", f, {U(0), F(1.0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1), F(1.0)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax), F(5e-324)}}));
+    expect_refused({{name, {U(0), F(1.0)}}, core::IndicatorError::period_zero()});
+    expect_refused({{name, {U(kMax + 1), F(1.0)}}, core::IndicatorError::max_period()});
+    EXPECT_TRUE(make({name, {U(kMax), F(5e-324)}})) << name;
   }
   expect_refused({{"AtrRatchet", {U(14), F(0.0), F(1.0)}}, mult});
   expect_refused({{"AtrRatchet", {U(kMax + 1), F(1.0), F(-2.0)}}, mult});

@@ -20,7 +20,6 @@ TEST(AwesomeOscillators, ConstructionChecksInOrder) {
   const auto ao_order = core::IndicatorError::invalid_period("AO fast period must be strictly less than slow");
   const auto hist_order =
       core::IndicatorError::invalid_period("AwesomeOscillatorHistogram fast must be strictly less than slow");
-  const Builder ao = &build<AwesomeOscillator>;
   const std::vector<Refusal> cases = {
       {{"AwesomeOscillator", {U(0), U(5)}}, zero},
       {{"AwesomeOscillator", {U(kMax + 1), U(0)}}, zero},

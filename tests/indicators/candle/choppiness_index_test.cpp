@@ -42,8 +42,8 @@ TEST(TrueRangeMeasures, ConstructionChecks) {
            {{"VolatilityRatio", {U(kMax + 1)}}, Error::max_period()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"", &build<ChoppinessIndex>, {U(kMax)}}));
-  EXPECT_TRUE(make({"", &build<VolatilityRatio>, {U(kMax)}}));
+  EXPECT_TRUE(make({"ChoppinessIndex", {U(kMax)}}));
+  EXPECT_TRUE(make({"VolatilityRatio", {U(kMax)}}));
 }
 
 TEST(TrueRangeMeasures, ChoppinessIndexWorkedExample) {

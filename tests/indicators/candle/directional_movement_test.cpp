@@ -1,7 +1,10 @@
 #include "indicators/candle/directional_movement.hpp"
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "indicators/candle/candle_fixture.hpp"
@@ -12,15 +15,12 @@ namespace {
 
 using namespace testing;
 
-const std::vector<std::pair<std::string, Builder>> kBuilders = {
-    {"PlusDm", &build<PlusDm>}, {"MinusDm", &build<MinusDm>}, {"PlusDi", &build<PlusDi>},
-    {"MinusDi", &build<MinusDi>}, {"Dx", &build<Dx>},
-};
+constexpr std::array<const char*, 5> kNames = {"PlusDm", "MinusDm", "PlusDi", "MinusDi", "Dx"};
 
 TEST(DirectionalTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
-  for (const auto& [name, f] : kBuilders) {
+  for (const char* name : kNames) {
     for (std::uint64_t n : {1U, 3U, 14U}) {
-      const Built b{name, f, {U(n)}};
+      const Built b{name, {U(n)}};
       auto a = make(b);
       ASSERT_TRUE(a);
       EXPECT_EQ((*a)->warm_up(), n + 1) << name;
@@ -29,10 +29,10 @@ TEST(DirectionalTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
 }
 
 TEST(DirectionalTypes, ConstructionChecks) {
-  for (const auto& [name, f] : kBuilders) {
-    expect_refused({{name, f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{name, f, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({name, f, {U(core::MAX_PERIOD)}})) << name;
+  for (const char* name : kNames) {
+    expect_refused({{name, {U(0)}}, core::IndicatorError::period_zero()});
+    expect_refused({{name, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
+    EXPECT_TRUE(make({name, {U(core::MAX_PERIOD)}})) << name;
   }
 }
 
@@ -71,7 +71,6 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
   const auto dx = [](double p, double m) { return (std::fabs(p - m) * 100.0) / (p + m); };
   struct Case {
     std::string name;
-    Builder f;
     Values want;
   };
   const std::vector<Case> cases = {
@@ -84,7 +83,7 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
         dx((p3 * 100.0) / t3, (m3 * 100.0) / t3)}},
   };
   for (const auto& c : cases) {
-    auto a = make({c.name, c.f, {U(2)}});
+    auto a = make({c.name, {U(2)}});
     ASSERT_TRUE(a);
     EXPECT_EQ(values_of(run(**a, cs)), c.want) << c.name;
   }
@@ -109,8 +108,8 @@ TEST(DirectionalTypes, PeriodOneFollowsTheRawValues) {
 
 TEST(DirectionalTypes, FlatCandlesGiveZeroNotNaN) {
   const Candles flat(8, core::Candle{0, 5, 5, 5, 5, 1});
-  for (const auto& [name, f] : kBuilders) {
-    auto a = make({name, f, {U(3)}});
+  for (const char* name : kNames) {
+    auto a = make({name, {U(3)}});
     ASSERT_TRUE(a);
     const Values v = values_of(run(**a, flat));
     for (std::size_t i = 3; i < v.size(); ++i) EXPECT_EQ(v[i], 0.0) << name << " candle " << i;
@@ -136,10 +135,10 @@ TEST(AtrTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
 }
 
 TEST(AtrTypes, ConstructionChecks) {
-  for (Builder f : {&build<Atr>, &build<Natr>}) {
-    expect_refused({{"", f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(core::MAX_PERIOD)}}));
+  for (const char* name : {"Atr", "Natr"}) {
+    expect_refused({{name, {U(0)}}, core::IndicatorError::period_zero()});
+    expect_refused({{name, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
+    EXPECT_TRUE(make({name, {U(core::MAX_PERIOD)}})) << name;
   }
 }
 

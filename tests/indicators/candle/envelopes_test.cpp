@@ -54,19 +54,19 @@ TEST(Envelopes, WarmUps) {
 TEST(Envelopes, ConstructionChecksInOrder) {
   const auto mult = Error::multiplier_not_positive();
   std::vector<Refusal> cases;
-  for (Builder f : {&build<Keltner>, &build<StarcBands>}) {
-    cases.push_back({{"", f, {U(0), U(kHuge), F(0.0)}}, mult});  // the multiplier first
-    cases.push_back({{"", f, {U(5), U(5), F(-2.0)}}, mult});
-    cases.push_back({{"", f, {U(0), U(kHuge), F(2.0)}}, Error::period_zero()});
-    cases.push_back({{"", f, {U(kMax + 1), U(0), F(2.0)}}, Error::max_period()});
-    cases.push_back({{"", f, {U(5), U(0), F(2.0)}}, Error::period_zero()});
-    cases.push_back({{"", f, {U(5), U(kMax + 1), F(2.0)}}, Error::max_period()});
+  for (const char* f : {"Keltner", "StarcBands"}) {
+    cases.push_back({{f, {U(0), U(kHuge), F(0.0)}}, mult});  // the multiplier first
+    cases.push_back({{f, {U(5), U(5), F(-2.0)}}, mult});
+    cases.push_back({{f, {U(0), U(kHuge), F(2.0)}}, Error::period_zero()});
+    cases.push_back({{f, {U(kMax + 1), U(0), F(2.0)}}, Error::max_period()});
+    cases.push_back({{f, {U(5), U(0), F(2.0)}}, Error::period_zero()});
+    cases.push_back({{f, {U(5), U(kMax + 1), F(2.0)}}, Error::max_period()});
   }
-  for (Builder f : {&build<AtrBands>, &build<AccelerationBands>, &build<MaEnvelope>}) {
-    cases.push_back({{"", f, {U(kHuge), F(0.0)}}, mult});
-    cases.push_back({{"", f, {U(0), F(2.0)}}, Error::period_zero()});
-    cases.push_back({{"", f, {U(kMax + 1), F(2.0)}}, Error::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax), F(2.0)}}));
+  for (const char* f : {"AtrBands", "AccelerationBands", "MaEnvelope"}) {
+    cases.push_back({{f, {U(kHuge), F(0.0)}}, mult});
+    cases.push_back({{f, {U(0), F(2.0)}}, Error::period_zero()});
+    cases.push_back({{f, {U(kMax + 1), F(2.0)}}, Error::max_period()});
+    EXPECT_TRUE(make({f, {U(kMax), F(2.0)}})) << f;
   }
   for (const auto& r : cases) expect_refused(r);
   EXPECT_EQ(Keltner::create(5, 5, kInf).error(), mult);

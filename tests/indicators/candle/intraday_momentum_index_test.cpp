@@ -32,7 +32,7 @@ TEST(IntradayMomentumIndex, ShareOfUpBodies) {
 
 TEST(IntradayMomentumIndex, RecoversOnceAnInfiniteBodyHasLeft) {
   const core::Candle huge{0, -1e308, 1e308, -1e308, 1e308, 1.0};  // body overflows
-  const Values v = candle_values({"", &build<IntradayMomentumIndex>, {U(2)}}, {huge, body(10, 12), body(12, 11)});
+  const Values v = candle_values({"IntradayMomentumIndex", {U(2)}}, {huge, body(10, 12), body(12, 11)});
   EXPECT_TRUE(v[1] && std::isnan(*v[1]));
   EXPECT_EQ(v[2], std::optional<double>((2.0 * 100.0) / (1.0 + 2.0)));
 }

@@ -22,19 +22,19 @@ Outputs held(double macd, double signal) { return {{"macd", macd}, {"signal", si
 
 TEST(MacdFamily, ConstructionChecksInOrder) {
   std::vector<Refusal> cases;
-  const std::vector<std::pair<Builder, Error>> three = {
-      {&build<MacdIndicator>, kFastSlow}, {&build<ZeroLagMacd>, kZeroLagFastSlow}, {&build<VolumeWeightedMacd>, kFastSlow}};
+  const std::vector<std::pair<const char*, Error>> three = {
+      {"MacdIndicator", kFastSlow}, {"ZeroLagMacd", kZeroLagFastSlow}, {"VolumeWeightedMacd", kFastSlow}};
   for (const auto& [f, order] : three) {
-    cases.push_back({{"zero signal", f, {U(3), U(5), U(0)}}, Error::period_zero()});
-    cases.push_back({{"zero before order", f, {U(5), U(0), U(2)}}, Error::period_zero()});
-    cases.push_back({{"fast = slow", f, {U(4), U(4), U(2)}}, order});
-    cases.push_back({{"fast > slow", f, {U(5), U(3), U(2)}}, order});
-    cases.push_back({{"order before MAX_PERIOD", f, {U(kMax + 2), U(kMax + 1), U(2)}}, order});
-    cases.push_back({{"slow too long", f, {U(2), U(kMax + 1), U(2)}}, Error::max_period()});
-    cases.push_back({{"signal too long", f, {U(2), U(3), U(kMax + 1)}}, Error::max_period()});
-    EXPECT_TRUE(make({"at the limit", f, {U(kMax - 1), U(kMax), U(kMax)}}));
+    cases.push_back({{f, {U(3), U(5), U(0)}}, Error::period_zero()});  // zero signal
+    cases.push_back({{f, {U(5), U(0), U(2)}}, Error::period_zero()});  // zero before the order
+    cases.push_back({{f, {U(4), U(4), U(2)}}, order});                 // fast = slow
+    cases.push_back({{f, {U(5), U(3), U(2)}}, order});                 // fast > slow
+    cases.push_back({{f, {U(kMax + 2), U(kMax + 1), U(2)}}, order});   // the order before MAX_PERIOD
+    cases.push_back({{f, {U(2), U(kMax + 1), U(2)}}, Error::max_period()});  // slow too long
+    cases.push_back({{f, {U(2), U(3), U(kMax + 1)}}, Error::max_period()});  // signal too long
+    EXPECT_TRUE(make({f, {U(kMax - 1), U(kMax), U(kMax)}})) << f;  // at the limit
   }
-  cases.push_back({{"MacdFix too long", {U(kMax + 1)}}, Error::max_period()});
+  cases.push_back({{"MacdFix", {U(kMax + 1)}}, Error::max_period()});  // too long
   for (const auto& r : cases) expect_refused(r);
   EXPECT_TRUE(make({"MacdFix", {U(kMax)}}));
 }
@@ -47,6 +47,7 @@ TEST(MacdFamily, WarmUps) {
   const std::vector<Case> cases = {
       {{"MacdIndicator", {U(3), U(5), U(2)}}, 6},
       {{"MacdIndicator", {U(12), U(26), U(9)}}, 34},
+      {{"Macd", {U(12), U(26), U(9)}}, 34},
       {{"MacdFix", {U(9)}}, 34},
       {{"MacdFix", {U(1)}}, 26},
       {{"ZeroLagMacd", {U(2), U(4), U(3)}}, 8},

@@ -45,8 +45,8 @@ TEST(RangeAverages, ConstructionChecksInOrder) {
            {{"ChaikinVolatility", {U(5), U(kMax + 1)}}, Error::max_period()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"", &build<MassIndex>, {U(kMax), U(kMax)}}));
-  EXPECT_TRUE(make({"", &build<ChaikinVolatility>, {U(kMax), U(kMax)}}));
+  EXPECT_TRUE(make({"MassIndex", {U(kMax), U(kMax)}}));
+  EXPECT_TRUE(make({"ChaikinVolatility", {U(kMax), U(kMax)}}));
 }
 
 TEST(RangeAverages, MassIndexWorkedExample) {

@@ -41,8 +41,8 @@ TEST(MoneyFlow, ChaikinMoneyFlowRecoversOnceANaNFlowHasLeft) {
   const Candles small = {{0, 10, 12, 8, 11, 3}, {0, 10, 12, 8, 9, 5}, {0, 9, 12, 8, 10, 7}};
   Candles all = bad;
   all.insert(all.end(), small.begin(), small.end());
-  const Values got = candle_values({"", &build<ChaikinMoneyFlow>, {U(2)}}, all);
-  const Values fresh = candle_values({"", &build<ChaikinMoneyFlow>, {U(2)}}, small);
+  const Values got = candle_values({"ChaikinMoneyFlow", {U(2)}}, all);
+  const Values fresh = candle_values({"ChaikinMoneyFlow", {U(2)}}, small);
   EXPECT_TRUE(got[1] && std::isnan(*got[1]));
   EXPECT_TRUE(same(got[2], fresh[1]));
   EXPECT_TRUE(same(got[3], fresh[2]));

@@ -20,11 +20,11 @@ using namespace testing;
 using Error = core::IndicatorError;
 
 TEST(ChannelWindow, ConstructionChecksAndWarmUp) {
-  for (const Builder b : {&build<MidPrice>, &build<WilliamsR>}) {
-    expect_refused({{"zero", b, {U(0)}}, Error::period_zero()});
-    expect_refused({{"too long", b, {U(kMax + 1)}}, Error::max_period()});
-    expect_refused({{"huge", b, {U(kHuge)}}, Error::max_period()});
-    EXPECT_TRUE(make({"limit", b, {U(kMax)}}));
+  for (const char* b : {"MidPrice", "WilliamsR"}) {
+    expect_refused({{b, {U(0)}}, Error::period_zero()});
+    expect_refused({{b, {U(kMax + 1)}}, Error::max_period()});
+    expect_refused({{b, {U(kHuge)}}, Error::max_period()});
+    EXPECT_TRUE(make({b, {U(kMax)}})) << b;
   }
   auto big = MidPriceWindow::create(kMax);
   ASSERT_TRUE(big);

@@ -26,23 +26,20 @@ Outputs last_outputs(const Built& b, const Candles& cs) {
 }
 
 TEST(RangeChannels, ConstructionChecksInOrder) {
-  const Builder dc = &build<Donchian>;
-  const Builder hc = &build<HurstChannel>;
-  const Builder mm = &build<MurreyMathLines>;
   const Error short_bands = Error::invalid_period("projection bands need period >= 2");
   const std::vector<Refusal> cases = {
       {{"Donchian", {U(0)}}, Error::period_zero()},
       {{"Donchian", {U(kMax + 1)}}, Error::max_period()},
-      {{"HurstChannel multiplier first", {U(0), F(0.0)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel negative", {U(5), F(-1.0)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel NaN", {U(5), F(kNan)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel infinite", {U(5), F(kInf)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel period 0", {U(0), F(1.0)}}, Error::period_zero()},
-      {{"HurstChannel too long", {U(kHuge), F(1.0)}}, Error::max_period()},
+      {{"HurstChannel", {U(0), F(0.0)}}, Error::multiplier_not_positive()},  // multiplier first
+      {{"HurstChannel", {U(5), F(-1.0)}}, Error::multiplier_not_positive()},  // negative
+      {{"HurstChannel", {U(5), F(kNan)}}, Error::multiplier_not_positive()},  // NaN
+      {{"HurstChannel", {U(5), F(kInf)}}, Error::multiplier_not_positive()},  // infinite
+      {{"HurstChannel", {U(0), F(1.0)}}, Error::period_zero()},  // period 0
+      {{"HurstChannel", {U(kHuge), F(1.0)}}, Error::max_period()},  // too long
       {{"MurreyMathLines", {U(0)}}, Error::period_zero()},
       {{"MurreyMathLines", {U(kMax + 1)}}, Error::max_period()},
-      {{"ProjectionBands 0", {U(0)}}, short_bands},
-      {{"ProjectionBands 1", {U(1)}}, short_bands},
+      {{"ProjectionBands", {U(0)}}, short_bands},
+      {{"ProjectionBands", {U(1)}}, short_bands},
       {{"ProjectionBands", {U(kMax + 1)}}, Error::max_period()},
   };
   for (const auto& r : cases) expect_refused(r);

@@ -122,7 +122,7 @@ TEST(SeasonalZScore, FirstValueWithAnHoursThirdReturn) {
 
 TEST(TurnOfMonth, ConstructionChecks) {
   expect_refused({turn(0, 0, 0), Error::period_zero()});
-  EXPECT_EQ(make(turn(0, 0, 0)).error().display(), "period must be greater than zero");
+  EXPECT_EQ(construct(turn(0, 0, 0)).error().display(), "period must be greater than zero");
   for (const Built& b : {turn(0, 2, 0), turn(2, 0, 0), turn(kU32Max, kU32Max, kOffsetMin), turn(1, 1, kOffsetMax)})
     expect_warm_up({b, 2});
 }

@@ -29,15 +29,15 @@ std::pair<double, double> scan(const Candles& seen, std::size_t n) {
 
 TEST(StochasticFamily, ConstructionChecksInOrder) {
   const std::vector<Refusal> cases = {
-      {{"Stochastic k 0", {U(0), U(kHuge)}}, Error::period_zero()},
-      {{"Stochastic d 0", {U(kHuge), U(0)}}, Error::period_zero()},
-      {{"Stochastic d too long", {U(3), U(kMax + 1)}}, Error::max_period()},
-      {{"Stochastic k too long", {U(kMax + 1), U(3)}}, Error::max_period()},
-      {{"Stochastic k huge", {U(kHuge), U(3)}}, Error::max_period()},
-      {{"KasePermissionStochastic period 0", {U(0), U(0)}}, Error::period_zero()},
-      {{"KasePermissionStochastic period first", {U(kMax + 1), U(0)}}, Error::max_period()},
-      {{"KasePermissionStochastic smooth 0", {U(5), U(0)}}, Error::period_zero()},
-      {{"KasePermissionStochastic smooth too long", {U(5), U(kMax + 1)}}, Error::max_period()},
+      {{"Stochastic", {U(0), U(kHuge)}}, Error::period_zero()},  // k 0
+      {{"Stochastic", {U(kHuge), U(0)}}, Error::period_zero()},  // d 0
+      {{"Stochastic", {U(3), U(kMax + 1)}}, Error::max_period()},  // d too long
+      {{"Stochastic", {U(kMax + 1), U(3)}}, Error::max_period()},  // k too long
+      {{"Stochastic", {U(kHuge), U(3)}}, Error::max_period()},  // k huge
+      {{"KasePermissionStochastic", {U(0), U(0)}}, Error::period_zero()},  // period 0
+      {{"KasePermissionStochastic", {U(kMax + 1), U(0)}}, Error::max_period()},  // period first
+      {{"KasePermissionStochastic", {U(5), U(0)}}, Error::period_zero()},  // smooth 0
+      {{"KasePermissionStochastic", {U(5), U(kMax + 1)}}, Error::max_period()},  // smooth too long
   };
   for (const auto& r : cases) expect_refused(r);
   auto big = Stochastic::create(kMax, kMax);

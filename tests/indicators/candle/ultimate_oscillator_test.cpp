@@ -54,7 +54,7 @@ TEST(UltimateOscillator, RecoversOnceAnOverflowingPairHasLeft) {
                       {0, 0, 1e308, -1e308, 1e308, 1},
                       {0, 1e308, 1e308, 1e308, 1e308, 1},
                       {0, 1e308, 1e308, 9e307, 1e308, 1}};
-  const Values v = candle_values({"", &build<UltimateOscillator>, {U(1), U(1), U(1)}}, cs);
+  const Values v = candle_values({"UltimateOscillator", {U(1), U(1), U(1)}}, cs);
   ASSERT_EQ(v.size(), 4u);
   EXPECT_TRUE(v[1] && std::isnan(*v[1]));
   EXPECT_EQ(v[2], std::optional<double>(50.0));

@@ -23,22 +23,20 @@ Outputs last_outputs(const Built& b, const Candles& cs) {
 }
 
 TEST(ValueArea, ConstructionChecksInOrder) {
-  const Builder va = &build<ValueArea>;
-  const Builder cp = &build<CompositeProfile>;
   const std::string_view text = "value_area_pct must be in (0, 1]";
   const std::vector<Refusal> cases = {
-      {{"ValueArea period 0", {U(0), U(5), F(0.7)}}, Error::period_zero()},
-      {{"ValueArea bins 0 before pct", {U(5), U(0), F(2.0)}}, Error::period_zero()},
-      {{"ValueArea pct 0", {U(5), U(5), F(0.0)}}, Error::invalid_period(text)},
-      {{"ValueArea pct 1.5", va, {U(5), U(5), F(1.5)}}, Error::invalid_period(text)},
-      {{"ValueArea pct NaN", {U(5), U(5), F(kNan)}}, Error::invalid_period(text)},
-      {{"ValueArea pct before size", {U(kHuge), U(5), F(-1.0)}}, Error::invalid_period(text)},
-      {{"ValueArea period", {U(kMax + 1), U(1), F(0.7)}}, Error::max_period()},
-      {{"ValueArea work", {U(kMax), U(17), F(0.7)}}, Error::max_period()},
-      {{"CompositeProfile bins 0", {U(5), U(0), F(0.0)}}, Error::period_zero()},
-      {{"CompositeProfile pct 0", {U(5), U(5), F(0.0)}}, Error::invalid_parameter(text)},
-      {{"CompositeProfile pct inf", {U(5), U(5), F(kInf)}}, Error::invalid_parameter(text)},
-      {{"CompositeProfile bins", {U(5), U(kMax + 1), F(1.0)}}, Error::max_period()},
+      {{"ValueArea", {U(0), U(5), F(0.7)}}, Error::period_zero()},  // period 0
+      {{"ValueArea", {U(5), U(0), F(2.0)}}, Error::period_zero()},  // bins 0 before pct
+      {{"ValueArea", {U(5), U(5), F(0.0)}}, Error::invalid_period(text)},  // pct 0
+      {{"ValueArea", {U(5), U(5), F(1.5)}}, Error::invalid_period(text)},  // pct 1.5
+      {{"ValueArea", {U(5), U(5), F(kNan)}}, Error::invalid_period(text)},  // pct NaN
+      {{"ValueArea", {U(kHuge), U(5), F(-1.0)}}, Error::invalid_period(text)},  // pct before size
+      {{"ValueArea", {U(kMax + 1), U(1), F(0.7)}}, Error::max_period()},  // period too long
+      {{"ValueArea", {U(kMax), U(17), F(0.7)}}, Error::max_period()},  // work (period times bins) too large
+      {{"CompositeProfile", {U(5), U(0), F(0.0)}}, Error::period_zero()},  // bins 0
+      {{"CompositeProfile", {U(5), U(5), F(0.0)}}, Error::invalid_parameter(text)},  // pct 0
+      {{"CompositeProfile", {U(5), U(5), F(kInf)}}, Error::invalid_parameter(text)},  // pct inf
+      {{"CompositeProfile", {U(5), U(kMax + 1), F(1.0)}}, Error::max_period()},  // bins too long
   };
   for (const auto& r : cases) expect_refused(r);
   auto big = ValueArea::create(kMax, 16, 1.0);

@@ -39,10 +39,10 @@ TEST(VolumeOscillators, WarmUps) {
 }
 
 TEST(VolumeOscillators, ConstructionChecksInOrder) {
-  for (Builder f : {&build<ForceIndex>, &build<Vzo>, &build<TwiggsMoneyFlow>, &build<VolumeRsi>}) {
-    expect_refused({{"", f, {U(0)}}, Error::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1)}}, Error::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax)}}));
+  for (const char* name : {"ForceIndex", "Vzo", "TwiggsMoneyFlow", "VolumeRsi"}) {
+    expect_refused({{name, {U(0)}}, Error::period_zero()});
+    expect_refused({{name, {U(kMax + 1)}}, Error::max_period()});
+    EXPECT_TRUE(make({name, {U(kMax)}})) << name;
   }
   const auto chaikin = Error::invalid_period("Chaikin Oscillator needs fast < slow");
   const auto volume = Error::invalid_period("VolumeOscillator needs fast < slow");
@@ -59,8 +59,8 @@ TEST(VolumeOscillators, ConstructionChecksInOrder) {
       {{"VolumeOscillator", {U(kMax), U(kHuge)}}, Error::max_period()},
   };
   for (const auto& r : cases) expect_refused(r);
-  EXPECT_TRUE(make({"", &build<ChaikinOscillator>, {U(kMax - 1), U(kMax)}}));
-  EXPECT_TRUE(make({"", &build<VolumeOscillator>, {U(kMax - 1), U(kMax)}}));
+  EXPECT_TRUE(make({"ChaikinOscillator", {U(kMax - 1), U(kMax)}}));
+  EXPECT_TRUE(make({"VolumeOscillator", {U(kMax - 1), U(kMax)}}));
 }
 
 TEST(VolumeOscillators, ForceIndexSmoothsVolumeTimesChange) {

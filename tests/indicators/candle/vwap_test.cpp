@@ -61,11 +61,11 @@ TEST(Vwap, ConstructionChecksAndWarmUps) {
   expect_refused({rolling(0), Error::period_zero()});
   expect_refused({rolling(kMax + 1), Error::max_period()});
   expect_refused({rolling(kHuge), Error::max_period()});
-  EXPECT_EQ(make(rolling(0)).error().display(), "period must be greater than zero");
-  EXPECT_EQ(make(rolling(kMax + 1)).error().display(), "invalid period: "
+  EXPECT_EQ(construct(rolling(0)).error().display(), "period must be greater than zero");
+  EXPECT_EQ(construct(rolling(kMax + 1)).error().display(), "invalid period: "
             "period exceeds the maximum supported window length (see MAX_PERIOD)");
   for (double k : {0.0, -0.0, -1.0, -kInf, kNan}) expect_refused({bands(k), Error::multiplier_not_positive()});
-  EXPECT_EQ(make(bands(0.0)).error().display(), "multiplier must be greater than zero");
+  EXPECT_EQ(construct(bands(0.0)).error().display(), "multiplier must be greater than zero");
   EXPECT_TRUE(make(bands(5e-324)));
   expect_warm_up({rolling(kMax), kMax});
   expect_warm_up({rolling(7), 7});

@@ -30,13 +30,13 @@ TEST(YangZhangVolatility, WarmUps) {
 }
 
 TEST(YangZhangVolatility, ConstructionChecksInOrder) {
-  const Builder f = &build<YangZhangVolatility>;
-  expect_refused({{"", f, {U(0), U(252)}}, Error::period_zero()});
-  expect_refused({{"", f, {U(1), U(0)}}, Error::period_zero()});
-  expect_refused({{"", f, {U(1), U(252)}}, Error::invalid_period("Yang-Zhang period must be >= 2")});
-  expect_refused({{"", f, {U(kMax + 1), U(252)}}, Error::max_period()});
-  EXPECT_TRUE(make({"", f, {U(kMax), U(31'536'000)}}));
-  EXPECT_TRUE(make({"", f, {U(2), U(kHuge)}}));
+  const char* f = "YangZhangVolatility";
+  expect_refused({{f, {U(0), U(252)}}, Error::period_zero()});
+  expect_refused({{f, {U(1), U(0)}}, Error::period_zero()});
+  expect_refused({{f, {U(1), U(252)}}, Error::invalid_period("Yang-Zhang period must be >= 2")});
+  expect_refused({{f, {U(kMax + 1), U(252)}}, Error::max_period()});
+  EXPECT_TRUE(make({f, {U(kMax), U(31'536'000)}}));
+  EXPECT_TRUE(make({f, {U(2), U(kHuge)}}));
 }
 
 TEST(YangZhangVolatility, WorkedExample) {
