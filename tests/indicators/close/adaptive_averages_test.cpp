@@ -56,8 +56,12 @@ TEST(AdaptiveAverages, ChecksInOrder) {
       {{"GeometricMa", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
+  // kHuge - 1 has no double of its own: read as a parameter it would arrive
+  // as kHuge, which is refused.
+  auto kama = construct({"Kama", {U(kHuge - 1), U(2), U(30)}});
+  ASSERT_TRUE(kama);
+  EXPECT_EQ((*kama)->warm_up(), kHuge);
   const std::vector<WarmUpCase> warm = {
-      {{"Kama", {U(kHuge - 1), U(2), U(30)}}, kHuge},
       {{"Vidya", {U(kHuge), U(kMax)}}, kMax + 1},
       {{"Jma", {U(kMax), F(1e300), W(4)}}, 1},
       {{"HoltWinters", {F(1.0), F(1.0)}}, 2},

@@ -125,7 +125,7 @@ struct WarmUpCase {
 
 inline void expect_warm_up(const WarmUpCase& c) {
   auto a = make(c.built);
-  ASSERT_TRUE(a) << c.built.name;
+  ASSERT_TRUE(a) << c.built.name << ": " << a.error().display();
   EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
 }
 
@@ -138,7 +138,7 @@ struct Example {
 
 inline void expect_values(const Example& c) {
   auto a = make(c.built);
-  ASSERT_TRUE(a) << c.built.name;
+  ASSERT_TRUE(a) << c.built.name << ": " << a.error().display();
   const Values got = feed(**a, c.closes);
   ASSERT_EQ(got.size(), c.want.size()) << c.built.name;
   for (std::size_t i = 0; i < got.size(); ++i)

@@ -16,7 +16,6 @@ using core::IndicatorError;
 
 struct Type {
   const char* name;
-  Builder build;
   std::uint64_t min_period;
   const char* short_text;  // null: period 0 is PeriodZero
 };
@@ -32,7 +31,7 @@ const std::vector<Type> kWindowed = {
     {"KRatio", 3, "k-ratio needs period >= 3"},
 };
 
-Built at(const Type& t, std::uint64_t n) { return {t.name, t.build, {U(n)}}; }
+Built at(const Type& t, std::uint64_t n) { return {t.name, {U(n)}}; }
 Built recovery() { return {"RecoveryFactor", {}}; }
 
 TEST(DrawdownRatios, WarmUps) {

@@ -63,7 +63,7 @@ TEST(Regression, ConstructorChecksInOrder) {
   for (const auto& b : all_at(kMax + 1)) testing::expect_refused({b, Error::max_period()});
   for (const auto& b : all_at(kHuge)) testing::expect_refused({b, Error::max_period()});
   for (const auto& b : all_at(kMax)) EXPECT_TRUE(testing::make(b)) << b.name;
-  EXPECT_EQ(testing::make(r_squared(1)).error().display(), "invalid period: R² needs period >= 2");
+  EXPECT_EQ(testing::construct(r_squared(1)).error().display(), "invalid period: R² needs period >= 2");
 }
 
 TEST(Regression, WarmUpIsThePeriod) {

@@ -72,7 +72,7 @@ TEST(MomentStatistics, ConstructorChecksInOrder) {
                         autocorrelation(2, 1)}) {
     EXPECT_TRUE(testing::make(b)) << b.name;
   }
-  EXPECT_EQ(testing::make(skewness(2)).error().display(), "invalid period: skewness needs period >= 3");
+  EXPECT_EQ(testing::construct(skewness(2)).error().display(), "invalid period: skewness needs period >= 3");
 }
 
 TEST(MomentStatistics, WarmUpIsThePeriod) {

@@ -72,9 +72,12 @@ TEST(OrderStatistics, ConstructorChecksInOrder) {
   for (const auto& r : cases) expect_refused(r);
   // The limits themselves pass; the entropies' periods have no bound and
   // cost nothing until closes arrive.
-  for (const Built& b : {mad(kMax), quantile(kMax, -0.0), quantile(3, 1.0), scaler(kMax), sampen(kHuge, kHuge - 2, 1e-300),
-                         shannon(kHuge, kMax), hurst(kHuge, kMax), hurst(4, 2)})
+  for (const Built& b : {mad(kMax), quantile(kMax, -0.0), quantile(3, 1.0), scaler(kMax), shannon(kHuge, kMax),
+                         hurst(kHuge, kMax), hurst(4, 2)})
     EXPECT_TRUE(make(b)) << b.name;
+  // A dimension of kHuge - 2 has no double of its own: read as a parameter
+  // it would arrive as kHuge.
+  EXPECT_TRUE(construct(sampen(kHuge, kHuge - 2, 1e-300)));
 }
 
 TEST(OrderStatistics, FlatWindowsAndPeriodOne) {

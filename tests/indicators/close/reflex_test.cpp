@@ -16,9 +16,9 @@ using core::IndicatorError;
 TEST(Reflex, WindowWarmUpAndChecks) {
   expect_warm_up({{"Reflex", {U(20)}}, 21});
   expect_warm_up({{"Trendflex", {U(kMax)}}, kMax + 1});
-  for (auto bf : {&build<Reflex>, &build<Trendflex>}) {
-    expect_refused({{"flex", bf, {U(0)}}, IndicatorError::period_zero()});
-    expect_refused({{"flex", bf, {U(kMax + 1)}}, IndicatorError::max_period()});
+  for (const char* name : {"Reflex", "Trendflex"}) {
+    expect_refused({{name, {U(0)}}, IndicatorError::period_zero()});
+    expect_refused({{name, {U(kMax + 1)}}, IndicatorError::max_period()});
   }
 }
 

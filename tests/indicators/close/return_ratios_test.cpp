@@ -57,9 +57,10 @@ TEST(ReturnRatios, ConstructorChecksInOrder) {
     expect_refused({b(kHuge), max});
     EXPECT_TRUE(make(b(kMax)));
   }
-  // Stored without a check; -0.0 is a non-negative deviation.
-  for (const Built& b : {sharpe(kMax, kNan), sortino(2, kInf), omega(2, kNan), m2(2, 0.0, -0.0)})
-    EXPECT_TRUE(make(b)) << b.name;
+  // Stored without a check (the parameter readers refuse a non-finite
+  // number before the type sees it); -0.0 is a non-negative deviation.
+  for (const Built& b : {sharpe(kMax, kNan), sortino(2, kInf), omega(2, kNan)}) EXPECT_TRUE(construct(b)) << b.name;
+  EXPECT_TRUE(make(m2(2, 0.0, -0.0)));
 }
 
 TEST(ReturnRatios, MomentRatioExamples) {

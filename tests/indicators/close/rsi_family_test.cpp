@@ -103,38 +103,21 @@ using testing::kNan;
 using testing::Opt;
 using testing::Values;
 
-Values run(StochRsi s, const std::vector<double>& xs) {
-  Values out;
-  for (double x : xs) out.push_back(s.update(x));
-  return out;
-}
-
 TEST(StochRsi, PositionOfTheRsiInItsRange) {
   // RSI(2) over 1, 2, 3, 2, 4 is 100, 50, then 1.25 * 100 / 1.5.
   const double r5 = (1.25 * 100.0) / (0.25 + 1.25);
-  struct Case {
-    std::uint64_t p0, p1;
-    std::vector<double> closes;
-    Values want;
-  };
-  const std::vector<Case> cases = {
+  const auto stoch_rsi = [](std::uint64_t p0, std::uint64_t p1) -> Built { return {"StochRsi", {U(p0), U(p1)}}; };
+  const std::vector<Example> cases = {
       // A one-value window has no range.
-      {2, 1, {1, 2, 3, 2, 4}, {{}, {}, 50.0, 50.0, 50.0}},
+      {stoch_rsi(2, 1), {1, 2, 3, 2, 4}, {{}, {}, 50.0, 50.0, 50.0}},
       // Equal RSI values have no range either.
-      {2, 3, {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 50.0, 50.0}},
-      {2, 3, {1, 2, 3, 2, 4}, {{}, {}, {}, {}, ((r5 - 50.0) * 100.0) / 50.0}},
-      {2, 2, {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 100.0}},
+      {stoch_rsi(2, 3), {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 50.0, 50.0}},
+      {stoch_rsi(2, 3), {1, 2, 3, 2, 4}, {{}, {}, {}, {}, ((r5 - 50.0) * 100.0) / 50.0}},
+      {stoch_rsi(2, 2), {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 100.0}},
       // A NaN close is no bar at all.
-      {2, 2, {1, kNan, 2, 3, kNan, 2, 4}, {{}, {}, {}, {}, {}, 0.0, 100.0}},
+      {stoch_rsi(2, 2), {1, kNan, 2, 3, kNan, 2, 4}, {{}, {}, {}, {}, {}, 0.0, 100.0}},
   };
-  for (const auto& c : cases) {
-    auto s = StochRsi::create(c.p0, c.p1);
-    ASSERT_TRUE(s);
-    const Values got = run(*s, c.closes);
-    ASSERT_EQ(got.size(), c.want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_TRUE(testing::same(got[i], c.want[i])) << c.p0 << "," << c.p1 << " close " << i + 1;
-  }
+  for (const auto& c : cases) expect_values(c);
 }
 
 TEST(StochRsi, UnboundedWindowGrowsOnlyWithValues) {
@@ -150,23 +133,16 @@ TEST(DerivativeOscillator, SmoothedRsiLessItsAverage) {
   // RSI(2) over 1, 2, 3, 2, 4: 100, 50, r5; averages of period 1 pass their
   // input through, so the value is the RSI less the mean of the last two.
   const double r5 = (1.25 * 100.0) / (0.25 + 1.25);
-  struct Case {
-    std::uint64_t p0, p1, p2, p3;
-    std::vector<double> closes;
-    Values want;
+  const auto dosc = [](std::uint64_t p0, std::uint64_t p1, std::uint64_t p2, std::uint64_t p3) -> Built {
+    return {"DerivativeOscillator", {U(p0), U(p1), U(p2), U(p3)}};
   };
-  const std::vector<Case> cases = {
-      {2, 1, 1, 2, {1, 2, 3, 2, 4}, {{}, {}, {}, 50.0 - 150.0 / 2.0, r5 - (r5 + 50.0) / 2.0}},
-      {1, 1, 1, 1, {5, 6, 4, 4}, {{}, 0.0, 0.0, 0.0}},
+  const std::vector<Example> cases = {
+      {dosc(2, 1, 1, 2), {1, 2, 3, 2, 4}, {{}, {}, {}, 50.0 - 150.0 / 2.0, r5 - (r5 + 50.0) / 2.0}},
+      {dosc(1, 1, 1, 1), {5, 6, 4, 4}, {{}, 0.0, 0.0, 0.0}},
       // Two-bar averages: the first seeds at the mean of 100 and 50.
-      {2, 2, 1, 1, {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {dosc(2, 2, 1, 1), {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 0.0}},
   };
-  for (const auto& c : cases) {
-    auto d = DerivativeOscillator::create(c.p0, c.p1, c.p2, c.p3);
-    ASSERT_TRUE(d);
-    for (std::size_t i = 0; i < c.closes.size(); ++i)
-      EXPECT_TRUE(testing::same(d->update(c.closes[i]), c.want[i])) << "close " << i + 1;
-  }
+  for (const auto& c : cases) expect_values(c);
 }
 
 }  // namespace

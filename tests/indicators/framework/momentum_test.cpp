@@ -19,13 +19,7 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-struct Type {
-  const char* name;
-  Builder build;
-};
-const std::vector<Type> kLookBack = {{"Mom", &build<Mom>},       {"Roc", &build<Roc>},
-                                     {"Rocp", &build<Rocp>},     {"Rocr", &build<Rocr>},
-                                     {"Rocr100", &build<Rocr100>}, {"LogReturn", &build<LogReturn>}};
+const std::vector<const char*> kLookBack = {"Mom", "Roc", "Rocp", "Rocr", "Rocr100", "LogReturn"};
 
 TEST(Momentum, DeclaredWarmUps) {
   std::vector<WarmUpCase> cases = {
@@ -39,7 +33,7 @@ TEST(Momentum, DeclaredWarmUps) {
       {{"VerticalHorizontalFilter", {U(28)}}, 29},
       {{"PolarizedFractalEfficiency", {U(10), U(5)}}, 15},
   };
-  for (const auto& t : kLookBack) cases.push_back({{t.name, t.build, {U(kMax)}}, kMax + 1});
+  for (const char* name : kLookBack) cases.push_back({{name, {U(kMax)}}, kMax + 1});
   for (const auto& c : cases) expect_warm_up(c);
 }
 
@@ -61,9 +55,9 @@ TEST(Momentum, ConstructorChecksInOrder) {
       {{"PolarizedFractalEfficiency", {U(3), U(0)}}, zero},
       {{"PolarizedFractalEfficiency", {U(3), U(kMax + 1)}}, max},
   };
-  for (const auto& t : kLookBack) {
-    cases.push_back({{t.name, t.build, {U(0)}}, zero});
-    cases.push_back({{t.name, t.build, {U(kMax + 1)}}, max});
+  for (const char* name : kLookBack) {
+    cases.push_back({{name, {U(0)}}, zero});
+    cases.push_back({{name, {U(kMax + 1)}}, max});
   }
   for (const auto& r : cases) expect_refused(r);
 
