@@ -12,7 +12,7 @@ namespace {
 
 using namespace testing;
 
-const Built kAdOsc{"AdOscillator", &build<AdOscillator>, {}};
+const Built kAdOsc{"AdOscillator", {}};
 
 TEST(AdOscillator, FirstValueOnTheFourteenthCandleAndBadCandlesLeaveNoTrace) {
   expect_warm_up({kAdOsc, 14});

@@ -15,8 +15,8 @@ using namespace testing;
 core::Candle at(double x) { return {0, x, x, x, x, 1.0}; }
 
 TEST(AdaptiveCci, ChecksAndWarmUp) {
-  expect_period_type("AdaptiveCci", &build<AdaptiveCci>, 14);
-  expect_refused({{"AdaptiveCci", &build<AdaptiveCci>, {U(1)}},
+  expect_period_type("AdaptiveCci", 14);
+  expect_refused({{"AdaptiveCci", {U(1)}},
                   core::IndicatorError::invalid_period("adaptive CCI needs period >= 2")});
 }
 
@@ -49,7 +49,7 @@ TEST(AdaptiveCci, PlainMeanFirstThenEfficiencyDrivenSmoothing) {
   const double m3 = 0.004162330905306971 * (6.0 - m2) + m2;
   const double m4 = sc(1.0) * (5.0 - m3) + m3;
   const Candles cs = {at(1), at(3), at(6), at(6), at(5)};
-  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"AdaptiveCci", {U(2)}}, cs),
             (Values{std::nullopt, index2(1, 3, m1), index2(3, 6, m2), 0.0, index2(6, 5, m4)}));
   ASSERT_NE(m3, 6.0);
   EXPECT_EQ(index2(1, 3, m1), 1.0 / 0.015);
@@ -57,17 +57,17 @@ TEST(AdaptiveCci, PlainMeanFirstThenEfficiencyDrivenSmoothing) {
   const double n1 = (((0.0 + 1.0) + 3.0) + 6.0) / 3.0;
   const double n2 = sc(1.0 / 5.0) * (4.0 - n1) + n1;
   const double n3 = sc(0.0) * (6.0 - n2) + n2;
-  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(1), at(3), at(6), at(4), at(6)}),
+  EXPECT_EQ(candle_values({"AdaptiveCci", {U(3)}}, {at(1), at(3), at(6), at(4), at(6)}),
             (Values{std::nullopt, std::nullopt, index3(1, 3, 6, n1), index3(3, 6, 4, n2), index3(6, 4, 6, n3)}));
 }
 
 TEST(AdaptiveCci, FlatWindowGivesZero) {
-  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(3)}}, {at(4), at(4), at(4), at(4)}),
+  EXPECT_EQ(candle_values({"AdaptiveCci", {U(3)}}, {at(4), at(4), at(4), at(4)}),
             (Values{std::nullopt, std::nullopt, 0.0, 0.0}));
   // A window that turns flat, the mean a little off its prices.
   const double t1 = ((0.1 + 0.1) + 0.1) / 3.0;
   const double t2 = ((0.2 + 0.2) + 0.2) / 3.0;
-  EXPECT_EQ(candle_values({"AdaptiveCci", &build<AdaptiveCci>, {U(2)}}, {at(0.1), at(0.2), at(0.2), at(0.2)}),
+  EXPECT_EQ(candle_values({"AdaptiveCci", {U(2)}}, {at(0.1), at(0.2), at(0.2), at(0.2)}),
             (Values{std::nullopt, index2(t1, t2, ((0.0 + t1) + t2) / 2.0), 0.0, 0.0}));
 }
 

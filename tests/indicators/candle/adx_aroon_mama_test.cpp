@@ -17,45 +17,42 @@ using Error = core::IndicatorError;
 const Error kLimits = Error::invalid_period("fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1");
 
 TEST(CoreAdapters, ConstructionChecks) {
-  const Builder adx = &build<AdxIndicator>;
-  const Builder aroon = &build<AroonIndicator>;
-  const Builder mama = &build<MamaIndicator>;
   const std::vector<Refusal> cases = {
-      {{"Adx", adx, {U(0)}}, Error::period_zero()},
-      {{"Adx", adx, {U(kMax + 1)}}, Error::max_period()},
-      {{"Aroon", aroon, {U(0)}}, Error::period_zero()},
-      {{"Aroon", aroon, {U(kHuge)}}, Error::max_period()},
-      {{"Mama slow above fast", mama, {F(0.5), F(0.6)}}, kLimits},
-      {{"Mama fast above 1", mama, {F(1.5), F(0.05)}}, kLimits},
-      {{"Mama slow 0", mama, {F(0.5), F(0.0)}}, kLimits},
-      {{"Mama slow negative", mama, {F(0.5), F(-0.1)}}, kLimits},
-      {{"Mama fast NaN", mama, {F(kNan), F(0.05)}}, kLimits},
-      {{"Mama slow NaN", mama, {F(0.5), F(kNan)}}, kLimits},
-      {{"Mama fast infinite", mama, {F(kInf), F(0.05)}}, kLimits},
+      {{"Adx", {U(0)}}, Error::period_zero()},
+      {{"Adx", {U(kMax + 1)}}, Error::max_period()},
+      {{"Aroon", {U(0)}}, Error::period_zero()},
+      {{"Aroon", {U(kHuge)}}, Error::max_period()},
+      {{"Mama", {F(0.5), F(0.6)}}, kLimits},  // slow above fast
+      {{"Mama", {F(1.5), F(0.05)}}, kLimits},  // fast above 1
+      {{"Mama", {F(0.5), F(0.0)}}, kLimits},  // slow 0
+      {{"Mama", {F(0.5), F(-0.1)}}, kLimits},  // slow negative
+      {{"Mama", {F(kNan), F(0.05)}}, kLimits},  // fast NaN
+      {{"Mama", {F(0.5), F(kNan)}}, kLimits},  // slow NaN
+      {{"Mama", {F(kInf), F(0.05)}}, kLimits},  // fast infinite
   };
   for (const auto& r : cases) expect_refused(r);
   EXPECT_EQ(kLimits.display(), "invalid period: fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1");
   for (auto [fast, slow] : {std::pair{0.5, 0.5}, {1.0, 1.0}, {1.0, 4.9e-324}, {0.5, 0.05}})
-    EXPECT_TRUE(make({"Mama", mama, {F(fast), F(slow)}})) << fast << " " << slow;
-  EXPECT_TRUE(make({"Adx", adx, {U(kMax)}}));
-  EXPECT_TRUE(make({"Aroon", aroon, {U(kMax)}}));
+    EXPECT_TRUE(make({"Mama", {F(fast), F(slow)}})) << fast << " " << slow;
+  EXPECT_TRUE(make({"Adx", {U(kMax)}}));
+  EXPECT_TRUE(make({"Aroon", {U(kMax)}}));
 }
 
 TEST(CoreAdapters, WarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"Adx", &build<AdxIndicator>, {U(1)}}, 2},
-      {{"Adx", &build<AdxIndicator>, {U(14)}}, 28},
-      {{"Adx", &build<AdxIndicator>, {U(kMax)}}, 2 * kMax},
-      {{"Aroon", &build<AroonIndicator>, {U(1)}}, 2},
-      {{"Aroon", &build<AroonIndicator>, {U(5)}}, 6},
-      {{"Mama", &build<MamaIndicator>, {F(0.5), F(0.05)}}, 33},
-      {{"Mama", &build<MamaIndicator>, {F(1.0), F(1.0)}}, 33},
+      {{"Adx", {U(1)}}, 2},
+      {{"Adx", {U(14)}}, 28},
+      {{"Adx", {U(kMax)}}, 2 * kMax},
+      {{"Aroon", {U(1)}}, 2},
+      {{"Aroon", {U(5)}}, 6},
+      {{"Mama", {F(0.5), F(0.05)}}, 33},
+      {{"Mama", {F(1.0), F(1.0)}}, 33},
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
     if (c.warm_up >= 100) continue;
   }
-  const Built mama{"Mama", &build<MamaIndicator>, {F(0.5), F(0.05)}};
+  const Built mama{"Mama", {F(0.5), F(0.05)}};
 }
 
 // Period 2 on ranges of 4: the smoothed true range stays 8, so every step
@@ -68,7 +65,7 @@ TEST(Adx, PublishesPlusMinusAndAdx) {
                       {0, 9, 12, 8, 9, 1},
                       {0, 10, 12, 8, 10, 1},
                       {0, 12, 13, 9, 12, 1}};
-  auto a = make({"Adx", &build<AdxIndicator>, {U(2)}});
+  auto a = make({"Adx", {U(2)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, cs);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(steps[i].value) << i;
@@ -79,7 +76,7 @@ TEST(Adx, PublishesPlusMinusAndAdx) {
 }
 
 TEST(Adx, IdenticalCandlesGiveZeros) {
-  auto a = make({"Adx", &build<AdxIndicator>, {U(14)}});
+  auto a = make({"Adx", {U(14)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, Candles(30, core::Candle{0, 10.0, 12.0, 9.0, 11.0, 5.0}));
   EXPECT_FALSE(steps[26].value);
@@ -91,7 +88,7 @@ TEST(Aroon, UpAndDownInStepsOfTwenty) {
   Candles cs;
   for (auto [h, l] : {std::pair{5.0, 3.0}, {6.0, 4.0}, {9.0, 5.0}, {7.0, 4.0}, {6.0, 3.0}, {5.0, 1.0}, {4.0, 2.0}})
     cs.push_back({0, l, h, l, l, 1.0});
-  auto a = make({"Aroon", &build<AroonIndicator>, {U(5)}});
+  auto a = make({"Aroon", {U(5)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, cs);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(steps[i].value);
@@ -109,7 +106,7 @@ TEST(Mama, PublishesMamaAndFama) {
   const double alpha = 0.25;
   const double smooth9 = (((xs[6] + xs[6]) + ((xs[7] * 3.0) + (xs[8] * 4.0))) + xs[5]) / 10.0;
   double mama = smooth9, fama = smooth9;
-  auto a = make({"Mama", &build<MamaIndicator>, {F(alpha), F(alpha)}});
+  auto a = make({"Mama", {F(alpha), F(alpha)}});
   ASSERT_TRUE(a);
   for (std::size_t i = 0; i < xs.size(); ++i) {
     if (i + 1 >= 22) {

@@ -13,15 +13,15 @@ namespace {
 using namespace testing;
 
 TEST(Adxr, ConstructionChecksAndWarmUp) {
-  expect_refused({{"Adxr", &build<Adxr>, {U(0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{"Adxr", &build<Adxr>, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
+  expect_refused({{"Adxr", {U(0)}}, core::IndicatorError::period_zero()});
+  expect_refused({{"Adxr", {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
   auto big = Adxr::create(core::MAX_PERIOD);
   ASSERT_TRUE(big);
   EXPECT_EQ(big->warm_up(), 3 * core::MAX_PERIOD - 1);
   // The window grows with the values; nothing is set aside for 2^24 of them.
   EXPECT_EQ(big->window().allocated(), 0U);
   for (std::uint64_t n : {1U, 2U, 5U, 14U}) {
-    const Built b{"Adxr", &build<Adxr>, {U(n)}};
+    const Built b{"Adxr", {U(n)}};
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), 3 * n - 1);
@@ -40,7 +40,7 @@ TEST(Adxr, WorkedExample) {
                         71.37709265406264};
   Values want(4, std::nullopt);
   for (int i = 1; i < 6; ++i) want.push_back((adx[i] + adx[i - 1]) * 0.5);
-  auto a = make({"Adxr", &build<Adxr>, {U(2)}});
+  auto a = make({"Adxr", {U(2)}});
   ASSERT_TRUE(a);
   const Values got = values_of(run(**a, cs));
   ASSERT_EQ(got.size(), want.size());

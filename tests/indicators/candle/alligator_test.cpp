@@ -13,10 +13,10 @@ namespace {
 using namespace testing;
 
 Built alligator(std::uint64_t j, std::uint64_t t, std::uint64_t l) {
-  return {"Alligator", &build<Alligator>, {U(j), U(t), U(l)}};
+  return {"Alligator", {U(j), U(t), U(l)}};
 }
 Built gator(std::uint64_t j, std::uint64_t t, std::uint64_t l) {
-  return {"GatorOscillator", &build<GatorOscillator>, {U(j), U(t), U(l)}};
+  return {"GatorOscillator", {U(j), U(t), U(l)}};
 }
 
 TEST(Alligator, LinesOfTheMedianPrice) {

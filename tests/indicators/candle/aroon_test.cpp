@@ -42,15 +42,15 @@ std::optional<AroonValue> scan(const Candles& window, std::uint64_t n) {
 }
 
 TEST(AroonOscillator, ConstructionChecksAndWarmUp) {
-  expect_refused({{"AroonOscillator", &build<AroonOscillator>, {U(0)}}, Error::period_zero()});
-  expect_refused({{"AroonOscillator", &build<AroonOscillator>, {U(kMax + 1)}}, Error::max_period()});
-  expect_refused({{"AroonOscillator", &build<AroonOscillator>, {U(kHuge)}}, Error::max_period()});
+  expect_refused({{"AroonOscillator", {U(0)}}, Error::period_zero()});
+  expect_refused({{"AroonOscillator", {U(kMax + 1)}}, Error::max_period()});
+  expect_refused({{"AroonOscillator", {U(kHuge)}}, Error::max_period()});
   auto big = AroonOscillator::create(kMax);
   ASSERT_TRUE(big);
   EXPECT_EQ(big->warm_up(), kMax + 1);
   EXPECT_EQ(big->state().window().allocated(), 0U);
   for (std::uint64_t n : {1U, 2U, 5U, 14U}) {
-    const Built b{"AroonOscillator", &build<AroonOscillator>, {U(n)}};
+    const Built b{"AroonOscillator", {U(n)}};
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), n + 1);
@@ -58,7 +58,6 @@ TEST(AroonOscillator, ConstructionChecksAndWarmUp) {
 }
 
 TEST(AroonOscillator, WorkedCases) {
-  const Builder ao = &build<AroonOscillator>;
   struct Case {
     std::string what;
     std::uint64_t n;
@@ -81,7 +80,7 @@ TEST(AroonOscillator, WorkedCases) {
        {std::nullopt, std::nullopt, 0.0 - 50.0, 0.0}},
   };
   for (const auto& c : table) {
-    auto a = make({"AroonOscillator", ao, {U(c.n)}});
+    auto a = make({"AroonOscillator", {U(c.n)}});
     ASSERT_TRUE(a);
     const Values got = values_of(run(**a, c.candles));
     ASSERT_EQ(got.size(), c.want.size()) << c.what;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "indicators/candle/candle_type_checks.hpp"
@@ -14,16 +15,15 @@ using namespace testing;
 // A candle without time or volume: open, high, low, close.
 core::Candle ohlc(double o, double h, double l, double c) { return {0, o, h, l, c, 1.0}; }
 
-std::vector<Builder> two_param_types() {
-  return {&build<AtrTrailingStop>, &build<SuperTrend>, &build<VoltyStop>, &build<YoyoExit>};
-}
+// The stops whose parameters are (period, multiplier).
+constexpr std::array<const char*, 4> kTwoParamTypes = {"AtrTrailingStop", "SuperTrend", "VoltyStop", "YoyoExit"};
 
 std::vector<Built> every_type(std::uint64_t n) {
-  return {{"AtrTrailingStop", &build<AtrTrailingStop>, {U(n), F(2.0)}},
-          {"SuperTrend", &build<SuperTrend>, {U(n), F(3.0)}},
-          {"AtrRatchet", &build<AtrRatchet>, {U(n), F(2.0), F(0.25)}},
-          {"VoltyStop", &build<VoltyStop>, {U(n), F(1.5)}},
-          {"YoyoExit", &build<YoyoExit>, {U(n), F(1.5)}}};
+  return {{"AtrTrailingStop", {U(n), F(2.0)}},
+          {"SuperTrend", {U(n), F(3.0)}},
+          {"AtrRatchet", {U(n), F(2.0), F(0.25)}},
+          {"VoltyStop", {U(n), F(1.5)}},
+          {"YoyoExit", {U(n), F(1.5)}}};
 }
 
 std::vector<Step> steps_for(const Built& b, const Candles& cs) {
@@ -52,21 +52,20 @@ using Sided = std::vector<std::pair<double, double>>;
 
 TEST(AtrTrailingStops, ConstructionChecksMultiplierBeforePeriod) {
   const auto mult = core::IndicatorError::multiplier_not_positive();
-  for (Builder f : two_param_types()) {
+  for (const char* name : kTwoParamTypes) {
     for (double m : {0.0, -0.0, -1.0}) {
-      expect_refused({{"", f, {U(14), F(m)}}, mult});
-      expect_refused({{"", f, {U(kMax + 1), F(m)}}, mult});
+      expect_refused({{name, {U(14), F(m)}}, mult});
+      expect_refused({{name, {U(kMax + 1), F(m)}}, mult});
     }
-    expect_refused({{"", f, {U(0), F(1.0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1), F(1.0)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax), F(5e-324)}}));
+    expect_refused({{name, {U(0), F(1.0)}}, core::IndicatorError::period_zero()});
+    expect_refused({{name, {U(kMax + 1), F(1.0)}}, core::IndicatorError::max_period()});
+    EXPECT_TRUE(make({name, {U(kMax), F(5e-324)}})) << name;
   }
-  const Builder r = &build<AtrRatchet>;
-  expect_refused({{"AtrRatchet", r, {U(14), F(0.0), F(1.0)}}, mult});
-  expect_refused({{"AtrRatchet", r, {U(kMax + 1), F(1.0), F(-2.0)}}, mult});
-  expect_refused({{"AtrRatchet", r, {U(0), F(1.0), F(1.0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{"AtrRatchet", r, {U(kMax + 1), F(1.0), F(1.0)}}, core::IndicatorError::max_period()});
-  EXPECT_TRUE(make({"AtrRatchet", r, {U(kMax), F(5e-324), F(5e-324)}}));
+  expect_refused({{"AtrRatchet", {U(14), F(0.0), F(1.0)}}, mult});
+  expect_refused({{"AtrRatchet", {U(kMax + 1), F(1.0), F(-2.0)}}, mult});
+  expect_refused({{"AtrRatchet", {U(0), F(1.0), F(1.0)}}, core::IndicatorError::period_zero()});
+  expect_refused({{"AtrRatchet", {U(kMax + 1), F(1.0), F(1.0)}}, core::IndicatorError::max_period()});
+  EXPECT_TRUE(make({"AtrRatchet", {U(kMax), F(5e-324), F(5e-324)}}));
 }
 
 TEST(AtrTrailingStops, WarmUpIsThePeriod) {
@@ -82,7 +81,7 @@ TEST(AtrTrailingStops, SeededAtrIsTheMeanOfTheFirstTrueRanges) {
   const Candles cs = {ohlc(10, 11, 9, 10), ohlc(12, 13, 11, 12), ohlc(9, 10, 8, 8), ohlc(8, 8.5, 7.5, 8)};
   const double seed = ((2.0 + 3.0) + 4.0) / 3.0;
   const double next = std::fma(seed, 2.0, 1.0) * (1.0 / 3.0);
-  EXPECT_EQ(values_of(steps_for({"AtrTrailingStop", &build<AtrTrailingStop>, {U(3), F(1.0)}}, cs)),
+  EXPECT_EQ(values_of(steps_for({"AtrTrailingStop", {U(3), F(1.0)}}, cs)),
             (Values{std::nullopt, std::nullopt, 8.0 - seed, std::max(8.0 - next, 8.0 - seed)}));
 }
 
@@ -95,7 +94,7 @@ TEST(AtrTrailingStops, AtrTrailingStopRatchetsAndCrosses) {
       ohlc(11, 11, 9, 9),    // tr 2: short, ratchets to min(11, 12)
       ohlc(13, 14, 12, 14),  // tr 5: crosses up, 14 - 5
   };
-  EXPECT_EQ(values_of(steps_for({"AtrTrailingStop", &build<AtrTrailingStop>, {U(1), F(1.0)}}, cs)),
+  EXPECT_EQ(values_of(steps_for({"AtrTrailingStop", {U(1), F(1.0)}}, cs)),
             (Values{8.0, 10.0, 12.0, 11.0, 9.0}));
 }
 
@@ -107,7 +106,7 @@ TEST(AtrTrailingStops, SuperTrendBandsAndDirection) {
       ohlc(10, 12, 10, 12),  // a close on the upper band keeps -1
       ohlc(13, 14, 12, 13),  // above the upper band: +1, lower 11
   };
-  EXPECT_EQ(sided(steps_for({"SuperTrend", &build<SuperTrend>, {U(1), F(1.0)}}, cs)),
+  EXPECT_EQ(sided(steps_for({"SuperTrend", {U(1), F(1.0)}}, cs)),
             (Sided{{8.0, 1.0}, {9.0, 1.0}, {12.0, -1.0}, {12.0, -1.0}, {11.0, 1.0}}));
 }
 
@@ -117,7 +116,7 @@ TEST(AtrTrailingStops, AtrRatchetStepsUntilCrossedThenFlipsOnce) {
   // The long stop rises by 1 a bar; a close on it does not flip; above the
   // close it flips to 10 + 4 with direction -1 and moves no further that
   // bar; the short stop then falls by 1 until the close is above it.
-  EXPECT_EQ(sided(steps_for({"AtrRatchet", &build<AtrRatchet>, {U(1), F(2.0), F(0.5)}}, flat)),
+  EXPECT_EQ(sided(steps_for({"AtrRatchet", {U(1), F(2.0), F(0.5)}}, flat)),
             (Sided{{6.0, 1.0},
                    {7.0, 1.0},
                    {8.0, 1.0},
@@ -142,7 +141,7 @@ TEST(AtrTrailingStops, VoltyStopFollowsTheExtremeClose) {
       ohlc(7, 8, 7, 8),     // band 4: a close on extreme + band does not flip
       ohlc(9, 10, 9, 10),   // band 2: flips long, 10 - 2
   };
-  EXPECT_EQ(values_of(steps_for({"VoltyStop", &build<VoltyStop>, {U(1), F(1.0)}}, cs)),
+  EXPECT_EQ(values_of(steps_for({"VoltyStop", {U(1), F(1.0)}}, cs)),
             (Values{8.0, 9.0, 8.0, 9.0, 6.0, 8.0, 8.0}));
 }
 
@@ -154,7 +153,7 @@ TEST(AtrTrailingStops, YoyoExitFreezesWhereHitUntilClearedByABand) {
       ohlc(10, 11, 9, 11),    // band 3: 11 is not above 9 + 3, frozen
       ohlc(13, 14, 12, 13),   // band 3: 13 > 12, re-armed at 13 - 3
   };
-  EXPECT_EQ(values_of(steps_for({"YoyoExit", &build<YoyoExit>, {U(1), F(1.0)}}, cs)),
+  EXPECT_EQ(values_of(steps_for({"YoyoExit", {U(1), F(1.0)}}, cs)),
             (Values{8.0, 9.0, 9.0, 9.0, 10.0}));
 }
 

@@ -19,16 +19,15 @@ constexpr std::int64_t kDay = 24 * kHour;
 core::Candle at(std::int64_t t, double h, double l) { return {t, l, h, l, l, 1.0}; }
 
 Values values(std::uint64_t n, std::int32_t offset, const Candles& cs) {
-  auto a = make({"AverageDailyRange", &build<AverageDailyRange>, {U(n), Param::of_i32(offset)}});
+  auto a = make({"AverageDailyRange", {U(n), Param::of_i32(offset)}});
   EXPECT_TRUE(a);
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
 TEST(AverageDailyRange, ConstructionAndWarmUp) {
-  const auto build_adr = &build<AverageDailyRange>;
-  expect_refused({{"AverageDailyRange", build_adr, {U(0), Param::of_i32(0)}}, Error::period_zero()});
-  expect_refused({{"AverageDailyRange", build_adr, {U(kMax + 1), Param::of_i32(0)}}, Error::max_period()});
-  auto a = make({"AverageDailyRange", build_adr, {U(kMax), Param::of_i32(-2147483647 - 1)}});
+  expect_refused({{"AverageDailyRange", {U(0), Param::of_i32(0)}}, Error::period_zero()});
+  expect_refused({{"AverageDailyRange", {U(kMax + 1), Param::of_i32(0)}}, Error::max_period()});
+  auto a = make({"AverageDailyRange", {U(kMax), Param::of_i32(-2147483647 - 1)}});
   ASSERT_TRUE(a);
   EXPECT_EQ((*a)->warm_up(), kMax);
 }

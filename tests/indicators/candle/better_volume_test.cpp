@@ -11,10 +11,10 @@ namespace {
 
 using namespace testing;
 
-Built better(std::uint64_t n) { return {"BetterVolume", &build<BetterVolume>, {U(n)}}; }
+Built better(std::uint64_t n) { return {"BetterVolume", {U(n)}}; }
 
 TEST(BetterVolume, ChecksWarmUpAndBadCandles) {
-  expect_period_type("BetterVolume", &build<BetterVolume>, 14);
+  expect_period_type("BetterVolume", 14);
 }
 
 TEST(BetterVolume, ClassesAgainstTheEarlierBars) {

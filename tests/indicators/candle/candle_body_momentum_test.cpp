@@ -13,14 +13,14 @@ namespace {
 using namespace testing;
 
 TEST(CandleBodyMomentum, ChecksAndWarmUps) {
-  expect_period_type("Qstick", &build<Qstick>, 14);
-  expect_period_type("HeikinAshiOscillator", &build<HeikinAshiOscillator>, 14);
+  expect_period_type("Qstick", 14);
+  expect_period_type("HeikinAshiOscillator", 14);
 }
 
 TEST(CandleBodyMomentum, QstickAveragesTheBody) {
   const Candles cs = {{0, 10, 12, 9, 11, 1}, {0, 11, 12, 8, 9.5, 1}, {0, 9, 10, 8, 9.25, 1}};
-  EXPECT_EQ(candle_values({"Qstick", &build<Qstick>, {U(1)}}, cs), (Values{1.0, -1.5, 0.25}));
-  EXPECT_EQ(candle_values({"Qstick", &build<Qstick>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"Qstick", {U(1)}}, cs), (Values{1.0, -1.5, 0.25}));
+  EXPECT_EQ(candle_values({"Qstick", {U(2)}}, cs),
             (Values{std::nullopt, (-1.5 + 1.0) / 2.0, (0.25 + ((-1.5 + 1.0) - 1.0)) / 2.0}));
 }
 
@@ -32,7 +32,7 @@ TEST(CandleBodyMomentum, HeikinAshiOscillatorSmoothsTheHeikinAshiBody) {
   };
   const double alpha = 2.0 / (2.0 + 1.0);
   const double first = ((-0.0 + 0.0) + 1.5) / 2.0;
-  EXPECT_EQ(candle_values({"HeikinAshiOscillator", &build<HeikinAshiOscillator>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"HeikinAshiOscillator", {U(2)}}, cs),
             (Values{std::nullopt, first, std::fma(alpha, 1.0, (1.0 - alpha) * first)}));
 }
 

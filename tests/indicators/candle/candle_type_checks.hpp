@@ -29,11 +29,11 @@ inline void expect_candle_values(const Built& b, const Candles& cs, const Values
 
 // Period 0 and above MAX_PERIOD refused in that order, MAX_PERIOD built,
 // and the warm-up at period 14.
-inline void expect_period_type(const std::string& name, Builder f, std::uint64_t warm_up_at_14) {
-  expect_refused({{name, f, {U(0)}}, core::IndicatorError::period_zero()});
-  expect_refused({{name, f, {U(kMax + 1)}}, core::IndicatorError::max_period()});
-  EXPECT_TRUE(make({name, f, {U(kMax)}})) << name;
-  expect_warm_up({{name, f, {U(14)}}, warm_up_at_14});
+inline void expect_period_type(const std::string& name, std::uint64_t warm_up_at_14) {
+  expect_refused({{name, {U(0)}}, core::IndicatorError::period_zero()});
+  expect_refused({{name, {U(kMax + 1)}}, core::IndicatorError::max_period()});
+  EXPECT_TRUE(make({name, {U(kMax)}})) << name;
+  expect_warm_up({{name, {U(14)}}, warm_up_at_14});
 }
 
 }  // namespace velmor::indicators::testing

@@ -9,8 +9,8 @@ namespace {
 
 using namespace testing;
 
-Built body(std::uint64_t n) { return {"CandleVolume", &build<CandleVolume>, {U(n)}}; }
-Built height(std::uint64_t n) { return {"Equivolume", &build<Equivolume>, {U(n)}}; }
+Built body(std::uint64_t n) { return {"CandleVolume", {U(n)}}; }
+Built height(std::uint64_t n) { return {"Equivolume", {U(n)}}; }
 
 TEST(CandleVolume, ExtentAndRelativeWidth) {
   const Candles candles = {{0, 10, 12, 9, 11, 100}, {0, 11, 13, 10, 10.5, 300}, {0, 10, 10, 10, 10, 0}};

@@ -23,10 +23,10 @@ Values values(const Built& b, const Candles& cs) {
 
 TEST(TrueRangeMeasures, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(2)}}, 2},
-           {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(14)}}, 14},
-           {{"VolatilityRatio", &build<VolatilityRatio>, {U(1)}}, 3},
-           {{"VolatilityRatio", &build<VolatilityRatio>, {U(14)}}, 16},
+           {{"ChoppinessIndex", {U(2)}}, 2},
+           {{"ChoppinessIndex", {U(14)}}, 14},
+           {{"VolatilityRatio", {U(1)}}, 3},
+           {{"VolatilityRatio", {U(14)}}, 16},
        }) {
     expect_warm_up(c);
   }
@@ -35,25 +35,25 @@ TEST(TrueRangeMeasures, WarmUps) {
 TEST(TrueRangeMeasures, ConstructionChecks) {
   const auto short_period = Error::invalid_period("choppiness index needs period >= 2");
   for (const auto& r : std::vector<Refusal>{
-           {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(0)}}, short_period},
-           {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(1)}}, short_period},
-           {{"ChoppinessIndex", &build<ChoppinessIndex>, {U(kMax + 1)}}, Error::max_period()},
-           {{"VolatilityRatio", &build<VolatilityRatio>, {U(0)}}, Error::period_zero()},
-           {{"VolatilityRatio", &build<VolatilityRatio>, {U(kMax + 1)}}, Error::max_period()},
+           {{"ChoppinessIndex", {U(0)}}, short_period},
+           {{"ChoppinessIndex", {U(1)}}, short_period},
+           {{"ChoppinessIndex", {U(kMax + 1)}}, Error::max_period()},
+           {{"VolatilityRatio", {U(0)}}, Error::period_zero()},
+           {{"VolatilityRatio", {U(kMax + 1)}}, Error::max_period()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"", &build<ChoppinessIndex>, {U(kMax)}}));
-  EXPECT_TRUE(make({"", &build<VolatilityRatio>, {U(kMax)}}));
+  EXPECT_TRUE(make({"ChoppinessIndex", {U(kMax)}}));
+  EXPECT_TRUE(make({"VolatilityRatio", {U(kMax)}}));
 }
 
 TEST(TrueRangeMeasures, ChoppinessIndexWorkedExample) {
   // True ranges 3 (high - low), 3, 4 (the gap to the previous close).
   const Candles cs = {bar(10, 12, 9, 11), bar(11, 13, 10, 12), bar(12, 12, 8, 9)};
   const double l2 = std::log10(2.0);
-  EXPECT_EQ(values({"ChoppinessIndex", &build<ChoppinessIndex>, {U(2)}}, cs),
+  EXPECT_EQ(values({"ChoppinessIndex", {U(2)}}, cs),
             (Values{std::nullopt, (std::log10((3.0 + (3.0 + 0.0)) / (13.0 - 9.0)) * 100.0) / l2,
                     (std::log10((4.0 + (6.0 - 3.0)) / (13.0 - 8.0)) * 100.0) / l2}));
-  EXPECT_EQ(values({"ChoppinessIndex", &build<ChoppinessIndex>, {U(3)}}, Candles(4, bar(5, 5, 5, 5))),
+  EXPECT_EQ(values({"ChoppinessIndex", {U(3)}}, Candles(4, bar(5, 5, 5, 5))),
             (Values{std::nullopt, std::nullopt, 100.0, 100.0}));
 }
 
@@ -64,10 +64,10 @@ TEST(TrueRangeMeasures, VolatilityRatioWorkedExample) {
   const double alpha = 2.0 / 3.0;
   const double avg = (0.0 + 2.0 + 4.0) / 2.0;
   const double avg2 = avg * (1.0 - alpha) + 6.0 * alpha;
-  EXPECT_EQ(values({"VolatilityRatio", &build<VolatilityRatio>, {U(2)}}, cs),
+  EXPECT_EQ(values({"VolatilityRatio", {U(2)}}, cs),
             (Values{std::nullopt, std::nullopt, std::nullopt, 6.0 / avg, 1.0 / avg2}));
   // A zero average gives 0.
-  EXPECT_EQ(values({"VolatilityRatio", &build<VolatilityRatio>, {U(1)}}, Candles(4, bar(5, 5, 5, 5))),
+  EXPECT_EQ(values({"VolatilityRatio", {U(1)}}, Candles(4, bar(5, 5, 5, 5))),
             (Values{std::nullopt, std::nullopt, 0.0, 0.0}));
 }
 

@@ -17,19 +17,19 @@ using Error = core::IndicatorError;
 core::Candle bar(double h, double l, double c, double v) { return {0, l, h, l, c, v}; }
 
 Values values(std::uint64_t n, const Candles& cs) {
-  auto a = make({"DemandIndex", &build<DemandIndex>, {U(n)}});
+  auto a = make({"DemandIndex", {U(n)}});
   EXPECT_TRUE(a);
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
 TEST(DemandIndex, WarmUps) {
-  for (const auto& c : std::vector<WarmUpCase>{{{"DemandIndex", &build<DemandIndex>, {U(1)}}, 2},
-                                               {{"DemandIndex", &build<DemandIndex>, {U(19)}}, 20}}) {
+  for (const auto& c : std::vector<WarmUpCase>{{{"DemandIndex", {U(1)}}, 2},
+                                               {{"DemandIndex", {U(19)}}, 20}}) {
     expect_warm_up(c);
   }
-  expect_refused({{"DemandIndex", &build<DemandIndex>, {U(0)}}, Error::period_zero()});
-  expect_refused({{"DemandIndex", &build<DemandIndex>, {U(kMax + 1)}}, Error::max_period()});
-  EXPECT_TRUE(make({"DemandIndex", &build<DemandIndex>, {U(kMax)}}));
+  expect_refused({{"DemandIndex", {U(0)}}, Error::period_zero()});
+  expect_refused({{"DemandIndex", {U(kMax + 1)}}, Error::max_period()});
+  EXPECT_TRUE(make({"DemandIndex", {U(kMax)}}));
 }
 
 TEST(DemandIndex, WorkedExample) {

@@ -1,7 +1,10 @@
 #include "indicators/candle/directional_movement.hpp"
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "indicators/candle/candle_fixture.hpp"
@@ -12,15 +15,12 @@ namespace {
 
 using namespace testing;
 
-const std::vector<std::pair<std::string, Builder>> kBuilders = {
-    {"PlusDm", &build<PlusDm>}, {"MinusDm", &build<MinusDm>}, {"PlusDi", &build<PlusDi>},
-    {"MinusDi", &build<MinusDi>}, {"Dx", &build<Dx>},
-};
+constexpr std::array<const char*, 5> kNames = {"PlusDm", "MinusDm", "PlusDi", "MinusDi", "Dx"};
 
 TEST(DirectionalTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
-  for (const auto& [name, f] : kBuilders) {
+  for (const char* name : kNames) {
     for (std::uint64_t n : {1U, 3U, 14U}) {
-      const Built b{name, f, {U(n)}};
+      const Built b{name, {U(n)}};
       auto a = make(b);
       ASSERT_TRUE(a);
       EXPECT_EQ((*a)->warm_up(), n + 1) << name;
@@ -29,10 +29,10 @@ TEST(DirectionalTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
 }
 
 TEST(DirectionalTypes, ConstructionChecks) {
-  for (const auto& [name, f] : kBuilders) {
-    expect_refused({{name, f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{name, f, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({name, f, {U(core::MAX_PERIOD)}})) << name;
+  for (const char* name : kNames) {
+    expect_refused({{name, {U(0)}}, core::IndicatorError::period_zero()});
+    expect_refused({{name, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
+    EXPECT_TRUE(make({name, {U(core::MAX_PERIOD)}})) << name;
   }
 }
 
@@ -71,21 +71,19 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
   const auto dx = [](double p, double m) { return (std::fabs(p - m) * 100.0) / (p + m); };
   struct Case {
     std::string name;
-    Builder f;
     Values want;
   };
   const std::vector<Case> cases = {
-      {"PlusDm", &build<PlusDm>, {std::nullopt, std::nullopt, 2.0, p3}},
-      {"MinusDm", &build<MinusDm>, {std::nullopt, std::nullopt, 1.5, m3}},
-      {"PlusDi", &build<PlusDi>, {std::nullopt, std::nullopt, (2.0 * 100.0) / 8.0, (p3 * 100.0) / t3}},
-      {"MinusDi", &build<MinusDi>, {std::nullopt, std::nullopt, (1.5 * 100.0) / 8.0, (m3 * 100.0) / t3}},
+      {"PlusDm", {std::nullopt, std::nullopt, 2.0, p3}},
+      {"MinusDm", {std::nullopt, std::nullopt, 1.5, m3}},
+      {"PlusDi", {std::nullopt, std::nullopt, (2.0 * 100.0) / 8.0, (p3 * 100.0) / t3}},
+      {"MinusDi", {std::nullopt, std::nullopt, (1.5 * 100.0) / 8.0, (m3 * 100.0) / t3}},
       {"Dx",
-       &build<Dx>,
        {std::nullopt, std::nullopt, dx((2.0 * 100.0) / 8.0, (1.5 * 100.0) / 8.0),
         dx((p3 * 100.0) / t3, (m3 * 100.0) / t3)}},
   };
   for (const auto& c : cases) {
-    auto a = make({c.name, c.f, {U(2)}});
+    auto a = make({c.name, {U(2)}});
     ASSERT_TRUE(a);
     EXPECT_EQ(values_of(run(**a, cs)), c.want) << c.name;
   }
@@ -93,8 +91,8 @@ TEST(DirectionalTypes, WorkedRunWithPeriodTwo) {
 
 TEST(DirectionalTypes, PeriodOneFollowsTheRawValues) {
   const Candles cs = rough_candles(40);
-  auto dm = make({"PlusDm", &build<PlusDm>, {U(1)}});
-  auto di = make({"PlusDi", &build<PlusDi>, {U(1)}});
+  auto dm = make({"PlusDm", {U(1)}});
+  auto di = make({"PlusDi", {U(1)}});
   ASSERT_TRUE(dm && di);
   const Values vdm = values_of(run(**dm, cs));
   const Values vdi = values_of(run(**di, cs));
@@ -110,8 +108,8 @@ TEST(DirectionalTypes, PeriodOneFollowsTheRawValues) {
 
 TEST(DirectionalTypes, FlatCandlesGiveZeroNotNaN) {
   const Candles flat(8, core::Candle{0, 5, 5, 5, 5, 1});
-  for (const auto& [name, f] : kBuilders) {
-    auto a = make({name, f, {U(3)}});
+  for (const char* name : kNames) {
+    auto a = make({name, {U(3)}});
     ASSERT_TRUE(a);
     const Values v = values_of(run(**a, flat));
     for (std::size_t i = 3; i < v.size(); ++i) EXPECT_EQ(v[i], 0.0) << name << " candle " << i;
@@ -121,10 +119,10 @@ TEST(DirectionalTypes, FlatCandlesGiveZeroNotNaN) {
 using namespace testing;
 
 const std::vector<Built> kTypes = {
-    {"Atr", &build<Atr>, {U(1)}},
-    {"Atr", &build<Atr>, {U(14)}},
-    {"Natr", &build<Natr>, {U(1)}},
-    {"Natr", &build<Natr>, {U(14)}},
+    {"Atr", {U(1)}},
+    {"Atr", {U(14)}},
+    {"Natr", {U(1)}},
+    {"Natr", {U(14)}},
 };
 
 TEST(AtrTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
@@ -137,16 +135,16 @@ TEST(AtrTypes, FirstValueAtWarmUpAndBadCandlesSkipped) {
 }
 
 TEST(AtrTypes, ConstructionChecks) {
-  for (Builder f : {&build<Atr>, &build<Natr>}) {
-    expect_refused({{"", f, {U(0)}}, core::IndicatorError::period_zero()});
-    expect_refused({{"", f, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
-    EXPECT_TRUE(make({"", f, {U(core::MAX_PERIOD)}}));
+  for (const char* name : {"Atr", "Natr"}) {
+    expect_refused({{name, {U(0)}}, core::IndicatorError::period_zero()});
+    expect_refused({{name, {U(core::MAX_PERIOD + 1)}}, core::IndicatorError::max_period()});
+    EXPECT_TRUE(make({name, {U(core::MAX_PERIOD)}})) << name;
   }
 }
 
 TEST(AtrTypes, NatrIsAPercentageOfTheCloseAndZeroOnAZeroClose) {
-  auto atr = make({"Atr", &build<Atr>, {U(2)}});
-  auto natr = make({"Natr", &build<Natr>, {U(2)}});
+  auto atr = make({"Atr", {U(2)}});
+  auto natr = make({"Natr", {U(2)}});
   ASSERT_TRUE(atr && natr);
   const Candles cs = {{0, 10, 12, 9, 11, 1}, {0, 12, 13, 10, 12, 1}, {0, 0, 4, 0, 0, 1}, {0, 3, 5, 2, 3, 1}};
   const Values a = values_of(run(**atr, cs));

@@ -12,11 +12,11 @@ namespace {
 using namespace testing;
 
 TEST(EaseOfMovement, ChecksAndWarmUp) {
-  expect_period_type("EaseOfMovement", &build<EaseOfMovement>, 15);
+  expect_period_type("EaseOfMovement", 15);
 }
 
 TEST(EaseOfMovement, MeanOfScaledMidpointMoves) {
-  const Built b{"EaseOfMovement", &build<EaseOfMovement>, {U(2)}};
+  const Built b{"EaseOfMovement", {U(2)}};
   const Candles cs = {
       {0, 10, 12, 8, 10, 5},        // midpoint 10
       {0, 12, 14, 10, 12, 1e8},     // midpoint 12: ((2 * 4) * 1e8) / 1e8 = 8

@@ -16,24 +16,23 @@ using Error = core::IndicatorError;
 core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 Outputs stop(double v, double d) { return {{"value", v}, {"direction", d}}; }
 
-const Builder kSafe = &build<ElderSafeZone>;
 
 TEST(ElderSafeZone, ConstructionChecksInOrder) {
   for (const auto& r : std::vector<Refusal>{
-           {{"ElderSafeZone", kSafe, {U(0), F(0.0)}}, Error::period_zero()},
-           {{"ElderSafeZone", kSafe, {U(kMax + 1), F(-1.0)}}, Error::max_period()},
-           {{"ElderSafeZone", kSafe, {U(5), F(0.0)}}, Error::multiplier_not_positive()},
-           {{"ElderSafeZone", kSafe, {U(5), F(-2.5)}}, Error::multiplier_not_positive()},
+           {{"ElderSafeZone", {U(0), F(0.0)}}, Error::period_zero()},
+           {{"ElderSafeZone", {U(kMax + 1), F(-1.0)}}, Error::max_period()},
+           {{"ElderSafeZone", {U(5), F(0.0)}}, Error::multiplier_not_positive()},
+           {{"ElderSafeZone", {U(5), F(-2.5)}}, Error::multiplier_not_positive()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"ElderSafeZone", kSafe, {U(kMax), F(2.5)}}));
+  EXPECT_TRUE(make({"ElderSafeZone", {U(kMax), F(2.5)}}));
 }
 
 TEST(ElderSafeZone, FirstValueAtWarmUpAndBadCandlesSkipped) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"ElderSafeZone", kSafe, {U(1), F(2.0)}}, 2},
-           {{"ElderSafeZone", kSafe, {U(5), F(2.5)}}, 6},
-           {{"ElderSafeZone", kSafe, {U(22), F(1.0)}}, 23},
+           {{"ElderSafeZone", {U(1), F(2.0)}}, 2},
+           {{"ElderSafeZone", {U(5), F(2.5)}}, 6},
+           {{"ElderSafeZone", {U(22), F(1.0)}}, 23},
        }) {
     expect_warm_up(c);
   }
@@ -42,7 +41,7 @@ TEST(ElderSafeZone, FirstValueAtWarmUpAndBadCandlesSkipped) {
 TEST(ElderSafeZone, WorkedExample) {
   // n = 2, m = 2. Penetrations (down, up): (1, 1), (0, 1), (0, 0.5),
   // (2, 0), (1, 0), (0, 3); only the positive ones are averaged.
-  auto a = make({"ElderSafeZone", kSafe, {U(2), F(2.0)}});
+  auto a = make({"ElderSafeZone", {U(2), F(2.0)}});
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(10, 8, 9), bar(11, 7, 10), bar(12, 9, 11), bar(12.5, 10, 12), bar(11, 8, 8.5),
                            bar(10, 7, 9), bar(13, 9, 12.5)});
@@ -60,7 +59,7 @@ TEST(ElderSafeZone, WorkedExample) {
 }
 
 TEST(ElderSafeZone, CloseOnTheStopKeepsTheSide) {
-  auto a = make({"ElderSafeZone", kSafe, {U(2), F(2.0)}});
+  auto a = make({"ElderSafeZone", {U(2), F(2.0)}});
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(10, 8, 9), bar(11, 7, 10), bar(12, 9, 11), bar(12.5, 10, 12), bar(11, 10, 10)});
   EXPECT_TRUE(same_outputs(s[4].outputs, stop(10.0, 1.0)));
@@ -74,8 +73,8 @@ TEST(ElderSafeZone, SumsRecoverFromAnOverflowingPenetration) {
   Candles plain = {bar(10, 8, 9), bar(11, 7, 10)};
   huge.insert(huge.end(), tail.begin(), tail.end());
   plain.insert(plain.end(), tail.begin(), tail.end());
-  auto a = make({"ElderSafeZone", kSafe, {U(2), F(2.0)}});
-  auto b = make({"ElderSafeZone", kSafe, {U(2), F(2.0)}});
+  auto a = make({"ElderSafeZone", {U(2), F(2.0)}});
+  auto b = make({"ElderSafeZone", {U(2), F(2.0)}});
   ASSERT_TRUE(a && b);
   const auto x = run(**a, huge);
   const auto y = run(**b, plain);

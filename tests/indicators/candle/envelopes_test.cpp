@@ -33,17 +33,17 @@ void expect_lines(const Step& s, double upper, double middle, double lower) {
 
 TEST(Envelopes, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"Keltner", &build<Keltner>, {U(20), U(10), F(2.0)}}, 20},
-           {{"Keltner", &build<Keltner>, {U(5), U(10), F(2.0)}}, 10},
-           {{"AtrBands", &build<AtrBands>, {U(1), F(2.0)}}, 1},
-           {{"AtrBands", &build<AtrBands>, {U(14), F(2.0)}}, 14},
-           {{"StarcBands", &build<StarcBands>, {U(6), U(15), F(2.0)}}, 15},
-           {{"StarcBands", &build<StarcBands>, {U(15), U(6), F(2.0)}}, 15},
-           {{"AccelerationBands", &build<AccelerationBands>, {U(20), F(4.0)}}, 20},
+           {{"Keltner", {U(20), U(10), F(2.0)}}, 20},
+           {{"Keltner", {U(5), U(10), F(2.0)}}, 10},
+           {{"AtrBands", {U(1), F(2.0)}}, 1},
+           {{"AtrBands", {U(14), F(2.0)}}, 14},
+           {{"StarcBands", {U(6), U(15), F(2.0)}}, 15},
+           {{"StarcBands", {U(15), U(6), F(2.0)}}, 15},
+           {{"AccelerationBands", {U(20), F(4.0)}}, 20},
        }) {
     expect_warm_up(c);
   }
-  const Built ma{"MaEnvelope", &build<MaEnvelope>, {U(10), F(0.025)}};
+  const Built ma{"MaEnvelope", {U(10), F(0.025)}};
   expect_warm_up({ma, 10});
   auto a = make(ma);
   ASSERT_TRUE(a);
@@ -54,19 +54,19 @@ TEST(Envelopes, WarmUps) {
 TEST(Envelopes, ConstructionChecksInOrder) {
   const auto mult = Error::multiplier_not_positive();
   std::vector<Refusal> cases;
-  for (Builder f : {&build<Keltner>, &build<StarcBands>}) {
-    cases.push_back({{"", f, {U(0), U(kHuge), F(0.0)}}, mult});  // the multiplier first
-    cases.push_back({{"", f, {U(5), U(5), F(-2.0)}}, mult});
-    cases.push_back({{"", f, {U(0), U(kHuge), F(2.0)}}, Error::period_zero()});
-    cases.push_back({{"", f, {U(kMax + 1), U(0), F(2.0)}}, Error::max_period()});
-    cases.push_back({{"", f, {U(5), U(0), F(2.0)}}, Error::period_zero()});
-    cases.push_back({{"", f, {U(5), U(kMax + 1), F(2.0)}}, Error::max_period()});
+  for (const char* f : {"Keltner", "StarcBands"}) {
+    cases.push_back({{f, {U(0), U(kHuge), F(0.0)}}, mult});  // the multiplier first
+    cases.push_back({{f, {U(5), U(5), F(-2.0)}}, mult});
+    cases.push_back({{f, {U(0), U(kHuge), F(2.0)}}, Error::period_zero()});
+    cases.push_back({{f, {U(kMax + 1), U(0), F(2.0)}}, Error::max_period()});
+    cases.push_back({{f, {U(5), U(0), F(2.0)}}, Error::period_zero()});
+    cases.push_back({{f, {U(5), U(kMax + 1), F(2.0)}}, Error::max_period()});
   }
-  for (Builder f : {&build<AtrBands>, &build<AccelerationBands>, &build<MaEnvelope>}) {
-    cases.push_back({{"", f, {U(kHuge), F(0.0)}}, mult});
-    cases.push_back({{"", f, {U(0), F(2.0)}}, Error::period_zero()});
-    cases.push_back({{"", f, {U(kMax + 1), F(2.0)}}, Error::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax), F(2.0)}}));
+  for (const char* f : {"AtrBands", "AccelerationBands", "MaEnvelope"}) {
+    cases.push_back({{f, {U(kHuge), F(0.0)}}, mult});
+    cases.push_back({{f, {U(0), F(2.0)}}, Error::period_zero()});
+    cases.push_back({{f, {U(kMax + 1), F(2.0)}}, Error::max_period()});
+    EXPECT_TRUE(make({f, {U(kMax), F(2.0)}})) << f;
   }
   for (const auto& r : cases) expect_refused(r);
   EXPECT_EQ(Keltner::create(5, 5, kInf).error(), mult);
@@ -76,20 +76,20 @@ TEST(Envelopes, AtrBandsAndKeltnerWorkedExamples) {
   // True ranges 2, 3 (gap to 9), 4.
   const Candles cs = {bar(9, 10, 8, 9), bar(11, 12, 10, 11), bar(10, 11, 7, 8)};
   // AtrBands with n = 1: the close +- k times the bar's true range.
-  const auto a = steps({"AtrBands", &build<AtrBands>, {U(1), F(2.0)}}, cs);
+  const auto a = steps({"AtrBands", {U(1), F(2.0)}}, cs);
   expect_lines(a[0], 9.0 + 2.0 * 2.0, 9.0, 9.0 - 2.0 * 2.0);
   const double atr2 = std::fma(2.0, 0.0, 3.0) * 1.0;
   expect_lines(a[1], 11.0 + atr2 * 2.0, 11.0, 11.0 - atr2 * 2.0);
   // Keltner with an average of 2 and an ATR of 3: the first value waits for
   // the ATR.
-  const auto k = steps({"Keltner", &build<Keltner>, {U(2), U(3), F(1.5)}}, cs);
+  const auto k = steps({"Keltner", {U(2), U(3), F(1.5)}}, cs);
   EXPECT_FALSE(k[1].value);
   const double alpha = 2.0 / 3.0;
   const double ema = std::fma(alpha, 8.0, (1.0 - alpha) * ((-0.0 + 9.0 + 11.0) / 2.0));
   const double w = ((-0.0 + 2.0 + 3.0 + 4.0) / 3.0) * 1.5;
   expect_lines(k[2], ema + w, ema, ema - w);
   // StarcBands: the simple average of the closes instead.
-  const auto s = steps({"StarcBands", &build<StarcBands>, {U(2), U(3), F(1.5)}}, cs);
+  const auto s = steps({"StarcBands", {U(2), U(3), F(1.5)}}, cs);
   const double sma = (8.0 + ((11.0 + (9.0 + 0.0)) - 9.0)) / 2.0;
   expect_lines(s[2], sma + w, sma, sma - w);
 }
@@ -97,7 +97,7 @@ TEST(Envelopes, AtrBandsAndKeltnerWorkedExamples) {
 TEST(Envelopes, AccelerationBandsWorkedExamples) {
   // r = (12 - 8) / 20; up = fma(2, r, 1) * 12; down = fma(-2, r, 1) * 8.
   const Candles cs = {bar(10, 12, 8, 11), bar(10, 10, 10, 10), bar(-1, 1, -1, 0)};
-  const auto s = steps({"AccelerationBands", &build<AccelerationBands>, {U(1), F(2.0)}}, cs);
+  const auto s = steps({"AccelerationBands", {U(1), F(2.0)}}, cs);
   const double r = 4.0 / 20.0;
   expect_lines(s[0], std::fma(2.0, r, 1.0) * 12.0, 11.0, std::fma(-2.0, r, 1.0) * 8.0);
   // High = low: r = 0, the plain high, close and low.
@@ -107,13 +107,13 @@ TEST(Envelopes, AccelerationBandsWorkedExamples) {
 }
 
 TEST(Envelopes, MaEnvelopeWorkedExample) {
-  auto a = make({"MaEnvelope", &build<MaEnvelope>, {U(2), F(0.025)}});
+  auto a = make({"MaEnvelope", {U(2), F(0.025)}});
   ASSERT_TRUE(a);
   EXPECT_EQ(feed(**a, {100.0, 102.0}), (Values{std::nullopt, (1.0 + 0.025) * 101.0}));
   EXPECT_TRUE(same_outputs(Outputs((*a)->outputs().begin(), (*a)->outputs().end()),
                            lines(1.025 * 101.0, 101.0, 0.975 * 101.0)));
   // A fraction above 1 puts the lower line below zero.
-  auto wide = make({"MaEnvelope", &build<MaEnvelope>, {U(1), F(1.5)}});
+  auto wide = make({"MaEnvelope", {U(1), F(1.5)}});
   ASSERT_TRUE(wide);
   feed(**wide, {10.0});
   EXPECT_EQ((*wide)->outputs()[2].second, (1.0 - 1.5) * 10.0);

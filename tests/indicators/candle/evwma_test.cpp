@@ -14,10 +14,10 @@ using namespace testing;
 core::Candle bar(double c, double v) { return {0, c, c + 1.0, c - 1.0, c, v}; }
 
 void expect_same(std::uint64_t n, const Candles& cs, const Values& want) {
-  expect_candle_values({"Evwma", &build<Evwma>, {U(n)}}, cs, want);
+  expect_candle_values({"Evwma", {U(n)}}, cs, want);
 }
 
-TEST(Evwma, ChecksWarmUpAndBadCandles) { expect_period_type("Evwma", &build<Evwma>, 14); }
+TEST(Evwma, ChecksWarmUpAndBadCandles) { expect_period_type("Evwma", 14); }
 
 TEST(Evwma, EachCloseWeighsByItsShareOfTheWindowVolume) {
   // Window sums: 4, (4 - 1) + 0 = 3, (3 - 3) + 0 = 0 (hold), (0 - 0) + 2 = 2.

@@ -49,7 +49,7 @@ TEST(FibConfluence, NeedsThreePoints) {
   // High 300 (bar 0), low 100 (bar 1), high 200 (bar 2, confirmed on bar 3).
   const std::vector<core::Candle> candles = {{0, 290, 300, 290, 290, 1}, {0, 100, 280, 100, 100, 1},
                                              {0, 190, 200, 190, 190, 1}, {0, 150, 195, 150, 150, 1}};
-  auto a = make({"FibConfluence", &build<FibConfluence>, {}});
+  auto a = make({"FibConfluence", {}});
   ASSERT_TRUE(a);
   EXPECT_EQ((*a)->warm_up(), 3u);
   const auto steps = run(**a, candles);

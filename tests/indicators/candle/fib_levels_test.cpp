@@ -114,10 +114,10 @@ TEST(FibLevels, ValuesStartOnceEnoughSwingsAreHeld) {
     Built built;
     std::size_t first;  // candle of the first value
   };
-  for (const Case& c : std::vector<Case>{{{"FibTimeZones", &build<FibTimeZones>, {}}, 2},
-                                         {{"GoldenPocket", &build<GoldenPocket>, {}}, 3},
-                                         {{"FibProjection", &build<FibProjection>, {}}, 4},
-                                         {{"FibChannel", &build<FibChannel>, {}}, 4}}) {
+  for (const Case& c : std::vector<Case>{{{"FibTimeZones", {}}, 2},
+                                         {{"GoldenPocket", {}}, 3},
+                                         {{"FibProjection", {}}, 4},
+                                         {{"FibChannel", {}}, 4}}) {
     auto a = make(c.built);
     ASSERT_TRUE(a);
     const auto steps = run(**a, kSwings);
@@ -125,7 +125,7 @@ TEST(FibLevels, ValuesStartOnceEnoughSwingsAreHeld) {
       EXPECT_EQ(steps[i].value.has_value(), i + 1 >= c.first) << c.built.name << " candle " << i + 1;
   }
   // Held points 100 then 200 once the fourth candle confirms the high.
-  auto gp = make({"GoldenPocket", &build<GoldenPocket>, {}});
+  auto gp = make({"GoldenPocket", {}});
   ASSERT_TRUE(gp);
   const auto steps = run(**gp, kSwings);
   EXPECT_EQ(steps[3].outputs.at(0).second, 135.0);
@@ -133,8 +133,8 @@ TEST(FibLevels, ValuesStartOnceEnoughSwingsAreHeld) {
 }
 
 TEST(FibLevels, WarmUpIsTwoPoints) {
-  for (const Built& b : {Built{"AutoFib", &build<AutoFib>, {}}, Built{"FibArcs", &build<FibArcs>, {}},
-                         Built{"FibTimeZones", &build<FibTimeZones>, {}}}) {
+  for (const Built& b : {Built{"AutoFib", {}}, Built{"FibArcs", {}},
+                         Built{"FibTimeZones", {}}}) {
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), 2u);

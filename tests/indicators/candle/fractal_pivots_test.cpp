@@ -13,8 +13,8 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built chaos(std::uint64_t wing) { return {"FractalChaosBands", &build<FractalChaosBands>, {U(wing)}}; }
-Built fork(std::uint64_t wing) { return {"AndrewsPitchfork", &build<AndrewsPitchfork>, {U(wing)}}; }
+Built chaos(std::uint64_t wing) { return {"FractalChaosBands", {U(wing)}}; }
+Built fork(std::uint64_t wing) { return {"AndrewsPitchfork", {U(wing)}}; }
 
 core::Candle bar(double high, double low) { return {0, low, high, low, low, 1.0}; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,13 +16,12 @@ using Error = core::IndicatorError;
 
 core::Candle bar(double o, double h, double l, double c) { return {0, o, h, l, c, 1.0}; }
 
-// "GarmanKlassVolatility", "ParkinsonVolatility", "RogersSatchellVolatility".
-const std::vector<Builder> kBuilders = {&build<GarmanKlassVolatility>, &build<ParkinsonVolatility>,
-                                        &build<RogersSatchellVolatility>};
+constexpr std::array<const char*, 3> kNames = {"GarmanKlassVolatility", "ParkinsonVolatility",
+                                               "RogersSatchellVolatility"};
 
-Values values(Builder f, std::uint64_t n, std::uint64_t p, const Candles& cs) {
-  auto a = make({"", f, {U(n), U(p)}});
-  EXPECT_TRUE(a);
+Values values(const char* name, std::uint64_t n, std::uint64_t p, const Candles& cs) {
+  auto a = make({name, {U(n), U(p)}});
+  EXPECT_TRUE(a) << name;
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
@@ -36,27 +36,28 @@ double parkinson_term(const core::Candle& c) {
 }
 
 TEST(LogRangeVolatility, WarmUps) {
-  for (Builder f : kBuilders) {
+  for (const char* f : kNames) {
     for (std::uint64_t n : {1, 20}) {
-      const WarmUpCase c{{"log-range", f, {U(n), U(252)}}, n};
+      const WarmUpCase c{{f, {U(n), U(252)}}, n};
       expect_warm_up(c);
     }
   }
 }
 
 TEST(LogRangeVolatility, ConstructionChecks) {
-  for (Builder f : kBuilders) {
-    expect_refused({{"", f, {U(0), U(252)}}, Error::period_zero()});
-    expect_refused({{"", f, {U(kHuge), U(0)}}, Error::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1), U(252)}}, Error::max_period()});
+  for (const char* f : kNames) {
+    expect_refused({{f, {U(0), U(252)}}, Error::period_zero()});
+    expect_refused({{f, {U(kHuge), U(0)}}, Error::period_zero()});
+    expect_refused({{f, {U(kMax + 1), U(252)}}, Error::max_period()});
     // Periods per year are a scalar: one-second bars build.
-    EXPECT_TRUE(make({"", f, {U(kMax), U(31'536'000)}}));
-    EXPECT_TRUE(make({"", f, {U(1), U(kHuge)}}));
+    EXPECT_TRUE(make({f, {U(kMax), U(31'536'000)}})) << f;
+    EXPECT_TRUE(make({f, {U(1), U(kHuge)}})) << f;
   }
 }
 
 TEST(LogRangeVolatility, FlatBarsGiveZero) {
-  for (Builder f : kBuilders) EXPECT_EQ(values(f, 2, 252, Candles(3, bar(5, 5, 5, 5))), (Values{std::nullopt, 0.0, 0.0}));
+  for (const char* f : kNames)
+    EXPECT_EQ(values(f, 2, 252, Candles(3, bar(5, 5, 5, 5))), (Values{std::nullopt, 0.0, 0.0})) << f;
 }
 
 // Three bars through windows of two: the sum is re-added from the window on
@@ -65,7 +66,7 @@ TEST(LogRangeVolatility, WorkedExamples) {
   const Candles cs = {bar(100, 104, 98, 103), bar(103, 105, 101, 102), bar(102, 103, 97, 98),
                       bar(98, 101, 96, 100)};
   const double p = 252.0;
-  const auto expect_run = [&](Builder f, double (*term)(const core::Candle&), double scale) {
+  const auto expect_run = [&](const char* f, double (*term)(const core::Candle&), double scale) {
     const double t0 = term(cs[0]), t1 = term(cs[1]), t2 = term(cs[2]), t3 = term(cs[3]);
     const double s1 = (-0.0 + t0) + t1;          // re-added
     const double s2 = t2 + (s1 - t0);            // kept
@@ -76,15 +77,15 @@ TEST(LogRangeVolatility, WorkedExamples) {
     };
     EXPECT_EQ(values(f, 2, 252, cs), (Values{std::nullopt, value(s1), value(s2), value(s3)}));
   };
-  expect_run(&build<GarmanKlassVolatility>, &gk_term, 1.0);
-  expect_run(&build<ParkinsonVolatility>, &parkinson_term, 0.3606737602222412);
-  expect_run(&build<RogersSatchellVolatility>, &rogers_satchell_term, 1.0);
+  expect_run("GarmanKlassVolatility", &gk_term, 1.0);
+  expect_run("ParkinsonVolatility", &parkinson_term, 0.3606737602222412);
+  expect_run("RogersSatchellVolatility", &rogers_satchell_term, 1.0);
   // The Rogers-Satchell term: ln(h/c) ln(h/o) fused with the rounded second product.
   const core::Candle c = cs[0];
   EXPECT_EQ(rogers_satchell_term(c), std::fma(std::log(104.0 / 103.0), std::log(104.0 / 100.0),
                                               std::log(98.0 / 103.0) * std::log(98.0 / 100.0)));
   // Window 1, P 1: the single bar's own estimate.
-  EXPECT_EQ(values(&build<GarmanKlassVolatility>, 1, 1, {c}), (Values{std::sqrt(1.0) * std::sqrt(gk_term(c)) * 100.0}));
+  EXPECT_EQ(values("GarmanKlassVolatility", 1, 1, {c}), (Values{std::sqrt(1.0) * std::sqrt(gk_term(c)) * 100.0}));
 }
 
 TEST(LogRangeVolatility, ANanTermGivesZeroUntilItHasLeftAndBeenReAdded) {
@@ -92,7 +93,7 @@ TEST(LogRangeVolatility, ANanTermGivesZeroUntilItHasLeftAndBeenReAdded) {
   // maximum with 0 turns it into 0.
   const core::Candle x = bar(1.5, 2, 1, 1.2);
   const Candles cs = {x, bar(-1, 1, -1, 1), x, x, x};
-  for (Builder f : kBuilders) {
+  for (const char* f : kNames) {
     const Values v = values(f, 2, 1, cs);
     EXPECT_EQ(v[1], 0.0);
     EXPECT_EQ(v[2], 0.0);

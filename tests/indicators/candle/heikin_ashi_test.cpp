@@ -9,8 +9,8 @@ namespace {
 
 using namespace testing;
 
-const Built kPlain{"HeikinAshi", &build<HeikinAshi>, {}};
-Built smoothed(std::uint64_t n) { return {"SmoothedHeikinAshi", &build<SmoothedHeikinAshi>, {U(n)}}; }
+const Built kPlain{"HeikinAshi", {}};
+Built smoothed(std::uint64_t n) { return {"SmoothedHeikinAshi", {U(n)}}; }
 
 Outputs ha(double o, double h, double l, double c) { return {{"open", o}, {"high", h}, {"low", l}, {"close", c}}; }
 

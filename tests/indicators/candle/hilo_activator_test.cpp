@@ -13,14 +13,13 @@ using namespace testing;
 
 core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 
-const Builder kHilo = &build<HiLoActivator>;
 
-TEST(HiLoActivator, PeriodChecksAndWarmUp) { expect_period_type("HiLoActivator", kHilo, 15); }
+TEST(HiLoActivator, PeriodChecksAndWarmUp) { expect_period_type("HiLoActivator", 15); }
 
 TEST(HiLoActivator, WorkedExample) {
   // n = 2. Averages (high, low) by candle: -, (11, 8.5), (12.5, 10),
   // (12.5, 10.5), (11.5, 9.5), (11, 9.5); each value reads the bar before's.
-  const auto v = candle_values({"HiLoActivator", kHilo, {U(2)}},
+  const auto v = candle_values({"HiLoActivator", {U(2)}},
                                {bar(10, 8, 9), bar(12, 9, 11), bar(13, 11, 12), bar(12, 10, 10.5), bar(11, 9, 9.5),
                                 bar(11, 10, 11), bar(12, 11, 11.5)});
   const Values want = {std::nullopt, std::nullopt,
@@ -41,8 +40,8 @@ TEST(HiLoActivator, SumsRecoverFromAnOverflowingWindow) {
   Candles plain = {bar(10, 8, 9), bar(12, 9, 11)};
   huge.insert(huge.end(), tail.begin(), tail.end());
   plain.insert(plain.end(), tail.begin(), tail.end());
-  const auto a = candle_values({"HiLoActivator", kHilo, {U(2)}}, huge);
-  const auto b = candle_values({"HiLoActivator", kHilo, {U(2)}}, plain);
+  const auto a = candle_values({"HiLoActivator", {U(2)}}, huge);
+  const auto b = candle_values({"HiLoActivator", {U(2)}}, plain);
   for (std::size_t i = 4; i < a.size(); ++i) EXPECT_TRUE(same(a[i], b[i])) << i;
 }
 

@@ -12,25 +12,24 @@ namespace {
 using namespace testing;
 
 TEST(Inertia, ConstructionChecksInOrder) {
-  const Builder f = &build<Inertia>;
   const auto zero = core::IndicatorError::period_zero();
   const auto max = core::IndicatorError::max_period();
   const auto rvi = core::IndicatorError::invalid_period("RVI period must be >= 2");
   const auto fit = core::IndicatorError::invalid_period("linear regression needs period >= 2");
   const std::vector<Refusal> cases = {
-      {{"Inertia", f, {U(kMax + 1), U(0)}}, zero},
-      {{"Inertia", f, {U(0), U(1)}}, zero},
-      {{"Inertia", f, {U(kMax + 1), U(1)}}, max},
-      {{"Inertia", f, {U(1), U(1)}}, rvi},
-      {{"Inertia", f, {U(14), U(1)}}, fit},
-      {{"Inertia", f, {U(14), U(kMax + 1)}}, max},
+      {{"Inertia", {U(kMax + 1), U(0)}}, zero},
+      {{"Inertia", {U(0), U(1)}}, zero},
+      {{"Inertia", {U(kMax + 1), U(1)}}, max},
+      {{"Inertia", {U(1), U(1)}}, rvi},
+      {{"Inertia", {U(14), U(1)}}, fit},
+      {{"Inertia", {U(14), U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
-  EXPECT_TRUE(make({"Inertia", f, {U(kMax), U(kMax)}}));
+  EXPECT_TRUE(make({"Inertia", {U(kMax), U(kMax)}}));
 }
 
 TEST(Inertia, WarmUps) {
-  expect_warm_up({{"Inertia", &build<Inertia>, {U(14), U(20)}}, 46});
+  expect_warm_up({{"Inertia", {U(14), U(20)}}, 46});
 }
 
 TEST(Inertia, FitsTheLineThroughTheRelativeVolatility) {
@@ -43,7 +42,7 @@ TEST(Inertia, FitsTheLineThroughTheRelativeVolatility) {
     const auto r = rvi.update(c.close);
     want.push_back(r ? fit.update(*r) : std::nullopt);
   }
-  EXPECT_EQ(candle_values({"Inertia", &build<Inertia>, {U(4), U(5)}}, cs), want);
+  EXPECT_EQ(candle_values({"Inertia", {U(4), U(5)}}, cs), want);
   ASSERT_TRUE(want.back());
 }
 

@@ -17,26 +17,25 @@ using Error = core::IndicatorError;
 core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 Outputs stop(double v, double d) { return {{"value", v}, {"direction", d}}; }
 
-const Builder kKase = &build<KaseDevStop>;
 
 TEST(KaseDevStop, ConstructionChecksInOrder) {
   const std::string text = "Kase DevStop period must be >= 2";
   for (const auto& r : std::vector<Refusal>{
-           {{"KaseDevStop", kKase, {U(0), F(2.0)}}, Error::invalid_period(text)},
-           {{"KaseDevStop", kKase, {U(1), F(0.0)}}, Error::invalid_period(text)},
-           {{"KaseDevStop", kKase, {U(kMax + 1), F(0.0)}}, Error::max_period()},
-           {{"KaseDevStop", kKase, {U(2), F(0.0)}}, Error::multiplier_not_positive()},
-           {{"KaseDevStop", kKase, {U(2), F(-1.0)}}, Error::multiplier_not_positive()},
+           {{"KaseDevStop", {U(0), F(2.0)}}, Error::invalid_period(text)},
+           {{"KaseDevStop", {U(1), F(0.0)}}, Error::invalid_period(text)},
+           {{"KaseDevStop", {U(kMax + 1), F(0.0)}}, Error::max_period()},
+           {{"KaseDevStop", {U(2), F(0.0)}}, Error::multiplier_not_positive()},
+           {{"KaseDevStop", {U(2), F(-1.0)}}, Error::multiplier_not_positive()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"KaseDevStop", kKase, {U(kMax), F(2.0)}}));
+  EXPECT_TRUE(make({"KaseDevStop", {U(kMax), F(2.0)}}));
 }
 
 TEST(KaseDevStop, FirstValueAtWarmUpAndBadCandlesSkipped) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"KaseDevStop", kKase, {U(2), F(1.0)}}, 3},
-           {{"KaseDevStop", kKase, {U(5), F(2.0)}}, 6},
-           {{"KaseDevStop", kKase, {U(20), F(0.5)}}, 21},
+           {{"KaseDevStop", {U(2), F(1.0)}}, 3},
+           {{"KaseDevStop", {U(5), F(2.0)}}, 6},
+           {{"KaseDevStop", {U(20), F(0.5)}}, 21},
        }) {
     expect_warm_up(c);
   }
@@ -44,7 +43,7 @@ TEST(KaseDevStop, FirstValueAtWarmUpAndBadCandlesSkipped) {
 
 TEST(KaseDevStop, WorkedExample) {
   // n = 2, m = 2. Two-bar ranges 2, 2, 3, 5, 4.
-  auto a = make({"KaseDevStop", kKase, {U(2), F(2.0)}});
+  auto a = make({"KaseDevStop", {U(2), F(2.0)}});
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(10, 8, 9), bar(10, 8, 9), bar(10, 8, 9.5), bar(11, 9.5, 10.5), bar(10, 6, 6.5),
                            bar(8, 6.5, 7.8)});
@@ -66,7 +65,7 @@ TEST(KaseDevStop, WorkedExample) {
 TEST(KaseDevStop, CloseOnTheStopKeepsTheSide) {
   // Equal ranges of 2 from the high 10: the stop is 8; a close of 8 stays
   // long.
-  auto a = make({"KaseDevStop", kKase, {U(2), F(2.0)}});
+  auto a = make({"KaseDevStop", {U(2), F(2.0)}});
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(10, 8, 9), bar(10, 8, 9), bar(10, 8, 9.5), bar(10, 8, 8)});
   EXPECT_TRUE(same_outputs(s[3].outputs, stop(8.0, 1.0)));

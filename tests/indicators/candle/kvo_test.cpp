@@ -16,8 +16,8 @@ using Error = core::IndicatorError;
 core::Candle bar(double h, double l, double c, double v) { return {0, l, h, l, c, v}; }
 
 TEST(Kvo, WarmUps) {
-  for (const auto& c : std::vector<WarmUpCase>{{{"Kvo", &build<Kvo>, {U(1), U(2)}}, 3},
-                                               {{"Kvo", &build<Kvo>, {U(34), U(55)}}, 56}}) {
+  for (const auto& c : std::vector<WarmUpCase>{{{"Kvo", {U(1), U(2)}}, 3},
+                                               {{"Kvo", {U(34), U(55)}}, 56}}) {
     expect_warm_up(c);
   }
 }
@@ -25,14 +25,14 @@ TEST(Kvo, WarmUps) {
 TEST(Kvo, ConstructionChecksInOrder) {
   const auto order = Error::invalid_period("KVO needs fast < slow");
   for (const auto& r : std::vector<Refusal>{
-           {{"Kvo", &build<Kvo>, {U(0), U(5)}}, Error::period_zero()},
-           {{"Kvo", &build<Kvo>, {U(kHuge), U(0)}}, Error::period_zero()},
-           {{"Kvo", &build<Kvo>, {U(5), U(5)}}, order},
-           {{"Kvo", &build<Kvo>, {U(kHuge), U(kMax + 1)}}, order},
-           {{"Kvo", &build<Kvo>, {U(1), U(kMax + 1)}}, Error::max_period()},
+           {{"Kvo", {U(0), U(5)}}, Error::period_zero()},
+           {{"Kvo", {U(kHuge), U(0)}}, Error::period_zero()},
+           {{"Kvo", {U(5), U(5)}}, order},
+           {{"Kvo", {U(kHuge), U(kMax + 1)}}, order},
+           {{"Kvo", {U(1), U(kMax + 1)}}, Error::max_period()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"Kvo", &build<Kvo>, {U(kMax - 1), U(kMax)}}));
+  EXPECT_TRUE(make({"Kvo", {U(kMax - 1), U(kMax)}}));
 }
 
 // The trend of high + low + close, the cumulative range it carries and the
@@ -58,7 +58,7 @@ TEST(Kvo, WorkedExample) {
   const double s4 = std::fma(a, f4, (1.0 - a) * s3);
   const double s5 = std::fma(a, f5, (1.0 - a) * s4);
   const double s6 = std::fma(a, 0.0, (1.0 - a) * s5);
-  auto k = make({"Kvo", &build<Kvo>, {U(1), U(2)}});
+  auto k = make({"Kvo", {U(1), U(2)}});
   ASSERT_TRUE(k);
   EXPECT_EQ(values_of(run(**k, cs)), (Values{std::nullopt, std::nullopt, f3 - s3, f4 - s4, f5 - s5, 0.0 - s6}));
 }
@@ -66,7 +66,7 @@ TEST(Kvo, WorkedExample) {
 TEST(Kvo, NoForceBeforeAnyTrend) {
   // Equal sums: no trend yet, so the force is 0 whatever the volume.
   const Candles cs = {bar(10, 8, 9, 100), bar(9, 9, 9, 5000), bar(11, 7, 9, 5000)};
-  auto k = make({"Kvo", &build<Kvo>, {U(1), U(2)}});
+  auto k = make({"Kvo", {U(1), U(2)}});
   ASSERT_TRUE(k);
   EXPECT_EQ(values_of(run(**k, cs)), (Values{std::nullopt, std::nullopt, 0.0}));
 }

@@ -22,21 +22,21 @@ Outputs held(double macd, double signal) { return {{"macd", macd}, {"signal", si
 
 TEST(MacdFamily, ConstructionChecksInOrder) {
   std::vector<Refusal> cases;
-  const std::vector<std::pair<Builder, Error>> three = {
-      {&build<MacdIndicator>, kFastSlow}, {&build<ZeroLagMacd>, kZeroLagFastSlow}, {&build<VolumeWeightedMacd>, kFastSlow}};
+  const std::vector<std::pair<const char*, Error>> three = {
+      {"MacdIndicator", kFastSlow}, {"ZeroLagMacd", kZeroLagFastSlow}, {"VolumeWeightedMacd", kFastSlow}};
   for (const auto& [f, order] : three) {
-    cases.push_back({{"zero signal", f, {U(3), U(5), U(0)}}, Error::period_zero()});
-    cases.push_back({{"zero before order", f, {U(5), U(0), U(2)}}, Error::period_zero()});
-    cases.push_back({{"fast = slow", f, {U(4), U(4), U(2)}}, order});
-    cases.push_back({{"fast > slow", f, {U(5), U(3), U(2)}}, order});
-    cases.push_back({{"order before MAX_PERIOD", f, {U(kMax + 2), U(kMax + 1), U(2)}}, order});
-    cases.push_back({{"slow too long", f, {U(2), U(kMax + 1), U(2)}}, Error::max_period()});
-    cases.push_back({{"signal too long", f, {U(2), U(3), U(kMax + 1)}}, Error::max_period()});
-    EXPECT_TRUE(make({"at the limit", f, {U(kMax - 1), U(kMax), U(kMax)}}));
+    cases.push_back({{f, {U(3), U(5), U(0)}}, Error::period_zero()});  // zero signal
+    cases.push_back({{f, {U(5), U(0), U(2)}}, Error::period_zero()});  // zero before the order
+    cases.push_back({{f, {U(4), U(4), U(2)}}, order});                 // fast = slow
+    cases.push_back({{f, {U(5), U(3), U(2)}}, order});                 // fast > slow
+    cases.push_back({{f, {U(kMax + 2), U(kMax + 1), U(2)}}, order});   // the order before MAX_PERIOD
+    cases.push_back({{f, {U(2), U(kMax + 1), U(2)}}, Error::max_period()});  // slow too long
+    cases.push_back({{f, {U(2), U(3), U(kMax + 1)}}, Error::max_period()});  // signal too long
+    EXPECT_TRUE(make({f, {U(kMax - 1), U(kMax), U(kMax)}})) << f;  // at the limit
   }
-  cases.push_back({{"MacdFix too long", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(kMax + 1)}}, Error::max_period()});
+  cases.push_back({{"MacdFix", {U(kMax + 1)}}, Error::max_period()});  // too long
   for (const auto& r : cases) expect_refused(r);
-  EXPECT_TRUE(make({"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(kMax)}}));
+  EXPECT_TRUE(make({"MacdFix", {U(kMax)}}));
 }
 
 TEST(MacdFamily, WarmUps) {
@@ -45,13 +45,14 @@ TEST(MacdFamily, WarmUps) {
     std::uint64_t want;
   };
   const std::vector<Case> cases = {
-      {{"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}}, 6},
-      {{"MacdIndicator", &build<MacdIndicator>, {U(12), U(26), U(9)}}, 34},
-      {{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(9)}}, 34},
-      {{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(1)}}, 26},
-      {{"ZeroLagMacd", &build<ZeroLagMacd>, {U(2), U(4), U(3)}}, 8},
-      {{"ZeroLagMacd", &build<ZeroLagMacd>, {U(12), U(26), U(9)}}, (26 + 12) + (9 + 4) - 1},
-      {{"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(3), U(5), U(2)}}, 6},
+      {{"MacdIndicator", {U(3), U(5), U(2)}}, 6},
+      {{"MacdIndicator", {U(12), U(26), U(9)}}, 34},
+      {{"Macd", {U(12), U(26), U(9)}}, 34},
+      {{"MacdFix", {U(9)}}, 34},
+      {{"MacdFix", {U(1)}}, 26},
+      {{"ZeroLagMacd", {U(2), U(4), U(3)}}, 8},
+      {{"ZeroLagMacd", {U(12), U(26), U(9)}}, (26 + 12) + (9 + 4) - 1},
+      {{"VolumeWeightedMacd", {U(3), U(5), U(2)}}, 6},
   };
   for (const auto& c : cases) {
     auto a = make(c.b);
@@ -69,8 +70,8 @@ TEST(MacdIndicator, FollowsItsSeededAverages) {
     SeededEma fast, slow, signal;
   };
   const std::vector<Case> cases = {
-      {{"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}}, SeededEma(3), SeededEma(5), SeededEma(2)},
-      {{"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(9)}}, SeededEma(12, 0.15, 0.85), SeededEma(26, 0.075, 0.925), SeededEma(9)},
+      {{"MacdIndicator", {U(3), U(5), U(2)}}, SeededEma(3), SeededEma(5), SeededEma(2)},
+      {{"MacdFix", {U(9)}}, SeededEma(12, 0.15, 0.85), SeededEma(26, 0.075, 0.925), SeededEma(9)},
   };
   const Candles cs = rough_candles(80);
   for (auto c : cases) {
@@ -94,7 +95,7 @@ TEST(MacdIndicator, FollowsItsSeededAverages) {
     }
   }
   // MacdIndicator 3, 5, 2: the 5th close forms the line but no signal yet.
-  auto a = make({"MacdIndicator", &build<MacdIndicator>, {U(3), U(5), U(2)}});
+  auto a = make({"MacdIndicator", {U(3), U(5), U(2)}});
   ASSERT_TRUE(a);
   const Values v = values_of(run(**a, rough_candles(6)));
   EXPECT_FALSE(v[4]);
@@ -102,8 +103,8 @@ TEST(MacdIndicator, FollowsItsSeededAverages) {
 }
 
 TEST(MacdFix, DiffersFromTheComputedWeightsAfterTheSeeds) {
-  auto fix = make({"MacdFix", &build<MacdIndicator, &MacdIndicator::create_fix>, {U(9)}});
-  auto plain = make({"MacdIndicator", &build<MacdIndicator>, {U(12), U(26), U(9)}});
+  auto fix = make({"MacdFix", {U(9)}});
+  auto plain = make({"MacdIndicator", {U(12), U(26), U(9)}});
   ASSERT_TRUE(fix && plain);
   const Candles cs = rough_candles(60);
   const Values a = values_of(run(**fix, cs));
@@ -114,7 +115,7 @@ TEST(MacdFix, DiffersFromTheComputedWeightsAfterTheSeeds) {
 
 TEST(ZeroLagMacd, SignalIsItselfAZeroLagAverage) {
   const Candles cs = rough_candles(60);
-  auto a = make({"ZeroLagMacd", &build<ZeroLagMacd>, {U(2), U(4), U(3)}});
+  auto a = make({"ZeroLagMacd", {U(2), U(4), U(3)}});
   ASSERT_TRUE(a);
   auto fast = Zlema::create(2);
   auto slow = Zlema::create(4);
@@ -143,7 +144,7 @@ TEST(ZeroLagMacd, SignalIsItselfAZeroLagAverage) {
 TEST(VolumeWeightedMacd, ZeroVolumeGivesTheDifferenceOfMeanCloses) {
   Candles cs;
   for (double c : {10.0, 12.0, 11.0, 15.0, 14.0, 18.0}) cs.push_back({0, c, c, c, c, 0.0});
-  auto a = make({"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(2), U(3), U(2)}});
+  auto a = make({"VolumeWeightedMacd", {U(2), U(3), U(2)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, cs);
   const double m3 = 23.0 / 2.0 - 33.0 / 3.0;  // closes 3: (12 + 11) / 2 - (10 + 12 + 11) / 3
@@ -156,7 +157,7 @@ TEST(VolumeWeightedMacd, ZeroVolumeGivesTheDifferenceOfMeanCloses) {
 
 TEST(VolumeWeightedMacd, WeightsByVolume) {
   const Candles cs = {{0, 10, 10, 10, 10, 1}, {0, 20, 20, 20, 20, 3}, {0, 30, 30, 30, 30, 1}, {0, 40, 40, 40, 40, 0}};
-  auto a = make({"VolumeWeightedMacd", &build<VolumeWeightedMacd>, {U(1), U(2), U(1)}});
+  auto a = make({"VolumeWeightedMacd", {U(1), U(2), U(1)}});
   ASSERT_TRUE(a);
   const double m2 = 20.0 - 70.0 / 4.0;
   const double m3 = 30.0 - 90.0 / 4.0;

@@ -23,10 +23,10 @@ Values values(const Built& b, const Candles& cs) {
 
 TEST(RangeAverages, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"MassIndex", &build<MassIndex>, {U(1), U(1)}}, 1},
-           {{"MassIndex", &build<MassIndex>, {U(9), U(25)}}, 41},
-           {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(1), U(1)}}, 2},
-           {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(10), U(10)}}, 20},
+           {{"MassIndex", {U(1), U(1)}}, 1},
+           {{"MassIndex", {U(9), U(25)}}, 41},
+           {{"ChaikinVolatility", {U(1), U(1)}}, 2},
+           {{"ChaikinVolatility", {U(10), U(10)}}, 20},
        }) {
     expect_warm_up(c);
   }
@@ -34,19 +34,19 @@ TEST(RangeAverages, WarmUps) {
 
 TEST(RangeAverages, ConstructionChecksInOrder) {
   for (const auto& r : std::vector<Refusal>{
-           {{"MassIndex", &build<MassIndex>, {U(0), U(kHuge)}}, Error::period_zero()},
-           {{"MassIndex", &build<MassIndex>, {U(kHuge), U(0)}}, Error::period_zero()},
-           {{"MassIndex", &build<MassIndex>, {U(kMax + 1), U(5)}}, Error::max_period()},
+           {{"MassIndex", {U(0), U(kHuge)}}, Error::period_zero()},
+           {{"MassIndex", {U(kHuge), U(0)}}, Error::period_zero()},
+           {{"MassIndex", {U(kMax + 1), U(5)}}, Error::max_period()},
            // The sum length is a window: bounded too.
-           {{"MassIndex", &build<MassIndex>, {U(5), U(kMax + 1)}}, Error::max_period()},
-           {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(0), U(0)}}, Error::period_zero()},
-           {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(kMax + 1), U(0)}}, Error::max_period()},
-           {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(5), U(0)}}, Error::period_zero()},
-           {{"ChaikinVolatility", &build<ChaikinVolatility>, {U(5), U(kMax + 1)}}, Error::max_period()},
+           {{"MassIndex", {U(5), U(kMax + 1)}}, Error::max_period()},
+           {{"ChaikinVolatility", {U(0), U(0)}}, Error::period_zero()},
+           {{"ChaikinVolatility", {U(kMax + 1), U(0)}}, Error::max_period()},
+           {{"ChaikinVolatility", {U(5), U(0)}}, Error::period_zero()},
+           {{"ChaikinVolatility", {U(5), U(kMax + 1)}}, Error::max_period()},
        })
     expect_refused(r);
-  EXPECT_TRUE(make({"", &build<MassIndex>, {U(kMax), U(kMax)}}));
-  EXPECT_TRUE(make({"", &build<ChaikinVolatility>, {U(kMax), U(kMax)}}));
+  EXPECT_TRUE(make({"MassIndex", {U(kMax), U(kMax)}}));
+  EXPECT_TRUE(make({"ChaikinVolatility", {U(kMax), U(kMax)}}));
 }
 
 TEST(RangeAverages, MassIndexWorkedExample) {
@@ -60,10 +60,10 @@ TEST(RangeAverages, MassIndexWorkedExample) {
   const double d4 = std::fma(a, e4, (1.0 - a) * d3);
   const double d5 = std::fma(a, e5, (1.0 - a) * d4);
   const double r3 = e3 / d3, r4 = e4 / d4, r5 = e5 / d5;
-  EXPECT_EQ(values({"MassIndex", &build<MassIndex>, {U(2), U(2)}}, cs),
+  EXPECT_EQ(values({"MassIndex", {U(2), U(2)}}, cs),
             (Values{std::nullopt, std::nullopt, std::nullopt, r4 + (r3 + 0.0), r5 + ((r4 + r3) - r3)}));
   // High = low: both averages 0, every ratio 1, the value exactly b.
-  EXPECT_EQ(values({"MassIndex", &build<MassIndex>, {U(2), U(3)}}, Candles(6, range_bar(0))),
+  EXPECT_EQ(values({"MassIndex", {U(2), U(3)}}, Candles(6, range_bar(0))),
             (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3.0, 3.0}));
 }
 
@@ -73,10 +73,10 @@ TEST(RangeAverages, ChaikinVolatilityWorkedExample) {
   const double e2 = (2.0 + 4.0) / 2.0;
   const double e3 = std::fma(a, 1.0, (1.0 - a) * e2);
   const double e4 = std::fma(a, 3.0, (1.0 - a) * e3);
-  EXPECT_EQ(values({"ChaikinVolatility", &build<ChaikinVolatility>, {U(2), U(1)}}, cs),
+  EXPECT_EQ(values({"ChaikinVolatility", {U(2), U(1)}}, cs),
             (Values{std::nullopt, std::nullopt, (e3 - e2) / e2 * 100.0, (e4 - e3) / e3 * 100.0}));
   // An average that was 0 b bars ago gives 0.
-  EXPECT_EQ(values({"ChaikinVolatility", &build<ChaikinVolatility>, {U(1), U(1)}}, {range_bar(0), range_bar(5)}),
+  EXPECT_EQ(values({"ChaikinVolatility", {U(1), U(1)}}, {range_bar(0), range_bar(5)}),
             (Values{std::nullopt, 0.0}));
 }
 

@@ -15,8 +15,8 @@ using namespace testing;
 core::Candle flat(double x, double volume) { return {0, x, x, x, x, volume}; }
 
 TEST(MoneyFlow, ChecksAndWarmUp) {
-  expect_period_type("ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, 14);
-  expect_period_type("Mfi", &build<Mfi>, 15);
+  expect_period_type("ChaikinMoneyFlow", 14);
+  expect_period_type("Mfi", 15);
 }
 
 TEST(MoneyFlow, ChaikinMoneyFlowWorkedValues) {
@@ -27,10 +27,10 @@ TEST(MoneyFlow, ChaikinMoneyFlowWorkedValues) {
   };
   const double f0 = ((4.0 - 0.0) / 4.0) * 100.0;
   const double f2 = ((0.0 - 4.0) / 4.0) * 10.0;
-  EXPECT_EQ(candle_values({"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(2)}}, cs),
+  EXPECT_EQ(candle_values({"ChaikinMoneyFlow", {U(2)}}, cs),
             (Values{std::nullopt, (f0 + 0.0) / 150.0, ((f0 + 0.0 - f0) + f2) / ((150.0 - 100.0) + 10.0)}));
   // A window without volume gives 0.
-  EXPECT_EQ(candle_values({"ChaikinMoneyFlow", &build<ChaikinMoneyFlow>, {U(2)}},
+  EXPECT_EQ(candle_values({"ChaikinMoneyFlow", {U(2)}},
                        {{0, 10, 12, 8, 11, 0}, {0, 10, 12, 8, 9, 0}}),
             (Values{std::nullopt, 0.0}));
 }
@@ -41,15 +41,15 @@ TEST(MoneyFlow, ChaikinMoneyFlowRecoversOnceANaNFlowHasLeft) {
   const Candles small = {{0, 10, 12, 8, 11, 3}, {0, 10, 12, 8, 9, 5}, {0, 9, 12, 8, 10, 7}};
   Candles all = bad;
   all.insert(all.end(), small.begin(), small.end());
-  const Values got = candle_values({"", &build<ChaikinMoneyFlow>, {U(2)}}, all);
-  const Values fresh = candle_values({"", &build<ChaikinMoneyFlow>, {U(2)}}, small);
+  const Values got = candle_values({"ChaikinMoneyFlow", {U(2)}}, all);
+  const Values fresh = candle_values({"ChaikinMoneyFlow", {U(2)}}, small);
   EXPECT_TRUE(got[1] && std::isnan(*got[1]));
   EXPECT_TRUE(same(got[2], fresh[1]));
   EXPECT_TRUE(same(got[3], fresh[2]));
 }
 
 TEST(MoneyFlow, MfiWorkedValuesAndFallbacks) {
-  const Built b{"Mfi", &build<Mfi>, {U(2)}};
+  const Built b{"Mfi", {U(2)}};
   const double pos = 11.0 * 2.0;
   const double neg = 10.0 * 3.0;
   // Up, down, then unchanged (no flow either way).

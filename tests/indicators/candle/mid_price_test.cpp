@@ -20,18 +20,18 @@ using namespace testing;
 using Error = core::IndicatorError;
 
 TEST(ChannelWindow, ConstructionChecksAndWarmUp) {
-  for (const Builder b : {&build<MidPrice>, &build<WilliamsR>}) {
-    expect_refused({{"zero", b, {U(0)}}, Error::period_zero()});
-    expect_refused({{"too long", b, {U(kMax + 1)}}, Error::max_period()});
-    expect_refused({{"huge", b, {U(kHuge)}}, Error::max_period()});
-    EXPECT_TRUE(make({"limit", b, {U(kMax)}}));
+  for (const char* b : {"MidPrice", "WilliamsR"}) {
+    expect_refused({{b, {U(0)}}, Error::period_zero()});
+    expect_refused({{b, {U(kMax + 1)}}, Error::max_period()});
+    expect_refused({{b, {U(kHuge)}}, Error::max_period()});
+    EXPECT_TRUE(make({b, {U(kMax)}})) << b;
   }
   auto big = MidPriceWindow::create(kMax);
   ASSERT_TRUE(big);
   EXPECT_EQ(big->warm_up(), kMax);
   EXPECT_EQ(big->window().allocated(), 0U);
   for (std::uint64_t n : {1U, 2U, 14U}) {
-    for (const Built& b : {Built{"MidPrice", &build<MidPrice>, {U(n)}}, Built{"WilliamsR", &build<WilliamsR>, {U(n)}}}) {
+    for (const Built& b : {Built{"MidPrice", {U(n)}}, Built{"WilliamsR", {U(n)}}}) {
       expect_warm_up({b, n});
     }
   }
@@ -58,8 +58,8 @@ TEST(ChannelWindow, WorkedCases) {
       {"huge prices", 1, hlc({{big, big * 0.5, big}}), {big * 0.5 + big * 0.25}, {-0.0}},
   };
   for (const auto& c : cases) {
-    for (auto [b, want] : {std::pair{Built{"MidPrice", &build<MidPrice>, {U(c.n)}}, &c.mid},
-                           std::pair{Built{"WilliamsR", &build<WilliamsR>, {U(c.n)}}, &c.wr}}) {
+    for (auto [b, want] : {std::pair{Built{"MidPrice", {U(c.n)}}, &c.mid},
+                           std::pair{Built{"WilliamsR", {U(c.n)}}, &c.wr}}) {
       auto a = make(b);
       ASSERT_TRUE(a);
       const Values got = values_of(run(**a, c.candles));
@@ -69,15 +69,15 @@ TEST(ChannelWindow, WorkedCases) {
                                                << got[i].value_or(-999);
     }
   }
-  EXPECT_TRUE(std::signbit(*values_of(run(**make({"WilliamsR", &build<WilliamsR>, {U(1)}}), hlc({{3, 1, 3}})))[0]));
+  EXPECT_TRUE(std::signbit(*values_of(run(**make({"WilliamsR", {U(1)}}), hlc({{3, 1, 3}})))[0]));
 }
 
 // The queues give the extremes of a full scan, with ties everywhere.
 TEST(ChannelWindow, MatchesAScanOfTheWindow) {
   const Candles cs = coarse(400);
   for (std::size_t n : {1U, 3U, 10U, 50U}) {
-    auto mid = make({"MidPrice", &build<MidPrice>, {U(n)}});
-    auto wr = make({"WilliamsR", &build<WilliamsR>, {U(n)}});
+    auto mid = make({"MidPrice", {U(n)}});
+    auto wr = make({"WilliamsR", {U(n)}});
     ASSERT_TRUE(mid && wr);
     for (std::size_t i = 0; i < cs.size(); ++i) {
       const auto m = (*mid)->update(context_of(cs[i]));

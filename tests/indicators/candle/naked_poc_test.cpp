@@ -18,7 +18,7 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built poc(std::uint64_t period, std::uint64_t bins) { return {"NakedPoc", &build<NakedPoc>, {U(period), U(bins)}}; }
+Built poc(std::uint64_t period, std::uint64_t bins) { return {"NakedPoc", {U(period), U(bins)}}; }
 
 // A candle opening at its close, from its low, high and close.
 core::Candle bar(double low, double high, double close, double volume = 1.0) {

@@ -13,7 +13,7 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built lines(std::uint64_t n) { return {"NewPriceLines", &build<NewPriceLines>, {U(n)}}; }
+Built lines(std::uint64_t n) { return {"NewPriceLines", {U(n)}}; }
 
 TEST(NewPriceLines, ConstructionChecksInOrder) {
   const Error low = Error::invalid_period("new price lines count must be >= 2");

@@ -14,8 +14,8 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built initial(std::uint64_t n) { return {"InitialBalance", &build<InitialBalance>, {U(n)}}; }
-Built opening(std::uint64_t n) { return {"OpeningRange", &build<OpeningRange>, {U(n)}}; }
+Built initial(std::uint64_t n) { return {"InitialBalance", {U(n)}}; }
+Built opening(std::uint64_t n) { return {"OpeningRange", {U(n)}}; }
 
 core::Candle hlc(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 
@@ -39,7 +39,7 @@ TEST(OpeningRange, ConstructionChecksInOrder) {
     expect_refused({f(0), Error::period_zero()});
     expect_refused({f(kMax + 1), Error::max_period()});
     expect_refused({f(kHuge), Error::max_period()});
-    EXPECT_EQ(make(f(kMax + 1)).error().display(), "invalid period: "
+    EXPECT_EQ(construct(f(kMax + 1)).error().display(), "invalid period: "
               "period exceeds the maximum supported window length (see MAX_PERIOD)");
     expect_warm_up({f(kMax), 1});
     expect_warm_up({f(1), 1});

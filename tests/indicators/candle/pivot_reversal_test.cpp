@@ -17,7 +17,6 @@ using Error = core::IndicatorError;
 
 core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 
-const Builder kPivot = &build<PivotReversal>;
 
 // The steps written out: the whole window scanned each bar.
 Values scanned(std::size_t left, std::size_t right, const Candles& cs) {
@@ -52,25 +51,25 @@ Values scanned(std::size_t left, std::size_t right, const Candles& cs) {
 
 TEST(PivotReversal, ConstructionChecksInOrder) {
   for (const auto& r : std::vector<Refusal>{
-           {{"PivotReversal", kPivot, {U(0), U(1)}}, Error::period_zero()},
-           {{"PivotReversal", kPivot, {U(1), U(0)}}, Error::period_zero()},
-           {{"PivotReversal", kPivot, {U(kHuge), U(0)}}, Error::period_zero()},
-           {{"PivotReversal", kPivot, {U(kMax + 1), U(1)}}, Error::max_period()},
-           {{"PivotReversal", kPivot, {U(1), U(kHuge)}}, Error::max_period()},
+           {{"PivotReversal", {U(0), U(1)}}, Error::period_zero()},
+           {{"PivotReversal", {U(1), U(0)}}, Error::period_zero()},
+           {{"PivotReversal", {U(kHuge), U(0)}}, Error::period_zero()},
+           {{"PivotReversal", {U(kMax + 1), U(1)}}, Error::max_period()},
+           {{"PivotReversal", {U(1), U(kHuge)}}, Error::max_period()},
            // left + right + 1 would wrap to 0.
-           {{"PivotReversal", kPivot, {U(kHuge), U(1)}}, Error::max_period()},
+           {{"PivotReversal", {U(kHuge), U(1)}}, Error::max_period()},
        })
     expect_refused(r);
-  auto big = make({"PivotReversal", kPivot, {U(kMax), U(kMax)}});
+  auto big = make({"PivotReversal", {U(kMax), U(kMax)}});
   ASSERT_TRUE(big);
   EXPECT_EQ((*big)->warm_up(), 2 * kMax + 1);
 }
 
 TEST(PivotReversal, FirstValueAtWarmUpAndBadCandlesSkipped) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"PivotReversal", kPivot, {U(1), U(1)}}, 3},
-           {{"PivotReversal", kPivot, {U(2), U(5)}}, 8},
-           {{"PivotReversal", kPivot, {U(7), U(3)}}, 11},
+           {{"PivotReversal", {U(1), U(1)}}, 3},
+           {{"PivotReversal", {U(2), U(5)}}, 8},
+           {{"PivotReversal", {U(7), U(3)}}, 11},
        }) {
     expect_warm_up(c);
   }
@@ -79,7 +78,7 @@ TEST(PivotReversal, FirstValueAtWarmUpAndBadCandlesSkipped) {
 TEST(PivotReversal, MatchesAScanOfTheWindow) {
   const Candles cs = rough_candles(600);
   for (auto [l, r] : std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {2, 3}, {5, 2}, {1, 8}, {10, 10}}) {
-    const Values got = candle_values({"PivotReversal", kPivot, {U(l), U(r)}}, cs);
+    const Values got = candle_values({"PivotReversal", {U(l), U(r)}}, cs);
     const Values want = scanned(l, r, cs);
     std::size_t signals = 0;
     for (std::size_t i = 0; i < cs.size(); ++i) {
@@ -91,7 +90,7 @@ TEST(PivotReversal, MatchesAScanOfTheWindow) {
 }
 
 TEST(PivotReversal, WorkedExamples) {
-  const Built one{"PivotReversal", kPivot, {U(1), U(1)}};
+  const Built one{"PivotReversal", {U(1), U(1)}};
   // 12 is a pivot high confirmed on the third candle; 12.5 crosses it from a
   // previous close exactly on it.
   EXPECT_EQ(candle_values(one, {bar(10, 8, 9), bar(12, 9, 11), bar(11, 9.5, 10), bar(12.5, 10, 12),

@@ -23,13 +23,13 @@ Outputs outputs_of(const Built& b, const core::Candle& c) {
   return steps[0].outputs;
 }
 
-const Built kWoodie{"WoodiePivots", &build<WoodiePivots>, {}};
-const Built kClassic{"ClassicPivots", &build<ClassicPivots>, {}};
-const Built kFibonacci{"FibonacciPivots", &build<FibonacciPivots>, {}};
-const Built kCamarilla{"Camarilla", &build<Camarilla>, {}};
-const Built kDemark{"DemarkPivots", &build<DemarkPivots>, {}};
-const Built kCpr{"CentralPivotRange", &build<CentralPivotRange>, {}};
-const Built kTdRange{"TdRangeProjection", &build<TdRangeProjection>, {}};
+const Built kWoodie{"WoodiePivots", {}};
+const Built kClassic{"ClassicPivots", {}};
+const Built kFibonacci{"FibonacciPivots", {}};
+const Built kCamarilla{"Camarilla", {}};
+const Built kDemark{"DemarkPivots", {}};
+const Built kCpr{"CentralPivotRange", {}};
+const Built kTdRange{"TdRangeProjection", {}};
 
 TEST(Pivots, WarmUpAndNoOutputs) {
   for (const Built& b : {kWoodie, kClassic, kFibonacci, kCamarilla, kDemark, kCpr, kTdRange}) {

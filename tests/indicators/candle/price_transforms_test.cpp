@@ -13,11 +13,11 @@ namespace {
 using namespace testing;
 
 const std::vector<Built> kTypes = {
-    {"TypicalPrice", &build<TypicalPrice>, {}},   {"WeightedClose", &build<WeightedClose>, {}},
-    {"MedianPrice", &build<MedianPrice>, {}},     {"AvgPrice", &build<AvgPrice>, {}},
-    {"HighLowRange", &build<HighLowRange>, {}},   {"TrueRange", &build<TrueRange>, {}},
-    {"CloseVsOpen", &build<CloseVsOpen>, {}},     {"BodySizePct", &build<BodySizePct>, {}},
-    {"WickRatio", &build<WickRatio>, {}},         {"BalanceOfPower", &build<BalanceOfPower>, {}},
+    {"TypicalPrice", {}},   {"WeightedClose", {}},
+    {"MedianPrice", {}},     {"AvgPrice", {}},
+    {"HighLowRange", {}},   {"TrueRange", {}},
+    {"CloseVsOpen", {}},     {"BodySizePct", {}},
+    {"WickRatio", {}},         {"BalanceOfPower", {}},
 };
 
 const Built& type(const std::string& name) {

@@ -19,11 +19,10 @@ using Error = core::IndicatorError;
 const Error kShort = Error::invalid_period("projection bands need period >= 2");
 
 TEST(ProjectionOscillator, ConstructionChecksAndWarmUp) {
-  const Builder po = &build<ProjectionOscillator>;
-  for (const Refusal& r : std::vector<Refusal>{{{"ProjectionOscillator", po, {U(0)}}, kShort},
-                                               {{"ProjectionOscillator", po, {U(1)}}, kShort},
-                                               {{"ProjectionOscillator", po, {U(kMax + 1)}}, Error::max_period()},
-                                               {{"ProjectionOscillator", po, {U(kHuge)}}, Error::max_period()}})
+  for (const Refusal& r : std::vector<Refusal>{{{"ProjectionOscillator", {U(0)}}, kShort},
+                                               {{"ProjectionOscillator", {U(1)}}, kShort},
+                                               {{"ProjectionOscillator", {U(kMax + 1)}}, Error::max_period()},
+                                               {{"ProjectionOscillator", {U(kHuge)}}, Error::max_period()}})
     expect_refused(r);
   EXPECT_EQ(kShort.display(), "invalid period: projection bands need period >= 2");
   auto big = ProjectionBands::create(kMax);
@@ -31,7 +30,7 @@ TEST(ProjectionOscillator, ConstructionChecksAndWarmUp) {
   EXPECT_EQ(big->warm_up(), kMax);
   EXPECT_EQ(big->highs().allocated(), 0U);
   for (std::uint64_t n : {2U, 3U, 14U}) {
-    const Built b{"ProjectionOscillator", po, {U(n)}};
+    const Built b{"ProjectionOscillator", {U(n)}};
     expect_warm_up({b, n});
   }
 }
@@ -58,7 +57,7 @@ TEST(ProjectionBands, WorkedExamples) {
     for (const auto& k : c.candles) v = core->update(k.high, k.low);
     ASSERT_TRUE(v) << c.what;
     EXPECT_EQ(*v, c.want) << c.what;
-    auto a = make({"ProjectionOscillator", &build<ProjectionOscillator>, {U(c.n)}});
+    auto a = make({"ProjectionOscillator", {U(c.n)}});
     ASSERT_TRUE(a);
     EXPECT_TRUE(same(values_of(run(**a, c.candles)).back(), c.oscillator)) << c.what;
   }
@@ -70,7 +69,7 @@ TEST(ProjectionBands, BandsHoldTheNewestCandle) {
   const Candles cs = rough_candles(300);
   for (std::uint64_t n : {2U, 5U, 21U}) {
     auto core = ProjectionBands::create(n);
-    auto a = make({"ProjectionOscillator", &build<ProjectionOscillator>, {U(n)}});
+    auto a = make({"ProjectionOscillator", {U(n)}});
     ASSERT_TRUE(core && a);
     for (const auto& c : cs) {
       const auto v = core->update(c.high, c.low);

@@ -14,9 +14,9 @@ using Error = core::IndicatorError;
 
 core::Candle bar(double h, double l) { return {0, l, h, l, h, 1.0}; }
 
-Built psar(double a, double s, double m) { return {"Psar", &build<Psar>, {F(a), F(s), F(m)}}; }
+Built psar(double a, double s, double m) { return {"Psar", {F(a), F(s), F(m)}}; }
 Built sar_ext(std::vector<double> p) {
-  Built b{"SarExt", &build<SarExt>, {}};
+  Built b{"SarExt", {}};
   for (double x : p) b.params.push_back(F(x));
   return b;
 }

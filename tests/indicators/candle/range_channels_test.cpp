@@ -26,29 +26,25 @@ Outputs last_outputs(const Built& b, const Candles& cs) {
 }
 
 TEST(RangeChannels, ConstructionChecksInOrder) {
-  const Builder dc = &build<Donchian>;
-  const Builder hc = &build<HurstChannel>;
-  const Builder mm = &build<MurreyMathLines>;
-  const Builder pb = &build<ProjectionBandsIndicator>;
   const Error short_bands = Error::invalid_period("projection bands need period >= 2");
   const std::vector<Refusal> cases = {
-      {{"Donchian", dc, {U(0)}}, Error::period_zero()},
-      {{"Donchian", dc, {U(kMax + 1)}}, Error::max_period()},
-      {{"HurstChannel multiplier first", hc, {U(0), F(0.0)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel negative", hc, {U(5), F(-1.0)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel NaN", hc, {U(5), F(kNan)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel infinite", hc, {U(5), F(kInf)}}, Error::multiplier_not_positive()},
-      {{"HurstChannel period 0", hc, {U(0), F(1.0)}}, Error::period_zero()},
-      {{"HurstChannel too long", hc, {U(kHuge), F(1.0)}}, Error::max_period()},
-      {{"MurreyMathLines", mm, {U(0)}}, Error::period_zero()},
-      {{"MurreyMathLines", mm, {U(kMax + 1)}}, Error::max_period()},
-      {{"ProjectionBands 0", pb, {U(0)}}, short_bands},
-      {{"ProjectionBands 1", pb, {U(1)}}, short_bands},
-      {{"ProjectionBands", pb, {U(kMax + 1)}}, Error::max_period()},
+      {{"Donchian", {U(0)}}, Error::period_zero()},
+      {{"Donchian", {U(kMax + 1)}}, Error::max_period()},
+      {{"HurstChannel", {U(0), F(0.0)}}, Error::multiplier_not_positive()},  // multiplier first
+      {{"HurstChannel", {U(5), F(-1.0)}}, Error::multiplier_not_positive()},  // negative
+      {{"HurstChannel", {U(5), F(kNan)}}, Error::multiplier_not_positive()},  // NaN
+      {{"HurstChannel", {U(5), F(kInf)}}, Error::multiplier_not_positive()},  // infinite
+      {{"HurstChannel", {U(0), F(1.0)}}, Error::period_zero()},  // period 0
+      {{"HurstChannel", {U(kHuge), F(1.0)}}, Error::max_period()},  // too long
+      {{"MurreyMathLines", {U(0)}}, Error::period_zero()},
+      {{"MurreyMathLines", {U(kMax + 1)}}, Error::max_period()},
+      {{"ProjectionBands", {U(0)}}, short_bands},
+      {{"ProjectionBands", {U(1)}}, short_bands},
+      {{"ProjectionBands", {U(kMax + 1)}}, Error::max_period()},
   };
   for (const auto& r : cases) expect_refused(r);
-  for (const Built& b : {Built{"Donchian", dc, {U(kMax)}}, Built{"HurstChannel", hc, {U(kMax), F(4.9e-324)}},
-                         Built{"MurreyMathLines", mm, {U(kMax)}}, Built{"ProjectionBands", pb, {U(kMax)}}}) {
+  for (const Built& b : {Built{"Donchian", {U(kMax)}}, Built{"HurstChannel", {U(kMax), F(4.9e-324)}},
+                         Built{"MurreyMathLines", {U(kMax)}}, Built{"ProjectionBands", {U(kMax)}}}) {
     auto a = make(b);
     ASSERT_TRUE(a) << b.name;
     EXPECT_EQ((*a)->warm_up(), kMax) << b.name;
@@ -60,10 +56,10 @@ TEST(RangeChannels, ConstructionChecksInOrder) {
 
 TEST(RangeChannels, WarmUps) {
   for (std::uint64_t n : {2U, 5U, 14U}) {
-    for (const Built& b : {Built{"Donchian", &build<Donchian>, {U(n)}},
-                           Built{"HurstChannel", &build<HurstChannel>, {U(n), F(0.5)}},
-                           Built{"MurreyMathLines", &build<MurreyMathLines>, {U(n)}},
-                           Built{"ProjectionBands", &build<ProjectionBandsIndicator>, {U(n)}}}) {
+    for (const Built& b : {Built{"Donchian", {U(n)}},
+                           Built{"HurstChannel", {U(n), F(0.5)}},
+                           Built{"MurreyMathLines", {U(n)}},
+                           Built{"ProjectionBands", {U(n)}}}) {
       expect_warm_up({b, n});
     }
   }
@@ -78,31 +74,31 @@ TEST(RangeChannels, WorkedExamples) {
     Outputs want;
   };
   const std::vector<Case> cases = {
-      {{"Donchian", &build<Donchian>, {U(1)}}, hlc({{12, 9, 10}}), {{"upper", 12.0}, {"middle", 10.5}, {"lower", 9.0}}},
-      {{"Donchian", &build<Donchian>, {U(2)}}, hlc({{12, 9, 10}, {11, 7, 8}, {10, 8, 9}}),
+      {{"Donchian", {U(1)}}, hlc({{12, 9, 10}}), {{"upper", 12.0}, {"middle", 10.5}, {"lower", 9.0}}},
+      {{"Donchian", {U(2)}}, hlc({{12, 9, 10}, {11, 7, 8}, {10, 8, 9}}),
        {{"upper", 11.0}, {"middle", 9.0}, {"lower", 7.0}}},
       // Near the largest double the halves are taken first.
-      {{"Donchian", &build<Donchian>, {U(1)}}, hlc({{big, big * 0.5, big}}),
+      {{"Donchian", {U(1)}}, hlc({{big, big * 0.5, big}}),
        {{"upper", big}, {"middle", big * 0.5 + big * 0.25}, {"lower", big * 0.5}}},
       // The multiplier applies to the whole range on each side.
-      {{"HurstChannel", &build<HurstChannel>, {U(1), F(0.5)}}, hlc({{12, 8, 10}}),
+      {{"HurstChannel", {U(1), F(0.5)}}, hlc({{12, 8, 10}}),
        {{"upper", 12.0}, {"middle", 10.0}, {"lower", 8.0}}},
-      {{"HurstChannel", &build<HurstChannel>, {U(3), F(0.25)}}, hlc({{9, 7, 8}, {12, 10, 11}, {11, 9, 10}}),
+      {{"HurstChannel", {U(3), F(0.25)}}, hlc({{9, 7, 8}, {12, 10, 11}, {11, 9, 10}}),
        {{"upper", sma3 + 5.0 * 0.25}, {"middle", sma3}, {"lower", sma3 - 5.0 * 0.25}}},
-      {{"HurstChannel", &build<HurstChannel>, {U(2), F(2.0)}}, hlc({{5, 5, 5}, {5, 5, 5}}),
+      {{"HurstChannel", {U(2), F(2.0)}}, hlc({{5, 5, 5}, {5, 5, 5}}),
        {{"upper", 5.0}, {"middle", 5.0}, {"lower", 5.0}}},
-      {{"MurreyMathLines", &build<MurreyMathLines>, {U(2)}}, hlc({{108, 101, 105}, {104, 100, 102}}),
+      {{"MurreyMathLines", {U(2)}}, hlc({{108, 101, 105}, {104, 100, 102}}),
        {{"mm8_8", 108.0}, {"mm7_8", 107.0}, {"mm6_8", 106.0}, {"mm5_8", 105.0}, {"mm4_8", 104.0}, {"mm3_8", 103.0},
         {"mm2_8", 102.0}, {"mm1_8", 101.0}, {"mm0_8", 100.0}}},
-      {{"MurreyMathLines", &build<MurreyMathLines>, {U(1)}}, hlc({{3, 3, 3}}),
+      {{"MurreyMathLines", {U(1)}}, hlc({{3, 3, 3}}),
        {{"mm8_8", 3.0}, {"mm7_8", 3.0}, {"mm6_8", 3.0}, {"mm5_8", 3.0}, {"mm4_8", 3.0}, {"mm3_8", 3.0},
         {"mm2_8", 3.0}, {"mm1_8", 3.0}, {"mm0_8", 3.0}}},
-      {{"MurreyMathLines", &build<MurreyMathLines>, {U(1)}}, hlc({{1.0, 0.1, 0.5}}),
+      {{"MurreyMathLines", {U(1)}}, hlc({{1.0, 0.1, 0.5}}),
        {{"mm8_8", 8.0 * ((1.0 - 0.1) * 0.125) + 0.1}, {"mm7_8", 7.0 * ((1.0 - 0.1) * 0.125) + 0.1},
         {"mm6_8", 6.0 * ((1.0 - 0.1) * 0.125) + 0.1}, {"mm5_8", 5.0 * ((1.0 - 0.1) * 0.125) + 0.1},
         {"mm4_8", 4.0 * ((1.0 - 0.1) * 0.125) + 0.1}, {"mm3_8", 3.0 * ((1.0 - 0.1) * 0.125) + 0.1},
         {"mm2_8", 2.0 * ((1.0 - 0.1) * 0.125) + 0.1}, {"mm1_8", 1.0 * ((1.0 - 0.1) * 0.125) + 0.1}, {"mm0_8", 0.1}}},
-      {{"ProjectionBands", &build<ProjectionBandsIndicator>, {U(3)}}, hlc({{10, 7, 8}, {14, 9, 10}, {12, 11, 11.5}}),
+      {{"ProjectionBands", {U(3)}}, hlc({{10, 7, 8}, {14, 9, 10}, {12, 11, 11.5}}),
        {{"upper", 15.0}, {"middle", 13.0}, {"lower", 11.0}}},
   };
   for (const auto& c : cases) {
@@ -116,9 +112,9 @@ TEST(RangeChannels, WorkedExamples) {
 TEST(RangeChannels, MatchAScanOfTheWindow) {
   const Candles cs = coarse(300);
   for (std::size_t n : {1U, 4U, 30U}) {
-    auto dc = make({"Donchian", &build<Donchian>, {U(n)}});
-    auto hc = make({"HurstChannel", &build<HurstChannel>, {U(n), F(0.75)}});
-    auto mm = make({"MurreyMathLines", &build<MurreyMathLines>, {U(n)}});
+    auto dc = make({"Donchian", {U(n)}});
+    auto hc = make({"HurstChannel", {U(n), F(0.75)}});
+    auto mm = make({"MurreyMathLines", {U(n)}});
     auto avg = Sma::create(n);
     ASSERT_TRUE(dc && hc && mm && avg);
     const auto d = run(**dc, cs);

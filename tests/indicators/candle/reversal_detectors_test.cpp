@@ -16,13 +16,11 @@ using Error = core::IndicatorError;
 core::Candle bar(double h, double l, double c) { return {0, c, h, l, c, 1.0}; }
 core::Candle at(double c) { return bar(c, c, c); }
 
-const Builder kZig = &build<ZigZag>;
-const Builder kBreak = &build<ThreeLineBreak>;
 
 TEST(ZigZag, ConstructionChecks) {
   const auto e = Error::invalid_period("ZigZag threshold must be a finite fraction in (0, 1)");
-  for (double t : {0.0, -0.5, 1.0, 2.0, kNan, kInf, -kInf}) expect_refused({{"ZigZag", kZig, {F(t)}}, e});
-  auto ok = make({"ZigZag", kZig, {F(0.999)}});
+  for (double t : {0.0, -0.5, 1.0, 2.0, kNan, kInf, -kInf}) expect_refused({{"ZigZag", {F(t)}}, e});
+  auto ok = make({"ZigZag", {F(0.999)}});
   ASSERT_TRUE(ok);
   EXPECT_EQ((*ok)->warm_up(), 2u);
 }
@@ -31,7 +29,7 @@ TEST(ZigZag, WorkedExample) {
   // theta = 0.1: highs 100, 105, then a low of 94.5 <= 0.9 x 105 confirms
   // the swing high 105; the down-swing starts at 94.5, extends to 93, and a
   // high of 103 >= 1.1 x 93 confirms the swing low.
-  auto a = make({"ZigZag", kZig, {F(0.1)}});
+  auto a = make({"ZigZag", {F(0.1)}});
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(100, 99, 99.5), bar(105, 103, 104), bar(104, 94.5, 95), bar(96, 93, 94),
                            bar(103, 95, 102), bar(104, 101, 103)});
@@ -46,7 +44,7 @@ TEST(ZigZag, WorkedExample) {
 TEST(ZigZag, NewExtremeIsNotTestedOnItsOwnBar) {
   // The bar making a new high of 110 also has a low far below 0.9 x 110: it
   // only moves the extreme; the next bar's low confirms.
-  auto a = make({"ZigZag", kZig, {F(0.1)}});
+  auto a = make({"ZigZag", {F(0.1)}});
   ASSERT_TRUE(a);
   const auto s = run(**a, {bar(100, 99, 99.5), bar(110, 90, 95), bar(100, 99.5, 99.7), bar(99.8, 99.2, 99.5)});
   EXPECT_FALSE(s[1].value);
@@ -64,8 +62,8 @@ TEST(ZigZag, BadCandlesLeaveNoTrace) {
     dirty.push_back(c);
     for (const auto& b : broken_variants(c)) dirty.push_back(b);
   }
-  auto a = make({"ZigZag", kZig, {F(0.1)}});
-  auto b = make({"ZigZag", kZig, {F(0.1)}});
+  auto a = make({"ZigZag", {F(0.1)}});
+  auto b = make({"ZigZag", {F(0.1)}});
   ASSERT_TRUE(a && b);
   const auto want = run(**a, clean);
   const auto got = run(**b, dirty);
@@ -77,16 +75,16 @@ TEST(ZigZag, BadCandlesLeaveNoTrace) {
 }
 
 TEST(ThreeLineBreak, PeriodChecksAndWarmUp) {
-  expect_refused({{"ThreeLineBreak", kBreak, {U(0)}}, Error::period_zero()});
-  expect_refused({{"ThreeLineBreak", kBreak, {U(kMax + 1)}}, Error::max_period()});
-  EXPECT_TRUE(make({"ThreeLineBreak", kBreak, {U(kMax)}}));
+  expect_refused({{"ThreeLineBreak", {U(0)}}, Error::period_zero()});
+  expect_refused({{"ThreeLineBreak", {U(kMax + 1)}}, Error::max_period()});
+  EXPECT_TRUE(make({"ThreeLineBreak", {U(kMax)}}));
   for (std::uint64_t n : {1u, 3u, 10u}) {
-    expect_warm_up({{"ThreeLineBreak", kBreak, {U(n)}}, 2});
+    expect_warm_up({{"ThreeLineBreak", {U(n)}}, 2});
   }
 }
 
 TEST(ThreeLineBreak, WorkedExamples) {
-  const Built three{"ThreeLineBreak", kBreak, {U(3)}};
+  const Built three{"ThreeLineBreak", {U(3)}};
   // An equal second close draws nothing; a higher one draws an up line.
   EXPECT_EQ(candle_values(three, {at(10), at(10), at(11)}), (Values{std::nullopt, std::nullopt, 1.0}));
   // Up lines 10, 11, 12: 10.5 is not below all three, 9.9 is; then 11.9
@@ -100,7 +98,7 @@ TEST(ThreeLineBreak, WorkedExamples) {
 TEST(ThreeLineBreak, OneLineABar) {
   // n = 2, lines 10, 12; 9 breaks both and draws one down line (lines 12,
   // 9): 11 then clears neither 12 nor the last line, so no line is drawn.
-  const Built two{"ThreeLineBreak", kBreak, {U(2)}};
+  const Built two{"ThreeLineBreak", {U(2)}};
   EXPECT_EQ(candle_values(two, {at(10), at(12), at(9), at(11), at(12.5)}),
             (Values{std::nullopt, 1.0, -1.0, -1.0, 1.0}));
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing;
 
-Built rwi(std::uint64_t n) { return {"Rwi", &build<Rwi>, {U(n)}}; }
+Built rwi(std::uint64_t n) { return {"Rwi", {U(n)}}; }
 
 TEST(Rwi, PeriodTwoIsOneLookBack) {
   auto a = make(rwi(2));

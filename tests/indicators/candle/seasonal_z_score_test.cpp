@@ -20,9 +20,9 @@ using Error = core::IndicatorError;
 
 constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-Built seasonal(std::int32_t m) { return {"SeasonalZScore", &build<SeasonalZScore>, {Param::of_i32(m)}}; }
+Built seasonal(std::int32_t m) { return {"SeasonalZScore", {Param::of_i32(m)}}; }
 Built turn(std::uint32_t first, std::uint32_t last, std::int32_t m) {
-  return {"TurnOfMonth", &build<TurnOfMonth>, {Param::of_u32(first), Param::of_u32(last), Param::of_i32(m)}};
+  return {"TurnOfMonth", {Param::of_u32(first), Param::of_u32(last), Param::of_i32(m)}};
 }
 
 core::Candle close_at(std::int64_t t, double c) { return {t, c, c, c, c, 1.0}; }
@@ -122,7 +122,7 @@ TEST(SeasonalZScore, FirstValueWithAnHoursThirdReturn) {
 
 TEST(TurnOfMonth, ConstructionChecks) {
   expect_refused({turn(0, 0, 0), Error::period_zero()});
-  EXPECT_EQ(make(turn(0, 0, 0)).error().display(), "period must be greater than zero");
+  EXPECT_EQ(construct(turn(0, 0, 0)).error().display(), "period must be greater than zero");
   for (const Built& b : {turn(0, 2, 0), turn(2, 0, 0), turn(kU32Max, kU32Max, kOffsetMin), turn(1, 1, kOffsetMax)})
     expect_warm_up({b, 2});
 }

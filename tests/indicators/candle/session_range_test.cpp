@@ -16,14 +16,10 @@ namespace {
 
 using namespace testing;
 
-template <class T>
-Built built(const char* name, std::int32_t offset) {
-  return {name, &build<T>, {Param::of_i32(offset)}};
-}
-Built gap(std::int32_t m) { return built<OvernightGap>("OvernightGap", m); }
-Built overnight(std::int32_t m) { return built<OvernightIntradayReturn>("OvernightIntradayReturn", m); }
-Built high_low(std::int32_t m) { return built<SessionHighLow>("SessionHighLow", m); }
-Built range(std::int32_t m) { return built<SessionRange>("SessionRange", m); }
+Built gap(std::int32_t m) { return {"OvernightGap", {Param::of_i32(m)}}; }
+Built overnight(std::int32_t m) { return {"OvernightIntradayReturn", {Param::of_i32(m)}}; }
+Built high_low(std::int32_t m) { return {"SessionHighLow", {Param::of_i32(m)}}; }
+Built range(std::int32_t m) { return {"SessionRange", {Param::of_i32(m)}}; }
 
 // An open and a close with a unit of room either side.
 core::Candle oc(std::int64_t t, double o, double c) { return {t, o, std::max(o, c) + 1.0, std::min(o, c) - 1.0, c, 1.0}; }

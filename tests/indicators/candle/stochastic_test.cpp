@@ -28,18 +28,16 @@ std::pair<double, double> scan(const Candles& seen, std::size_t n) {
 }
 
 TEST(StochasticFamily, ConstructionChecksInOrder) {
-  const Builder st = &build<Stochastic>;
-  const Builder ks = &build<KasePermissionStochastic>;
   const std::vector<Refusal> cases = {
-      {{"Stochastic k 0", st, {U(0), U(kHuge)}}, Error::period_zero()},
-      {{"Stochastic d 0", st, {U(kHuge), U(0)}}, Error::period_zero()},
-      {{"Stochastic d too long", st, {U(3), U(kMax + 1)}}, Error::max_period()},
-      {{"Stochastic k too long", st, {U(kMax + 1), U(3)}}, Error::max_period()},
-      {{"Stochastic k huge", st, {U(kHuge), U(3)}}, Error::max_period()},
-      {{"KasePermissionStochastic period 0", ks, {U(0), U(0)}}, Error::period_zero()},
-      {{"KasePermissionStochastic period first", ks, {U(kMax + 1), U(0)}}, Error::max_period()},
-      {{"KasePermissionStochastic smooth 0", ks, {U(5), U(0)}}, Error::period_zero()},
-      {{"KasePermissionStochastic smooth too long", ks, {U(5), U(kMax + 1)}}, Error::max_period()},
+      {{"Stochastic", {U(0), U(kHuge)}}, Error::period_zero()},  // k 0
+      {{"Stochastic", {U(kHuge), U(0)}}, Error::period_zero()},  // d 0
+      {{"Stochastic", {U(3), U(kMax + 1)}}, Error::max_period()},  // d too long
+      {{"Stochastic", {U(kMax + 1), U(3)}}, Error::max_period()},  // k too long
+      {{"Stochastic", {U(kHuge), U(3)}}, Error::max_period()},  // k huge
+      {{"KasePermissionStochastic", {U(0), U(0)}}, Error::period_zero()},  // period 0
+      {{"KasePermissionStochastic", {U(kMax + 1), U(0)}}, Error::max_period()},  // period first
+      {{"KasePermissionStochastic", {U(5), U(0)}}, Error::period_zero()},  // smooth 0
+      {{"KasePermissionStochastic", {U(5), U(kMax + 1)}}, Error::max_period()},  // smooth too long
   };
   for (const auto& r : cases) expect_refused(r);
   auto big = Stochastic::create(kMax, kMax);
@@ -55,12 +53,12 @@ TEST(StochasticFamily, ConstructionChecksInOrder) {
 
 TEST(StochasticFamily, WarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"Stochastic", &build<Stochastic>, {U(1), U(1)}}, 1},
-      {{"Stochastic", &build<Stochastic>, {U(3), U(2)}}, 4},
-      {{"Stochastic", &build<Stochastic>, {U(14), U(3)}}, 16},
-      {{"KasePermissionStochastic", &build<KasePermissionStochastic>, {U(1), U(1)}}, 1},
-      {{"KasePermissionStochastic", &build<KasePermissionStochastic>, {U(5), U(3)}}, 9},
-      {{"KasePermissionStochastic", &build<KasePermissionStochastic>, {U(10), U(4)}}, 16},
+      {{"Stochastic", {U(1), U(1)}}, 1},
+      {{"Stochastic", {U(3), U(2)}}, 4},
+      {{"Stochastic", {U(14), U(3)}}, 16},
+      {{"KasePermissionStochastic", {U(1), U(1)}}, 1},
+      {{"KasePermissionStochastic", {U(5), U(3)}}, 9},
+      {{"KasePermissionStochastic", {U(10), U(4)}}, 16},
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
@@ -68,7 +66,7 @@ TEST(StochasticFamily, WarmUps) {
 }
 
 TEST(Stochastic, WorkedExample) {
-  auto a = make({"Stochastic", &build<Stochastic>, {U(3), U(2)}});
+  auto a = make({"Stochastic", {U(3), U(2)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, hlc({{10, 8, 9}, {12, 9, 11}, {11, 7, 10}, {13, 10, 13}, {10, 10, 10}, {10, 10, 10},
                                    {10, 10, 10}}));
@@ -90,7 +88,7 @@ TEST(Stochastic, WorkedExample) {
 TEST(Stochastic, MatchesAScanOfTheWindow) {
   const Candles cs = coarse(500);
   for (auto [k, d] : {std::pair<std::uint64_t, std::uint64_t>{1, 1}, {2, 3}, {5, 3}, {14, 3}, {40, 7}}) {
-    auto a = make({"Stochastic", &build<Stochastic>, {U(k), U(d)}});
+    auto a = make({"Stochastic", {U(k), U(d)}});
     ASSERT_TRUE(a);
     auto avg = Sma::create(d);
     ASSERT_TRUE(avg);
@@ -117,7 +115,7 @@ TEST(Stochastic, MatchesAScanOfTheWindow) {
 TEST(KasePermissionStochastic, SmoothsTheRawValueTwice) {
   const Candles cs = coarse(300);
   for (auto [n, s] : {std::pair<std::uint64_t, std::uint64_t>{1, 1}, {5, 3}, {9, 4}, {30, 10}}) {
-    auto a = make({"KasePermissionStochastic", &build<KasePermissionStochastic>, {U(n), U(s)}});
+    auto a = make({"KasePermissionStochastic", {U(n), U(s)}});
     ASSERT_TRUE(a);
     SeededEma fast(s);
     SeededEma slow(s);
@@ -141,7 +139,7 @@ TEST(KasePermissionStochastic, SmoothsTheRawValueTwice) {
 }
 
 TEST(KasePermissionStochastic, FlatWindowGivesFifty) {
-  auto a = make({"KasePermissionStochastic", &build<KasePermissionStochastic>, {U(3), U(2)}});
+  auto a = make({"KasePermissionStochastic", {U(3), U(2)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, Candles(6, core::Candle{0, 4.0, 4.0, 4.0, 4.0, 0.0}));
   EXPECT_FALSE(steps[3].value);
@@ -152,7 +150,7 @@ TEST(KasePermissionStochastic, FlatWindowGivesFifty) {
 // A raw value that overflows gives nothing and leaves both averages as they
 // were; the next finite one continues them.
 TEST(KasePermissionStochastic, NonFiniteRawGivesNothing) {
-  auto a = make({"KasePermissionStochastic", &build<KasePermissionStochastic>, {U(1), U(1)}});
+  auto a = make({"KasePermissionStochastic", {U(1), U(1)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, hlc({{1e308, -1e308, 0.0}, {2, 0, 1}}));
   EXPECT_FALSE(steps[0].value);

@@ -12,7 +12,7 @@ namespace {
 using namespace testing;
 
 core::Candle bar(double c, double v) { return {0, c, c + 1.0, c - 1.0, c, v}; }
-Built tvi(double min_tick) { return {"TradeVolumeIndex", &build<TradeVolumeIndex>, {F(min_tick)}}; }
+Built tvi(double min_tick) { return {"TradeVolumeIndex", {F(min_tick)}}; }
 
 TEST(TradeVolumeIndex, ChecksWarmUpAndBadCandles) {
   const auto refused = core::IndicatorError::invalid_parameter("trade volume index min_tick must be finite and non-negative");

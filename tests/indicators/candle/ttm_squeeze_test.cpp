@@ -9,7 +9,7 @@ namespace {
 
 using namespace testing;
 
-Built ttm(std::uint64_t n, double bb, double kc) { return {"TtmSqueeze", &build<TtmSqueeze>, {U(n), F(bb), F(kc)}}; }
+Built ttm(std::uint64_t n, double bb, double kc) { return {"TtmSqueeze", {U(n), F(bb), F(kc)}}; }
 
 core::Candle flat(double p) { return {0, p, p, p, p, 1.0}; }
 

@@ -12,17 +12,16 @@ namespace {
 using namespace testing;
 
 TEST(UltimateOscillator, ChecksAndWarmUp) {
-  const Builder f = &build<UltimateOscillator>;
   const auto zero = core::IndicatorError::period_zero();
   const auto max = core::IndicatorError::max_period();
-  for (const auto& r : std::vector<Refusal>{{{"UltimateOscillator", f, {U(kMax + 1), U(0), U(3)}}, zero},
-                                            {{"UltimateOscillator", f, {U(kMax + 1), U(2), U(3)}}, max},
-                                            {{"UltimateOscillator", f, {U(1), U(kMax + 1), U(3)}}, max},
-                                            {{"UltimateOscillator", f, {U(1), U(2), U(kMax + 1)}}, max}})
+  for (const auto& r : std::vector<Refusal>{{{"UltimateOscillator", {U(kMax + 1), U(0), U(3)}}, zero},
+                                            {{"UltimateOscillator", {U(kMax + 1), U(2), U(3)}}, max},
+                                            {{"UltimateOscillator", {U(1), U(kMax + 1), U(3)}}, max},
+                                            {{"UltimateOscillator", {U(1), U(2), U(kMax + 1)}}, max}})
     expect_refused(r);
-  EXPECT_TRUE(make({"UltimateOscillator", f, {U(kMax), U(kMax), U(kMax)}}));
-  expect_warm_up({{"UltimateOscillator", f, {U(7), U(14), U(28)}}, 29});
-  expect_warm_up({{"UltimateOscillator", f, {U(28), U(14), U(7)}}, 29});
+  EXPECT_TRUE(make({"UltimateOscillator", {U(kMax), U(kMax), U(kMax)}}));
+  expect_warm_up({{"UltimateOscillator", {U(7), U(14), U(28)}}, 29});
+  expect_warm_up({{"UltimateOscillator", {U(28), U(14), U(7)}}, 29});
 }
 
 // A prime, then pairs (bp, tr) of (2, 3), (1, 2), (1, 4), (0, 3).
@@ -34,17 +33,17 @@ TEST(UltimateOscillator, WeightsGoByPosition) {
   const double v4 = ((((2.0 / 6.0) * 2.0) + (1.0 / 4.0) * 4.0) + 4.0 / 9.0) * 100.0 / 7.0;
   // Then (0, 3), (1, 7), (2, 9).
   const double v5 = ((((1.0 / 7.0) * 2.0) + (0.0 / 3.0) * 4.0) + 2.0 / 9.0) * 100.0 / 7.0;
-  EXPECT_EQ(candle_values({"UltimateOscillator", &build<UltimateOscillator>, {U(1), U(2), U(3)}}, kCandles),
+  EXPECT_EQ(candle_values({"UltimateOscillator", {U(1), U(2), U(3)}}, kCandles),
             (Values{std::nullopt, std::nullopt, std::nullopt, v4, v5}));
   // The 3-bar horizon first takes the weight 4.
   const double r4 = ((((2.0 / 6.0) * 2.0) + (4.0 / 9.0) * 4.0) + 1.0 / 4.0) * 100.0 / 7.0;
-  EXPECT_EQ(candle_values({"UltimateOscillator", &build<UltimateOscillator>, {U(3), U(2), U(1)}}, kCandles)[3],
+  EXPECT_EQ(candle_values({"UltimateOscillator", {U(3), U(2), U(1)}}, kCandles)[3],
             std::optional<double>(r4));
 }
 
 TEST(UltimateOscillator, NoRangeGivesFifty) {
   const Candles flat(6, core::Candle{0, 10, 10, 10, 10, 1});
-  EXPECT_EQ(candle_values({"UltimateOscillator", &build<UltimateOscillator>, {U(2), U(1), U(3)}}, flat),
+  EXPECT_EQ(candle_values({"UltimateOscillator", {U(2), U(1), U(3)}}, flat),
             (Values{std::nullopt, std::nullopt, std::nullopt, 50.0, 50.0, 50.0}));
 }
 
@@ -55,7 +54,7 @@ TEST(UltimateOscillator, RecoversOnceAnOverflowingPairHasLeft) {
                       {0, 0, 1e308, -1e308, 1e308, 1},
                       {0, 1e308, 1e308, 1e308, 1e308, 1},
                       {0, 1e308, 1e308, 9e307, 1e308, 1}};
-  const Values v = candle_values({"", &build<UltimateOscillator>, {U(1), U(1), U(1)}}, cs);
+  const Values v = candle_values({"UltimateOscillator", {U(1), U(1), U(1)}}, cs);
   ASSERT_EQ(v.size(), 4u);
   EXPECT_TRUE(v[1] && std::isnan(*v[1]));
   EXPECT_EQ(v[2], std::optional<double>(50.0));

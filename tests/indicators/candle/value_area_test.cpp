@@ -23,22 +23,20 @@ Outputs last_outputs(const Built& b, const Candles& cs) {
 }
 
 TEST(ValueArea, ConstructionChecksInOrder) {
-  const Builder va = &build<ValueArea>;
-  const Builder cp = &build<CompositeProfile>;
   const std::string_view text = "value_area_pct must be in (0, 1]";
   const std::vector<Refusal> cases = {
-      {{"ValueArea period 0", va, {U(0), U(5), F(0.7)}}, Error::period_zero()},
-      {{"ValueArea bins 0 before pct", va, {U(5), U(0), F(2.0)}}, Error::period_zero()},
-      {{"ValueArea pct 0", va, {U(5), U(5), F(0.0)}}, Error::invalid_period(text)},
-      {{"ValueArea pct 1.5", va, {U(5), U(5), F(1.5)}}, Error::invalid_period(text)},
-      {{"ValueArea pct NaN", va, {U(5), U(5), F(kNan)}}, Error::invalid_period(text)},
-      {{"ValueArea pct before size", va, {U(kHuge), U(5), F(-1.0)}}, Error::invalid_period(text)},
-      {{"ValueArea period", va, {U(kMax + 1), U(1), F(0.7)}}, Error::max_period()},
-      {{"ValueArea work", va, {U(kMax), U(17), F(0.7)}}, Error::max_period()},
-      {{"CompositeProfile bins 0", cp, {U(5), U(0), F(0.0)}}, Error::period_zero()},
-      {{"CompositeProfile pct 0", cp, {U(5), U(5), F(0.0)}}, Error::invalid_parameter(text)},
-      {{"CompositeProfile pct inf", cp, {U(5), U(5), F(kInf)}}, Error::invalid_parameter(text)},
-      {{"CompositeProfile bins", cp, {U(5), U(kMax + 1), F(1.0)}}, Error::max_period()},
+      {{"ValueArea", {U(0), U(5), F(0.7)}}, Error::period_zero()},  // period 0
+      {{"ValueArea", {U(5), U(0), F(2.0)}}, Error::period_zero()},  // bins 0 before pct
+      {{"ValueArea", {U(5), U(5), F(0.0)}}, Error::invalid_period(text)},  // pct 0
+      {{"ValueArea", {U(5), U(5), F(1.5)}}, Error::invalid_period(text)},  // pct 1.5
+      {{"ValueArea", {U(5), U(5), F(kNan)}}, Error::invalid_period(text)},  // pct NaN
+      {{"ValueArea", {U(kHuge), U(5), F(-1.0)}}, Error::invalid_period(text)},  // pct before size
+      {{"ValueArea", {U(kMax + 1), U(1), F(0.7)}}, Error::max_period()},  // period too long
+      {{"ValueArea", {U(kMax), U(17), F(0.7)}}, Error::max_period()},  // work (period times bins) too large
+      {{"CompositeProfile", {U(5), U(0), F(0.0)}}, Error::period_zero()},  // bins 0
+      {{"CompositeProfile", {U(5), U(5), F(0.0)}}, Error::invalid_parameter(text)},  // pct 0
+      {{"CompositeProfile", {U(5), U(5), F(kInf)}}, Error::invalid_parameter(text)},  // pct inf
+      {{"CompositeProfile", {U(5), U(kMax + 1), F(1.0)}}, Error::max_period()},  // bins too long
   };
   for (const auto& r : cases) expect_refused(r);
   auto big = ValueArea::create(kMax, 16, 1.0);
@@ -49,8 +47,8 @@ TEST(ValueArea, ConstructionChecksInOrder) {
 
 TEST(ValueArea, WarmUps) {
   for (std::uint64_t n : {1U, 5U, 14U}) {
-    for (const Built& b : {Built{"ValueArea", &build<ValueArea>, {U(n), U(7), F(0.7)}},
-                           Built{"CompositeProfile", &build<CompositeProfile>, {U(n), U(7), F(0.7)}}}) {
+    for (const Built& b : {Built{"ValueArea", {U(n), U(7), F(0.7)}},
+                           Built{"CompositeProfile", {U(n), U(7), F(0.7)}}}) {
       expect_warm_up({b, n});
     }
   }
@@ -73,10 +71,10 @@ TEST(ValueArea, WorkedExamples) {
     Outputs want;
   };
   auto va = [](std::uint64_t n, std::uint64_t bins, double pct) {
-    return Built{"ValueArea", &build<ValueArea>, {U(n), U(bins), F(pct)}};
+    return Built{"ValueArea", {U(n), U(bins), F(pct)}};
   };
   auto cp = [](std::uint64_t n, std::uint64_t bins, double pct) {
-    return Built{"CompositeProfile", &build<CompositeProfile>, {U(n), U(bins), F(pct)}};
+    return Built{"CompositeProfile", {U(n), U(bins), F(pct)}};
   };
   const std::vector<Case> cases = {
       {va(3, 4, 0.7), grid, {{"poc", 1.5}, {"vah", 3.0}, {"val", 0.0}}},
@@ -99,7 +97,7 @@ TEST(ValueArea, WorkedExamples) {
 
 TEST(ValueArea, OverflowingRangeStaysDefined) {
   const Candles huge = {bar(1.7e308, 1.0e308, 5.0), bar(-1.0e308, -1.7e308, 5.0)};
-  auto a = make({"ValueArea", &build<ValueArea>, {U(2), U(8), F(0.7)}});
+  auto a = make({"ValueArea", {U(2), U(8), F(0.7)}});
   ASSERT_TRUE(a);
   const auto steps = run(**a, huge);
   ASSERT_TRUE(steps.back().value.has_value());

@@ -18,7 +18,6 @@ using Error = core::IndicatorError;
 
 core::Candle at(double c) { return {0, c, c, c, c, 1.0}; }
 
-const Builder kCone = &build<VolatilityCone>;
 
 Outputs cone(double current, double mn, double median, double mx, double pct) {
   return {{"current", current}, {"min", mn}, {"median", median}, {"max", mx}, {"percentile", pct}};
@@ -86,26 +85,26 @@ struct Reference {
 TEST(VolatilityCone, ConstructionChecksInOrder) {
   const std::string text = "volatility cone window and lookback must both be >= 2";
   for (const auto& r : std::vector<Refusal>{
-           {{"VolatilityCone", kCone, {U(0), U(5)}}, Error::period_zero()},
-           {{"VolatilityCone", kCone, {U(5), U(0)}}, Error::period_zero()},
-           {{"VolatilityCone", kCone, {U(1), U(0)}}, Error::period_zero()},
-           {{"VolatilityCone", kCone, {U(1), U(5)}}, Error::invalid_period(text)},
-           {{"VolatilityCone", kCone, {U(5), U(1)}}, Error::invalid_period(text)},
-           {{"VolatilityCone", kCone, {U(1), U(kHuge)}}, Error::invalid_period(text)},
-           {{"VolatilityCone", kCone, {U(kMax + 1), U(5)}}, Error::max_period()},
-           {{"VolatilityCone", kCone, {U(5), U(kHuge)}}, Error::max_period()},
+           {{"VolatilityCone", {U(0), U(5)}}, Error::period_zero()},
+           {{"VolatilityCone", {U(5), U(0)}}, Error::period_zero()},
+           {{"VolatilityCone", {U(1), U(0)}}, Error::period_zero()},
+           {{"VolatilityCone", {U(1), U(5)}}, Error::invalid_period(text)},
+           {{"VolatilityCone", {U(5), U(1)}}, Error::invalid_period(text)},
+           {{"VolatilityCone", {U(1), U(kHuge)}}, Error::invalid_period(text)},
+           {{"VolatilityCone", {U(kMax + 1), U(5)}}, Error::max_period()},
+           {{"VolatilityCone", {U(5), U(kHuge)}}, Error::max_period()},
        })
     expect_refused(r);
-  auto big = make({"VolatilityCone", kCone, {U(kMax), U(kMax)}});
+  auto big = make({"VolatilityCone", {U(kMax), U(kMax)}});
   ASSERT_TRUE(big);
   EXPECT_EQ((*big)->warm_up(), 2 * kMax);
 }
 
 TEST(VolatilityCone, FirstValueAtWarmUpAndBadCandlesSkipped) {
   for (const auto& c : std::vector<WarmUpCase>{
-           {{"VolatilityCone", kCone, {U(2), U(2)}}, 4},
-           {{"VolatilityCone", kCone, {U(3), U(5)}}, 8},
-           {{"VolatilityCone", kCone, {U(10), U(20)}}, 30},
+           {{"VolatilityCone", {U(2), U(2)}}, 4},
+           {{"VolatilityCone", {U(3), U(5)}}, 8},
+           {{"VolatilityCone", {U(10), U(20)}}, 30},
        }) {
     expect_warm_up(c);
   }
@@ -113,7 +112,7 @@ TEST(VolatilityCone, FirstValueAtWarmUpAndBadCandlesSkipped) {
 
 TEST(VolatilityCone, MatchesTheStepsWrittenOut) {
   for (auto [w, l] : std::vector<std::pair<std::size_t, std::size_t>>{{2, 2}, {3, 4}, {5, 7}, {7, 3}}) {
-    auto a = make({"VolatilityCone", kCone, {U(w), U(l)}});
+    auto a = make({"VolatilityCone", {U(w), U(l)}});
     ASSERT_TRUE(a);
     Reference ref{w, l};
     const auto cs = rough_candles(300);
@@ -131,7 +130,7 @@ TEST(VolatilityCone, MatchesTheStepsWrittenOut) {
 
 TEST(VolatilityCone, WorkedExamples) {
   // A constant close: nothing moves.
-  auto flat = make({"VolatilityCone", kCone, {U(2), U(3)}});
+  auto flat = make({"VolatilityCone", {U(2), U(3)}});
   ASSERT_TRUE(flat);
   const auto f = run(**flat, Candles(6, at(100.0)));
   EXPECT_FALSE(f[3].value);
@@ -141,7 +140,7 @@ TEST(VolatilityCone, WorkedExamples) {
   // sqrt(2 a^2), a = ln 2 / 2, the maximum of the history.
   const double a = std::log(2.0) / 2.0;
   const double x = std::sqrt(0.0 + a * a + a * a);
-  auto up = make({"VolatilityCone", kCone, {U(2), U(3)}});
+  auto up = make({"VolatilityCone", {U(2), U(3)}});
   ASSERT_TRUE(up);
   Candles cs = {at(100), at(100), at(100), at(100), at(200)};
   auto s = run(**up, cs);
@@ -154,14 +153,14 @@ TEST(VolatilityCone, WorkedExamples) {
     EXPECT_EQ(r, x);
     EXPECT_TRUE(same_outputs(Outputs((*up)->outputs().begin(), (*up)->outputs().end()), s[4].outputs));
   }
-  auto twin = make({"VolatilityCone", kCone, {U(2), U(3)}});
+  auto twin = make({"VolatilityCone", {U(2), U(3)}});
   ASSERT_TRUE(twin);
   cs.push_back(at(200));
   const auto t = run(**twin, cs);
   EXPECT_EQ((*up)->update(context_of(at(200))), t[5].value);
 
   // Before any value a non-positive close gives nothing.
-  auto early = make({"VolatilityCone", kCone, {U(2), U(2)}});
+  auto early = make({"VolatilityCone", {U(2), U(2)}});
   ASSERT_TRUE(early);
   EXPECT_FALSE((*early)->update(context_of(at(-1.0))));
   EXPECT_TRUE((*early)->outputs().empty());
@@ -172,7 +171,7 @@ TEST(VolatilityCone, MedianAndPercentileAtTheEnds) {
   // history sits at 100 / lookback, the maximum at 100.
   const double a = std::log(2.0) / 2.0;
   const double x = std::sqrt(0.0 + a * a + a * a);
-  auto c = make({"VolatilityCone", kCone, {U(2), U(2)}});
+  auto c = make({"VolatilityCone", {U(2), U(2)}});
   ASSERT_TRUE(c);
   const auto s = run(**c, {at(100), at(100), at(100), at(200), at(200), at(200)});
   EXPECT_TRUE(same_outputs(s[3].outputs, cone(x, 0.0, (0.0 + x) * 0.5, x, 100.0)));

@@ -15,14 +15,14 @@ using namespace testing;
 // A candle flat at its close.
 core::Candle flat(double c, double v) { return {0, c, c, c, c, v}; }
 
-const Built kObv{"Obv", &build<Obv>, {}};
-const Built kPvi{"Pvi", &build<Pvi>, {}};
-const Built kNvi{"Nvi", &build<Nvi>, {}};
-const Built kAdl{"Adl", &build<Adl>, {}};
-const Built kVpt{"VolumePriceTrend", &build<VolumePriceTrend>, {}};
-const Built kWad{"Wad", &build<Wad>, {}};
-const Built kIntensity{"IntradayIntensity", &build<IntradayIntensity>, {}};
-const Built kMfi{"MarketFacilitationIndex", &build<MarketFacilitationIndex>, {}};
+const Built kObv{"Obv", {}};
+const Built kPvi{"Pvi", {}};
+const Built kNvi{"Nvi", {}};
+const Built kAdl{"Adl", {}};
+const Built kVpt{"VolumePriceTrend", {}};
+const Built kWad{"Wad", {}};
+const Built kIntensity{"IntradayIntensity", {}};
+const Built kMfi{"MarketFacilitationIndex", {}};
 
 TEST(VolumeAccumulators, FirstValueAtWarmUpAndBadCandlesLeaveNoTrace) {
   for (const auto& [b, w] : std::vector<std::pair<Built, std::uint64_t>>{

@@ -23,13 +23,13 @@ Values values(const Built& b, const Candles& cs) {
 }
 
 const std::vector<WarmUpCase> kTypes = {
-    {{"ForceIndex", &build<ForceIndex>, {U(1)}}, 2},
-    {{"ForceIndex", &build<ForceIndex>, {U(13)}}, 14},
-    {{"Vzo", &build<Vzo>, {U(14)}}, 15},
-    {{"ChaikinOscillator", &build<ChaikinOscillator>, {U(3), U(10)}}, 10},
-    {{"VolumeOscillator", &build<VolumeOscillator>, {U(5), U(20)}}, 20},
-    {{"TwiggsMoneyFlow", &build<TwiggsMoneyFlow>, {U(21)}}, 22},
-    {{"VolumeRsi", &build<VolumeRsi>, {U(14)}}, 15},
+    {{"ForceIndex", {U(1)}}, 2},
+    {{"ForceIndex", {U(13)}}, 14},
+    {{"Vzo", {U(14)}}, 15},
+    {{"ChaikinOscillator", {U(3), U(10)}}, 10},
+    {{"VolumeOscillator", {U(5), U(20)}}, 20},
+    {{"TwiggsMoneyFlow", {U(21)}}, 22},
+    {{"VolumeRsi", {U(14)}}, 15},
 };
 
 TEST(VolumeOscillators, WarmUps) {
@@ -39,46 +39,46 @@ TEST(VolumeOscillators, WarmUps) {
 }
 
 TEST(VolumeOscillators, ConstructionChecksInOrder) {
-  for (Builder f : {&build<ForceIndex>, &build<Vzo>, &build<TwiggsMoneyFlow>, &build<VolumeRsi>}) {
-    expect_refused({{"", f, {U(0)}}, Error::period_zero()});
-    expect_refused({{"", f, {U(kMax + 1)}}, Error::max_period()});
-    EXPECT_TRUE(make({"", f, {U(kMax)}}));
+  for (const char* name : {"ForceIndex", "Vzo", "TwiggsMoneyFlow", "VolumeRsi"}) {
+    expect_refused({{name, {U(0)}}, Error::period_zero()});
+    expect_refused({{name, {U(kMax + 1)}}, Error::max_period()});
+    EXPECT_TRUE(make({name, {U(kMax)}})) << name;
   }
   const auto chaikin = Error::invalid_period("Chaikin Oscillator needs fast < slow");
   const auto volume = Error::invalid_period("VolumeOscillator needs fast < slow");
   const std::vector<Refusal> cases = {
-      {{"ChaikinOscillator", &build<ChaikinOscillator>, {U(0), U(5)}}, Error::period_zero()},
-      {{"ChaikinOscillator", &build<ChaikinOscillator>, {U(kHuge), U(0)}}, Error::period_zero()},
-      {{"ChaikinOscillator", &build<ChaikinOscillator>, {U(5), U(5)}}, chaikin},
+      {{"ChaikinOscillator", {U(0), U(5)}}, Error::period_zero()},
+      {{"ChaikinOscillator", {U(kHuge), U(0)}}, Error::period_zero()},
+      {{"ChaikinOscillator", {U(5), U(5)}}, chaikin},
       // The ordering check runs before the bound.
-      {{"ChaikinOscillator", &build<ChaikinOscillator>, {U(kHuge), U(kMax + 1)}}, chaikin},
-      {{"ChaikinOscillator", &build<ChaikinOscillator>, {U(3), U(kMax + 1)}}, Error::max_period()},
-      {{"VolumeOscillator", &build<VolumeOscillator>, {U(5), U(0)}}, Error::period_zero()},
-      {{"VolumeOscillator", &build<VolumeOscillator>, {U(6), U(5)}}, volume},
-      {{"VolumeOscillator", &build<VolumeOscillator>, {U(kMax + 2), U(kMax + 1)}}, volume},
-      {{"VolumeOscillator", &build<VolumeOscillator>, {U(kMax), U(kHuge)}}, Error::max_period()},
+      {{"ChaikinOscillator", {U(kHuge), U(kMax + 1)}}, chaikin},
+      {{"ChaikinOscillator", {U(3), U(kMax + 1)}}, Error::max_period()},
+      {{"VolumeOscillator", {U(5), U(0)}}, Error::period_zero()},
+      {{"VolumeOscillator", {U(6), U(5)}}, volume},
+      {{"VolumeOscillator", {U(kMax + 2), U(kMax + 1)}}, volume},
+      {{"VolumeOscillator", {U(kMax), U(kHuge)}}, Error::max_period()},
   };
   for (const auto& r : cases) expect_refused(r);
-  EXPECT_TRUE(make({"", &build<ChaikinOscillator>, {U(kMax - 1), U(kMax)}}));
-  EXPECT_TRUE(make({"", &build<VolumeOscillator>, {U(kMax - 1), U(kMax)}}));
+  EXPECT_TRUE(make({"ChaikinOscillator", {U(kMax - 1), U(kMax)}}));
+  EXPECT_TRUE(make({"VolumeOscillator", {U(kMax - 1), U(kMax)}}));
 }
 
 TEST(VolumeOscillators, ForceIndexSmoothsVolumeTimesChange) {
   const Candles cs = {bar(10, 11, 9, 10, 100), bar(10, 12, 9, 11, 200), bar(11, 12, 8, 9, 50),
                       bar(9, 13, 9, 12, 10), bar(12, 12, 10, 10, 0)};
   // n = 1: the raw force from the second candle on.
-  EXPECT_EQ(values({"ForceIndex", &build<ForceIndex>, {U(1)}}, cs),
+  EXPECT_EQ(values({"ForceIndex", {U(1)}}, cs),
             (Values{std::nullopt, 200.0, -100.0, 30.0, 0.0}));
   // n = 2: the mean of the first two forces, then fma(2/3, f, (1/3) x).
   const double a = 2.0 / 3.0;
   const double s = (200.0 + -100.0) / 2.0;
   const double s3 = std::fma(a, 30.0, (1.0 - a) * s);
-  EXPECT_EQ(values({"ForceIndex", &build<ForceIndex>, {U(2)}}, cs),
+  EXPECT_EQ(values({"ForceIndex", {U(2)}}, cs),
             (Values{std::nullopt, std::nullopt, s, s3, std::fma(a, 0.0, (1.0 - a) * s3)}));
   // An overflowing force gives nothing and leaves the average alone.
   const Candles big = {bar(1, 1, 1, 1, 1), bar(1, 2, 1, 2, 1), bar(1, 1e300, 1, 1e300, 1e300),
                        bar(1, 4, 1, 4, 2)};
-  EXPECT_EQ(values({"ForceIndex", &build<ForceIndex>, {U(1)}}, big),
+  EXPECT_EQ(values({"ForceIndex", {U(1)}}, big),
             (Values{std::nullopt, 1.0, std::nullopt, (4.0 - 1e300) * 2.0}));
 }
 
@@ -91,12 +91,12 @@ TEST(VolumeOscillators, VzoSignsTheVolumeAndFallsBackToZero) {
   const double v2 = (200.0 + 50.0) / 2.0;
   const double s3 = std::fma(a, 0.0, (1.0 - a) * s2);
   const double v3 = std::fma(a, 30.0, (1.0 - a) * v2);
-  EXPECT_EQ(values({"Vzo", &build<Vzo>, {U(2)}}, cs),
+  EXPECT_EQ(values({"Vzo", {U(2)}}, cs),
             (Values{std::nullopt, std::nullopt, (s2 * 100.0) / v2, (s3 * 100.0) / v3}));
   const Candles flat = {bar(5, 6, 4, 5, 10), bar(5, 6, 4, 5, 20), bar(5, 6, 4, 5, 30)};
-  EXPECT_EQ(values({"Vzo", &build<Vzo>, {U(1)}}, flat), (Values{std::nullopt, 0.0, 0.0}));
+  EXPECT_EQ(values({"Vzo", {U(1)}}, flat), (Values{std::nullopt, 0.0, 0.0}));
   const Candles silent = {bar(5, 6, 4, 5, 0), bar(5, 6, 4, 6, 0), bar(5, 6, 4, 4, 0)};
-  EXPECT_EQ(values({"Vzo", &build<Vzo>, {U(1)}}, silent), (Values{std::nullopt, 0.0, 0.0}));
+  EXPECT_EQ(values({"Vzo", {U(1)}}, silent), (Values{std::nullopt, 0.0, 0.0}));
 }
 
 TEST(VolumeOscillators, ChaikinOscillatorFollowsTheAccumulationLine) {
@@ -113,7 +113,7 @@ TEST(VolumeOscillators, ChaikinOscillatorFollowsTheAccumulationLine) {
   const double f4 = std::fma(fa, l4, (1.0 - fa) * f3);
   const double s3 = (l1 + l2 + l3) / 3.0;
   const double s4 = std::fma(sa, l4, (1.0 - sa) * s3);
-  EXPECT_EQ(values({"ChaikinOscillator", &build<ChaikinOscillator>, {U(2), U(3)}}, cs),
+  EXPECT_EQ(values({"ChaikinOscillator", {U(2), U(3)}}, cs),
             (Values{std::nullopt, std::nullopt, f3 - s3, f4 - s4}));
 }
 
@@ -126,7 +126,7 @@ TEST(VolumeOscillators, ChaikinOscillatorDiscardsAnOverflowingAddition) {
                          bar(1, 4, 0, 1, 10)};
   Candles dirty = clean;
   dirty.insert(dirty.begin() + 2, up);  // 1e308 + 1e308 overflows
-  const Built b{"ChaikinOscillator", &build<ChaikinOscillator>, {U(1), U(2)}};
+  const Built b{"ChaikinOscillator", {U(1), U(2)}};
   Values want = values(b, clean);
   want.insert(want.begin() + 2, std::nullopt);
   const Values got = values(b, dirty);
@@ -143,10 +143,10 @@ TEST(VolumeOscillators, VolumeOscillatorComparesTwoMeans) {
   const Candles cs = {bar(1, 1, 1, 1, 10), bar(1, 1, 1, 1, 20), bar(1, 1, 1, 1, 60), bar(1, 1, 1, 1, 0)};
   // fast 1, slow 3: (60 - 30) * 100 / 30, then (0 - 80/3) * 100 / (80/3).
   const double s4 = (0.0 + (90.0 - 10.0)) / 3.0;
-  EXPECT_EQ(values({"VolumeOscillator", &build<VolumeOscillator>, {U(1), U(3)}}, cs),
+  EXPECT_EQ(values({"VolumeOscillator", {U(1), U(3)}}, cs),
             (Values{std::nullopt, std::nullopt, ((60.0 - 30.0) * 100.0) / 30.0, ((0.0 - s4) * 100.0) / s4}));
   const Candles silent(4, bar(1, 2, 1, 1, 0));
-  EXPECT_EQ(values({"VolumeOscillator", &build<VolumeOscillator>, {U(1), U(2)}}, silent),
+  EXPECT_EQ(values({"VolumeOscillator", {U(1), U(2)}}, silent),
             (Values{std::nullopt, 0.0, 0.0, 0.0}));
 }
 
@@ -159,10 +159,10 @@ TEST(VolumeOscillators, TwiggsMoneyFlowUsesTheTrueRange) {
   const double ad4 = (((13.0 + 13.0) - 14.0) - 10.0) * 90.0 / 4.0;
   const double a3 = (ad2 + 0.0) / 2.0, v3 = (30.0 + 60.0) / 2.0;
   const double a4 = a3 + (ad4 - a3) / 2.0, v4 = v3 + (90.0 - v3) / 2.0;
-  EXPECT_EQ(values({"TwiggsMoneyFlow", &build<TwiggsMoneyFlow>, {U(2)}}, cs),
+  EXPECT_EQ(values({"TwiggsMoneyFlow", {U(2)}}, cs),
             (Values{std::nullopt, std::nullopt, a3 / v3, a4 / v4}));
   const Candles silent(3, bar(1, 2, 1, 2, 0));
-  EXPECT_EQ(values({"TwiggsMoneyFlow", &build<TwiggsMoneyFlow>, {U(1)}}, silent),
+  EXPECT_EQ(values({"TwiggsMoneyFlow", {U(1)}}, silent),
             (Values{std::nullopt, 0.0, 0.0}));
 }
 
@@ -172,7 +172,7 @@ TEST(VolumeOscillators, VolumeRsiOfVolumeChanges) {
     for (double v : vs) cs.push_back(bar(1, 1, 1, 1, v));
     return cs;
   };
-  const Built b{"VolumeRsi", &build<VolumeRsi>, {U(2)}};
+  const Built b{"VolumeRsi", {U(2)}};
   EXPECT_EQ(values(b, with_volumes({5, 5, 5, 5})), (Values{std::nullopt, std::nullopt, 50.0, 50.0}));
   EXPECT_EQ(values(b, with_volumes({1, 2, 4, 7})), (Values{std::nullopt, std::nullopt, 100.0, 100.0}));
   // Changes +3, -1, +2: seeds 1.5 and 0.5, then (x + 1 s) / 2.

@@ -15,12 +15,12 @@ using Error = core::IndicatorError;
 
 core::Candle bar(double high, double low, double volume) { return {0, low, high, low, low, volume}; }
 
-Built tpo(std::uint64_t n, std::uint64_t bins) { return {"TpoProfile", &build<TpoProfile>, {U(n), U(bins)}}; }
+Built tpo(std::uint64_t n, std::uint64_t bins) { return {"TpoProfile", {U(n), U(bins)}}; }
 Built nodes(std::uint64_t n, std::uint64_t bins) {
-  return {"HighLowVolumeNodes", &build<HighLowVolumeNodes>, {U(n), U(bins)}};
+  return {"HighLowVolumeNodes", {U(n), U(bins)}};
 }
-Built shape(std::uint64_t n, std::uint64_t bins) { return {"ProfileShape", &build<ProfileShape>, {U(n), U(bins)}}; }
-Built singles(std::uint64_t n, std::uint64_t bins) { return {"SinglePrints", &build<SinglePrints>, {U(n), U(bins)}}; }
+Built shape(std::uint64_t n, std::uint64_t bins) { return {"ProfileShape", {U(n), U(bins)}}; }
+Built singles(std::uint64_t n, std::uint64_t bins) { return {"SinglePrints", {U(n), U(bins)}}; }
 
 std::vector<Step> steps_of(const Built& b, const Candles& cs) {
   auto a = make(b);
@@ -69,7 +69,7 @@ TEST(VolumeProfile, WarmUps) {
 TEST(VolumeProfile, RangeIgnoresBins) {
   const Candles cs = rough_candles(60);
   const auto a = steps_of(tpo(10, 3), cs);
-  const auto b = steps_of({"VolumeProfile", &build<TpoProfile>, {U(10), U(50)}}, cs);
+  const auto b = steps_of({"VolumeProfile", {U(10), U(50)}}, cs);
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(same_outputs(a[i].outputs, b[i].outputs)) << i;
   const Candles three = {bar(5.0, 2.0, 0.0), bar(9.0, 4.0, 1.0), bar(6.0, 1.0, 1.0)};

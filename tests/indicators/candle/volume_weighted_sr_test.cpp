@@ -14,7 +14,7 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built sr(std::uint64_t n) { return {"VolumeWeightedSr", &build<VolumeWeightedSr>, {U(n)}}; }
+Built sr(std::uint64_t n) { return {"VolumeWeightedSr", {U(n)}}; }
 
 core::Candle bar(double high, double low, double volume) { return {0, low, high, low, low, volume}; }
 

@@ -9,7 +9,7 @@ namespace {
 
 using namespace testing;
 
-Built vortex(std::uint64_t n) { return {"Vortex", &build<Vortex>, {U(n)}}; }
+Built vortex(std::uint64_t n) { return {"Vortex", {U(n)}}; }
 
 TEST(Vortex, SumsOfMovementsOverSumsOfTrueRange) {
   const Candles candles = {{0, 10, 12, 9, 11, 1}, {0, 11, 13, 10, 12, 1}, {0, 12, 12.5, 8, 9, 1},

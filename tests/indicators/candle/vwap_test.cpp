@@ -19,8 +19,8 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-const Built kVwap{"Vwap", &build<Vwap>, {}};
-const Built kAnchored{"AnchoredVwap", &build<AnchoredVwap>, {}};
+const Built kVwap{"Vwap", {}};
+const Built kAnchored{"AnchoredVwap", {}};
 
 TEST(Vwap, FirstValueAtWarmUpAndBadCandlesLeaveNoTrace) {
   for (const auto& b : {kVwap, kAnchored}) {
@@ -44,9 +44,9 @@ TEST(Vwap, NothingUntilVolumeThenTheWeightedTypicalPrice) {
 
 Param I(std::int32_t v) { return Param::of_i32(v); }
 
-Built session(std::int32_t offset) { return {"SessionVwap", &build<SessionVwap>, {I(offset)}}; }
-Built rolling(std::uint64_t n) { return {"RollingVwap", &build<RollingVwap>, {U(n)}}; }
-Built bands(double k) { return {"VwapStdDevBands", &build<VwapStdDevBands>, {F(k)}}; }
+Built session(std::int32_t offset) { return {"SessionVwap", {I(offset)}}; }
+Built rolling(std::uint64_t n) { return {"RollingVwap", {U(n)}}; }
+Built bands(double k) { return {"VwapStdDevBands", {F(k)}}; }
 
 // A candle whose typical price is ((h + l) + c) / 3.
 core::Candle bar(std::int64_t t, double h, double l, double c, double v) { return {t, l, h, l, c, v}; }
@@ -61,11 +61,11 @@ TEST(Vwap, ConstructionChecksAndWarmUps) {
   expect_refused({rolling(0), Error::period_zero()});
   expect_refused({rolling(kMax + 1), Error::max_period()});
   expect_refused({rolling(kHuge), Error::max_period()});
-  EXPECT_EQ(make(rolling(0)).error().display(), "period must be greater than zero");
-  EXPECT_EQ(make(rolling(kMax + 1)).error().display(), "invalid period: "
+  EXPECT_EQ(construct(rolling(0)).error().display(), "period must be greater than zero");
+  EXPECT_EQ(construct(rolling(kMax + 1)).error().display(), "invalid period: "
             "period exceeds the maximum supported window length (see MAX_PERIOD)");
   for (double k : {0.0, -0.0, -1.0, -kInf, kNan}) expect_refused({bands(k), Error::multiplier_not_positive()});
-  EXPECT_EQ(make(bands(0.0)).error().display(), "multiplier must be greater than zero");
+  EXPECT_EQ(construct(bands(0.0)).error().display(), "multiplier must be greater than zero");
   EXPECT_TRUE(make(bands(5e-324)));
   expect_warm_up({rolling(kMax), kMax});
   expect_warm_up({rolling(7), 7});

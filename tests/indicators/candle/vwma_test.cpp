@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "indicators/candle/candle_fixture.hpp"
+#include "indicators/candle/candle_type_checks.hpp"
 
 namespace velmor::indicators {
 namespace {
@@ -46,6 +48,11 @@ TEST(Vwma, WeightedMeanOrMeanCloseOnZeroVolume) {
     Values got;
     for (const auto& [close, vol] : c.in) got.push_back(v->update(close, vol));
     EXPECT_EQ(got, c.want) << c.what;
+    // The same through the catalogue's row, on flat candles at each close.
+    Candles cs;
+    for (const auto& [close, vol] : c.in) cs.push_back({0, close, close, close, close, vol});
+    SCOPED_TRACE(c.what);
+    expect_candle_values({"Vwma", {U(c.period)}}, cs, c.want);
   }
 }
 
@@ -76,7 +83,7 @@ TEST(Vwma, SumsAreRecomputedEveryPeriodUpdates) {
 
 TEST(Vwma, TypeWarmsUpAndSkipsBadCandles) {
   for (std::uint64_t n : {1U, 2U, 20U}) {
-    const Built b{"Vwma", &build<Vwma>, {U(n)}};
+    const Built b{"Vwma", {U(n)}};
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), n);

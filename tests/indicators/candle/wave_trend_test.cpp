@@ -10,9 +10,9 @@ namespace {
 using namespace testing;
 
 Built wave(std::uint64_t c, std::uint64_t a, std::uint64_t s) {
-  return {"WaveTrend", &build<WaveTrend>, {U(c), U(a), U(s)}};
+  return {"WaveTrend", {U(c), U(a), U(s)}};
 }
-Built elder(std::uint64_t n) { return {"ElderRay", &build<ElderRay>, {U(n)}}; }
+Built elder(std::uint64_t n) { return {"ElderRay", {U(n)}}; }
 
 TEST(WaveTrend, ConstantPriceHasNoChannelIndex) {
   auto a = make(wave(3, 4, 2));

@@ -17,26 +17,26 @@ using Error = core::IndicatorError;
 core::Candle bar(double o, double h, double l, double c) { return {0, o, h, l, c, 1.0}; }
 
 Values values(std::uint64_t n, std::uint64_t p, const Candles& cs) {
-  auto a = make({"YangZhangVolatility", &build<YangZhangVolatility>, {U(n), U(p)}});
+  auto a = make({"YangZhangVolatility", {U(n), U(p)}});
   EXPECT_TRUE(a);
   return a ? values_of(run(**a, cs)) : Values{};
 }
 
 TEST(YangZhangVolatility, WarmUps) {
   for (std::uint64_t n : {2, 20}) {
-    const WarmUpCase c{{"YangZhangVolatility", &build<YangZhangVolatility>, {U(n), U(252)}}, n + 1};
+    const WarmUpCase c{{"YangZhangVolatility", {U(n), U(252)}}, n + 1};
     expect_warm_up(c);
   }
 }
 
 TEST(YangZhangVolatility, ConstructionChecksInOrder) {
-  const Builder f = &build<YangZhangVolatility>;
-  expect_refused({{"", f, {U(0), U(252)}}, Error::period_zero()});
-  expect_refused({{"", f, {U(1), U(0)}}, Error::period_zero()});
-  expect_refused({{"", f, {U(1), U(252)}}, Error::invalid_period("Yang-Zhang period must be >= 2")});
-  expect_refused({{"", f, {U(kMax + 1), U(252)}}, Error::max_period()});
-  EXPECT_TRUE(make({"", f, {U(kMax), U(31'536'000)}}));
-  EXPECT_TRUE(make({"", f, {U(2), U(kHuge)}}));
+  const char* f = "YangZhangVolatility";
+  expect_refused({{f, {U(0), U(252)}}, Error::period_zero()});
+  expect_refused({{f, {U(1), U(0)}}, Error::period_zero()});
+  expect_refused({{f, {U(1), U(252)}}, Error::invalid_period("Yang-Zhang period must be >= 2")});
+  expect_refused({{f, {U(kMax + 1), U(252)}}, Error::max_period()});
+  EXPECT_TRUE(make({f, {U(kMax), U(31'536'000)}}));
+  EXPECT_TRUE(make({f, {U(2), U(kHuge)}}));
 }
 
 TEST(YangZhangVolatility, WorkedExample) {

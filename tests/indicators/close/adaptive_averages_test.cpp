@@ -22,46 +22,50 @@ TEST(AdaptiveAverages, ChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"Kama", &build<Kama>, {U(0), U(5), U(2)}}, zero},
-      {{"Kama", &build<Kama>, {U(3), U(2), U(2)}}, text("KAMA fast period must be strictly less than slow")},
-      {{"Kama", &build<Kama>, {U(kHuge), U(2), U(30)}}, max},  // n + 1 cannot be represented
-      {{"Alma", &build<Alma>, {U(0), F(9.0), F(-1.0)}}, zero},
-      {{"Alma", &build<Alma>, {U(kMax + 1), F(0.5), F(6.0)}}, max},
-      {{"Alma", &build<Alma>, {U(9), F(1.5), F(-1.0)}}, text("ALMA offset must be a finite value in [0, 1]")},
-      {{"Alma", &build<Alma>, {U(9), F(-0.1), F(6.0)}}, text("ALMA offset must be a finite value in [0, 1]")},
-      {{"Alma", &build<Alma>, {U(9), F(0.5), F(0.0)}}, text("ALMA sigma must be a finite positive value")},
+      {{"Kama", {U(0), U(5), U(2)}}, zero},
+      {{"Kama", {U(3), U(2), U(2)}}, text("KAMA fast period must be strictly less than slow")},
+      {{"Kama", {U(kHuge), U(2), U(30)}}, max},  // n + 1 cannot be represented
+      {{"Alma", {U(0), F(9.0), F(-1.0)}}, zero},
+      {{"Alma", {U(kMax + 1), F(0.5), F(6.0)}}, max},
+      {{"Alma", {U(9), F(1.5), F(-1.0)}}, text("ALMA offset must be a finite value in [0, 1]")},
+      {{"Alma", {U(9), F(-0.1), F(6.0)}}, text("ALMA offset must be a finite value in [0, 1]")},
+      {{"Alma", {U(9), F(0.5), F(0.0)}}, text("ALMA sigma must be a finite positive value")},
       // So wide that every weight is 0/0: refused rather than NaN forever.
-      {{"Alma", &build<Alma>, {U(9), F(0.5), F(1e300)}}, text("ALMA sigma must be a finite positive value")},
-      {{"Jma", &build<Jma>, {U(0), F(0.0), W(9)}}, zero},
-      {{"Jma", &build<Jma>, {U(kMax + 1), F(0.0), W(9)}}, max},
-      {{"Jma", &build<Jma>, {U(5), F(0.0), W(0)}}, text("JMA power must be in 1..=4")},
-      {{"Jma", &build<Jma>, {U(5), F(0.0), W(5)}}, text("JMA power must be in 1..=4")},
-      {{"Frama", &build<Frama>, {U(0)}}, zero},
-      {{"Frama", &build<Frama>, {U(kMax + 1)}}, max},
-      {{"Frama", &build<Frama>, {U(1)}}, text("FRAMA period must be at least 2")},
-      {{"Frama", &build<Frama>, {U(3)}}, text("FRAMA period must be even")},
-      {{"Vidya", &build<Vidya>, {U(0), U(kMax + 1)}}, zero},
-      {{"Vidya", &build<Vidya>, {U(3), U(0)}}, zero},
-      {{"Vidya", &build<Vidya>, {U(3), U(kMax + 1)}}, max},
-      {{"HoltWinters", &build<HoltWinters>, {F(0.0), F(2.0)}}, text("HoltWinters alpha must be in (0.0, 1.0]")},
-      {{"HoltWinters", &build<HoltWinters>, {F(1.5), F(0.5)}}, text("HoltWinters alpha must be in (0.0, 1.0]")},
-      {{"HoltWinters", &build<HoltWinters>, {F(1.0), F(0.0)}}, text("HoltWinters beta must be in (0.0, 1.0]")},
-      {{"MedianMa", &build<MedianMa>, {U(0)}}, zero},
-      {{"MedianMa", &build<MedianMa>, {U(kMax + 1)}}, max},
-      {{"MidPoint", &build<MidPoint>, {U(0)}}, zero},
-      {{"MidPoint", &build<MidPoint>, {U(kMax + 1)}}, max},
-      {{"SineWeightedMa", &build<SineWeightedMa>, {U(0)}}, zero},
-      {{"SineWeightedMa", &build<SineWeightedMa>, {U(kMax + 1)}}, max},
-      {{"GeometricMa", &build<GeometricMa>, {U(0)}}, zero},
-      {{"GeometricMa", &build<GeometricMa>, {U(kMax + 1)}}, max},
+      {{"Alma", {U(9), F(0.5), F(1e300)}}, text("ALMA sigma must be a finite positive value")},
+      {{"Jma", {U(0), F(0.0), W(9)}}, zero},
+      {{"Jma", {U(kMax + 1), F(0.0), W(9)}}, max},
+      {{"Jma", {U(5), F(0.0), W(0)}}, text("JMA power must be in 1..=4")},
+      {{"Jma", {U(5), F(0.0), W(5)}}, text("JMA power must be in 1..=4")},
+      {{"Frama", {U(0)}}, zero},
+      {{"Frama", {U(kMax + 1)}}, max},
+      {{"Frama", {U(1)}}, text("FRAMA period must be at least 2")},
+      {{"Frama", {U(3)}}, text("FRAMA period must be even")},
+      {{"Vidya", {U(0), U(kMax + 1)}}, zero},
+      {{"Vidya", {U(3), U(0)}}, zero},
+      {{"Vidya", {U(3), U(kMax + 1)}}, max},
+      {{"HoltWinters", {F(0.0), F(2.0)}}, text("HoltWinters alpha must be in (0.0, 1.0]")},
+      {{"HoltWinters", {F(1.5), F(0.5)}}, text("HoltWinters alpha must be in (0.0, 1.0]")},
+      {{"HoltWinters", {F(1.0), F(0.0)}}, text("HoltWinters beta must be in (0.0, 1.0]")},
+      {{"MedianMa", {U(0)}}, zero},
+      {{"MedianMa", {U(kMax + 1)}}, max},
+      {{"MidPoint", {U(0)}}, zero},
+      {{"MidPoint", {U(kMax + 1)}}, max},
+      {{"SineWeightedMa", {U(0)}}, zero},
+      {{"SineWeightedMa", {U(kMax + 1)}}, max},
+      {{"GeometricMa", {U(0)}}, zero},
+      {{"GeometricMa", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
+  // kHuge - 1 has no double of its own: read as a parameter it would arrive
+  // as kHuge, which is refused.
+  auto kama = construct({"Kama", {U(kHuge - 1), U(2), U(30)}});
+  ASSERT_TRUE(kama);
+  EXPECT_EQ((*kama)->warm_up(), kHuge);
   const std::vector<WarmUpCase> warm = {
-      {{"Kama", &build<Kama>, {U(kHuge - 1), U(2), U(30)}}, kHuge},
-      {{"Vidya", &build<Vidya>, {U(kHuge), U(kMax)}}, kMax + 1},
-      {{"Jma", &build<Jma>, {U(kMax), F(1e300), W(4)}}, 1},
-      {{"HoltWinters", &build<HoltWinters>, {F(1.0), F(1.0)}}, 2},
-      {{"Frama", &build<Frama>, {U(2)}}, 2},
+      {{"Vidya", {U(kHuge), U(kMax)}}, kMax + 1},
+      {{"Jma", {U(kMax), F(1e300), W(4)}}, 1},
+      {{"HoltWinters", {F(1.0), F(1.0)}}, 2},
+      {{"Frama", {U(2)}}, 2},
   };
   for (const auto& w : warm) expect_warm_up(w);
 }
@@ -69,20 +73,20 @@ TEST(AdaptiveAverages, ChecksInOrder) {
 TEST(AdaptiveAverages, WorkedExamples) {
   const std::vector<Example> cases = {
       // Constant closes: zero volatility, the first value is the close.
-      {{"Kama", &build<Kama>, {U(2), U(2), U(30)}}, {4, 4, 4, 4}, {{}, {}, 4.0, 4.0}},
+      {{"Kama", {U(2), U(2), U(30)}}, {4, 4, 4, 4}, {{}, {}, 4.0, 4.0}},
       // A single-close window gives the close.
-      {{"Alma", &build<Alma>, {U(1), F(0.85), F(6.0)}}, {3.5, -2.0}, {3.5, -2.0}},
-      {{"Jma", &build<Jma>, {U(5), F(0.0), W(1)}}, {7.25}, {7.25}},
-      {{"HoltWinters", &build<HoltWinters>, {F(0.5), F(0.5)}}, {10, 12}, {{}, 14.0}},
+      {{"Alma", {U(1), F(0.85), F(6.0)}}, {3.5, -2.0}, {3.5, -2.0}},
+      {{"Jma", {U(5), F(0.0), W(1)}}, {7.25}, {7.25}},
+      {{"HoltWinters", {F(0.5), F(0.5)}}, {10, 12}, {{}, 14.0}},
       // Even window: the midpoint of the two middle values.
-      {{"MedianMa", &build<MedianMa>, {U(4)}}, {5, 1, 5, 3, 5}, {{}, {}, {}, 4.0, 4.0}},
-      {{"MidPoint", &build<MidPoint>, {U(2)}}, {1.7976931348623157e308, 1.0e308},
+      {{"MedianMa", {U(4)}}, {5, 1, 5, 3, 5}, {{}, {}, {}, 4.0, 4.0}},
+      {{"MidPoint", {U(2)}}, {1.7976931348623157e308, 1.0e308},
        {{}, core::overflow_safe_midpoint(1.7976931348623157e308, 1.0e308)}},
       // Zero and negative closes are no input; 2, 8 give sqrt(16).
-      {{"GeometricMa", &build<GeometricMa>, {U(2)}}, {2, 0, -3, 8}, {{}, {}, {}, std::exp((std::log(8.0) + std::log(2.0)) / 2.0)}},
+      {{"GeometricMa", {U(2)}}, {2, 0, -3, 8}, {{}, {}, {}, std::exp((std::log(8.0) + std::log(2.0)) / 2.0)}},
   };
   for (const auto& c : cases) expect_values(c);
-  EXPECT_TRUE(std::isfinite(*feed(**make({"MidPoint", &build<MidPoint>, {U(2)}}), {1.7976931348623157e308, 1.0e308}).back()));
+  EXPECT_TRUE(std::isfinite(*feed(**make({"MidPoint", {U(2)}}), {1.7976931348623157e308, 1.0e308}).back()));
 }
 
 TEST(Kama, SmoothsOnTheEfficiencyRatio) {
@@ -94,7 +98,7 @@ TEST(Kama, SmoothsOnTheEfficiencyRatio) {
   // Next: window 3, 2, 6: volatility 1 + 4 = 5, er = 3 / 5.
   sc = ((fast - slow) * (3.0 / 5.0)) + slow;
   v = (sc * sc * (6.0 - v)) + v;
-  expect_values({{"Kama", &build<Kama>, {U(2), U(2), U(30)}}, {1, 3, 2, 6}, {{}, {}, v3, v}});
+  expect_values({{"Kama", {U(2), U(2), U(30)}}, {1, 3, 2, 6}, {{}, {}, v3, v}});
 }
 
 TEST(Jma, PhaseClampsAndPowers) {
@@ -128,18 +132,18 @@ TEST(Frama, TwoClosesKeepTheSlowConstant) {
   // p0 = 2: each half is one close, so alpha stays 0.01.
   const double v2 = ((1.0 - 0.01) * 5.0) + (5.0 * 0.01);
   const double v3 = ((1.0 - 0.01) * v2) + (9.0 * 0.01);
-  expect_values({{"Frama", &build<Frama>, {U(2)}}, {1, 5, 9}, {{}, v2, v3}});
+  expect_values({{"Frama", {U(2)}}, {1, 5, 9}, {{}, v2, v3}});
 }
 
 TEST(Vidya, FlatSeriesHoldsTheFirstValue) {
-  expect_values({{"Vidya", &build<Vidya>, {U(3), U(2)}}, {6, 6, 6, 6}, {{}, {}, 6.0, 6.0}});
+  expect_values({{"Vidya", {U(3), U(2)}}, {6, 6, 6, 6}, {{}, {}, 6.0, 6.0}});
 }
 
 TEST(SineWeightedMa, SineWeightsOldestFirst) {
   const double w0 = std::sin(((0.0 + 1.0) * 3.141592653589793) / (2.0 + 1.0));
   const double w1 = std::sin(((1.0 + 1.0) * 3.141592653589793) / (2.0 + 1.0));
   const double total = -0.0 + w0 + w1;
-  expect_values({{"SineWeightedMa", &build<SineWeightedMa>, {U(2)}}, {1, 4}, {{}, (-0.0 + 1.0 * w0 + 4.0 * w1) / total}});
+  expect_values({{"SineWeightedMa", {U(2)}}, {1, 4}, {{}, (-0.0 + 1.0 * w0 + 4.0 * w1) / total}});
 }
 
 TEST(Alma, OffsetOnePeaksAtTheNewest) {
@@ -154,7 +158,7 @@ TEST(Alma, OffsetOnePeaksAtTheNewest) {
     total = total + raw[i];
   }
   const double want = ((0.0 + (raw[0] / total) * 1.0) + (raw[1] / total) * 2.0) + (raw[2] / total) * 4.0;
-  expect_values({{"Alma", &build<Alma>, {U(3), F(1.0), F(6.0)}}, {1, 2, 4}, {{}, {}, want}});
+  expect_values({{"Alma", {U(3), F(1.0), F(6.0)}}, {1, 2, 4}, {{}, {}, want}});
   EXPECT_GT(raw[2], raw[1]);
 }
 

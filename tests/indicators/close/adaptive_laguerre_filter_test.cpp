@@ -15,16 +15,16 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(AdaptiveLaguerreFilter, WindowWarmUpAndChecks) {
-  expect_warm_up({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(kMax)}}, kMax});
-  expect_refused({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(0)}}, IndicatorError::period_zero()});
+  expect_warm_up({{"AdaptiveLaguerreFilter", {U(kMax)}}, kMax});
+  expect_refused({{"AdaptiveLaguerreFilter", {U(0)}}, IndicatorError::period_zero()});
   expect_refused(
-      {{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(kMax + 1)}}, IndicatorError::max_period()});
+      {{"AdaptiveLaguerreFilter", {U(kMax + 1)}}, IndicatorError::max_period()});
 }
 
 // A one-distance window has no range, so alpha stays 1 and the filter is
 // the 1-2-2-1 average of the last four closes, the first standing in.
 TEST(AdaptiveLaguerreFilter, PeriodOneIsAWeightedAverage) {
-  expect_values({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(1)}},
+  expect_values({{"AdaptiveLaguerreFilter", {U(1)}},
                  {6.0, 12.0, 0.0, 18.0, 6.0},
                  {6.0, 7.0, 7.0, 8.0, 9.0}});
 }
@@ -39,7 +39,7 @@ TEST(AdaptiveLaguerreFilter, AlphaIsTheMedianOfNormalisedDistances) {
   const double l2 = g * 6.0 + (6.0 - g * l1);
   const double l3 = g * 6.0 + (6.0 - g * l2);
   const double filt = (((l2 + l2) + ((l1 + l1) + l0)) + l3) / 6.0;
-  expect_values({{"AdaptiveLaguerreFilter", &build<AdaptiveLaguerreFilter>, {U(3)}},
+  expect_values({{"AdaptiveLaguerreFilter", {U(3)}},
                  {6.0, 12.0, 9.0},
                  {std::nullopt, std::nullopt, filt}});
 }

@@ -20,29 +20,29 @@ TEST(AdaptiveRsiFamily, ChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"AdaptiveRsi", &build<AdaptiveRsi>, {U(0)}}, zero},
-      {{"AdaptiveRsi", &build<AdaptiveRsi>, {U(kMax + 1)}}, max},
-      {{"Rsx", &build<Rsx>, {U(0)}}, zero},
-      {{"Rsx", &build<Rsx>, {U(kHuge)}}, max},
-      {{"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(0)}}, zero},
-      {{"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(kMax + 1)}}, max},
+      {{"AdaptiveRsi", {U(0)}}, zero},
+      {{"AdaptiveRsi", {U(kMax + 1)}}, max},
+      {{"Rsx", {U(0)}}, zero},
+      {{"Rsx", {U(kHuge)}}, max},
+      {{"DynamicMomentumIndex", {U(0)}}, zero},
+      {{"DynamicMomentumIndex", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
   const std::vector<WarmUpCase> warm = {
-      {{"AdaptiveRsi", &build<AdaptiveRsi>, {U(kMax)}}, kMax + 1},
-      {{"AnchoredRsi", &build<AnchoredRsi>, {}}, 2},
-      {{"Rsx", &build<Rsx>, {U(kMax)}}, kMax + 1},
-      {{"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(1)}}, 31},
-      {{"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(kMax)}}, 31},
+      {{"AdaptiveRsi", {U(kMax)}}, kMax + 1},
+      {{"AnchoredRsi", {}}, 2},
+      {{"Rsx", {U(kMax)}}, kMax + 1},
+      {{"DynamicMomentumIndex", {U(1)}}, 31},
+      {{"DynamicMomentumIndex", {U(kMax)}}, 31},
   };
   for (const auto& w : warm) expect_warm_up(w);
 }
 
 TEST(AdaptiveRsiFamily, FlatClosesGiveFifty) {
   const std::vector<double> flat(40, 7.0);
-  for (const Built& b : {Built{"AdaptiveRsi", &build<AdaptiveRsi>, {U(3)}}, Built{"AnchoredRsi", &build<AnchoredRsi>, {}},
-                         Built{"Rsx", &build<Rsx>, {U(3)}},
-                         Built{"DynamicMomentumIndex", &build<DynamicMomentumIndex>, {U(14)}}}) {
+  for (const Built& b : {Built{"AdaptiveRsi", {U(3)}}, Built{"AnchoredRsi", {}},
+                         Built{"Rsx", {U(3)}},
+                         Built{"DynamicMomentumIndex", {U(14)}}}) {
     auto a = make(b);
     ASSERT_TRUE(a);
     const Values v = feed(**a, flat);
@@ -51,7 +51,7 @@ TEST(AdaptiveRsiFamily, FlatClosesGiveFifty) {
 }
 
 TEST(AnchoredRsi, Examples) {
-  const Built b{"AnchoredRsi", &build<AnchoredRsi>, {}};
+  const Built b{"AnchoredRsi", {}};
   expect_values({b, {10, 11}, {{}, 100.0}});
   expect_values({b, {10, 9}, {{}, 100.0 - 100.0 / (0.0 / 1.0 + 1.0)}});
   expect_values({b, {10, 10}, {{}, 50.0}});
@@ -83,7 +83,7 @@ TEST(AdaptiveRsi, SeedsThenSmoothsOnTheEfficiencyRatio) {
   g = (0.0 - g) * sc + g;
   l = (0.0 - l) * sc + l;
   const double v5 = g / (l + g) * 100.0;
-  expect_values({{"AdaptiveRsi", &build<AdaptiveRsi>, {U(2)}}, xs, {{}, {}, v3, v4, v5}});
+  expect_values({{"AdaptiveRsi", {U(2)}}, xs, {{}, {}, v3, v4, v5}});
 }
 
 TEST(AdaptiveRsi, FlatWindowUsesTheSlowConstant) {
@@ -119,7 +119,7 @@ TEST(AdaptiveRsi, OverflowingChangeLeavesTheSum) {
 
 TEST(Rsx, FiltersFromTheSecondClose) {
   // p0 = 1: alpha = 3 / 3 = 1, beta = 0, so every filter follows its input.
-  expect_values({{"Rsx", &build<Rsx>, {U(1)}}, {5, 6, 4}, {{}, 100.0, 0.0}});
+  expect_values({{"Rsx", {U(1)}}, {5, 6, 4}, {{}, 100.0, 0.0}});
   // p0 = 2: the value is held back until the second change.
   const double a = 3.0 / (2.0 + 2.0);
   const double b = 1.0 - a;
@@ -142,9 +142,9 @@ TEST(Rsx, FiltersFromTheSecondClose) {
     r = r < 0.0 ? 0.0 : (r > 100.0 ? 100.0 : r);
     want.push_back(r);
   }
-  expect_values({{"Rsx", &build<Rsx>, {U(2)}}, xs, want});
+  expect_values({{"Rsx", {U(2)}}, xs, want});
   // Never outside [0, 100].
-  auto c = make({"Rsx", &build<Rsx>, {U(3)}});
+  auto c = make({"Rsx", {U(3)}});
   ASSERT_TRUE(c);
   for (const auto& v : feed(**c, wavy(200)))
     if (v) {

@@ -15,34 +15,34 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(AutocorrelationPeriodogram, WarmUpAndChecks) {
-  expect_warm_up({{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(10), U(48)}}, 51});
+  expect_warm_up({{"AutocorrelationPeriodogram", {U(10), U(48)}}, 51});
   const IndicatorError order =
       IndicatorError::invalid_period("autocorrelation periodogram needs AvgLength < min_period < max_period");
   const IndicatorError lp = IndicatorError::invalid_period("lp_period must be strictly less than hp_period");
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(0), U(48)}}, IndicatorError::period_zero()},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(3), U(0)}}, IndicatorError::period_zero()},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(3), U(48)}}, order},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(12), U(12)}}, order},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(4), U(10)}}, lp},
+      {{"AutocorrelationPeriodogram", {U(0), U(48)}}, IndicatorError::period_zero()},
+      {{"AutocorrelationPeriodogram", {U(3), U(0)}}, IndicatorError::period_zero()},
+      {{"AutocorrelationPeriodogram", {U(3), U(48)}}, order},
+      {{"AutocorrelationPeriodogram", {U(12), U(12)}}, order},
+      {{"AutocorrelationPeriodogram", {U(4), U(10)}}, lp},
       // No bound of its own on the longest period, but the window and the
       // cosine-sine terms per bar must be countable and feasible.
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(4), U(kHuge)}}, max},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(4), U(kHuge - 3)}}, max},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(4), U(1U << 15)}}, max},
-      {{"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U((1U << 27) - 2), U(1U << 27)}}, max},
+      {{"AutocorrelationPeriodogram", {U(4), U(kHuge)}}, max},
+      {{"AutocorrelationPeriodogram", {U(4), U(kHuge - 3)}}, max},
+      {{"AutocorrelationPeriodogram", {U(4), U(1U << 15)}}, max},
+      {{"AutocorrelationPeriodogram", {U((1U << 27) - 2), U(1U << 27)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
   // 2 * (2^27 - 2) terms: accepted; nothing is allocated before values come.
-  EXPECT_TRUE(make({"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U((1U << 27) - 1), U(1U << 27)}}));
-  EXPECT_TRUE(make({"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(kMax), U(kMax + 1)}}));
+  EXPECT_TRUE(make({"AutocorrelationPeriodogram", {U((1U << 27) - 1), U(1U << 27)}}));
+  EXPECT_TRUE(make({"AutocorrelationPeriodogram", {U(kMax), U(kMax + 1)}}));
 }
 
 // A constant close leaves every correlation 0: the value is the shortest
 // period.
 TEST(AutocorrelationPeriodogram, ConstantInputGivesTheShortestPeriod) {
-  auto a = make({"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(6), U(20)}});
+  auto a = make({"AutocorrelationPeriodogram", {U(6), U(20)}});
   ASSERT_TRUE(a);
   const Values v = feed(**a, std::vector<double>(40, 42.0));
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(same(v[i], i + 1 >= 23 ? Opt(6.0) : Opt())) << i + 1;
@@ -51,7 +51,7 @@ TEST(AutocorrelationPeriodogram, ConstantInputGivesTheShortestPeriod) {
 // On a pure cycle the estimate settles near the cycle's length.
 TEST(AutocorrelationPeriodogram, FindsTheCycleOfASineWave) {
   for (double len : {16.0, 24.0}) {
-    auto a = make({"AutocorrelationPeriodogram", &build<AutocorrelationPeriodogram>, {U(8), U(48)}});
+    auto a = make({"AutocorrelationPeriodogram", {U(8), U(48)}});
     ASSERT_TRUE(a);
     std::vector<double> xs;
     for (int i = 0; i < 400; ++i) xs.push_back(100.0 + 10.0 * std::sin(6.283185307179586 * i / len));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "indicators/candle/candle_fixture.hpp"
@@ -141,35 +142,35 @@ Candles closes(const std::vector<double>& xs) {
 TEST(BollingerTypes, ConstructionChecksInOrder) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const Builder bb = &build<BollingerBandsIndicator>;
-  const Builder db = &build<DoubleBollinger>;
+  const std::string bb = "BollingerBands";
+  const std::string db = "DoubleBollinger";
   const std::vector<Refusal> cases = {
-      {{"period before multiplier", bb, {U(0), F(0)}}, Error::period_zero()},
-      {{"too long", bb, {U(kMax + 1), F(-1)}}, Error::max_period()},
-      {{"zero k", bb, {U(20), F(0)}}, Error::multiplier_not_positive()},
-      {{"negative k", bb, {U(20), F(-2)}}, Error::multiplier_not_positive()},
-      {{"NaN k", bb, {U(20), F(nan)}}, Error::multiplier_not_positive()},
-      {{"infinite k", bb, {U(20), F(inf)}}, Error::multiplier_not_positive()},
-      {{"multipliers before period", db, {U(0), F(0), F(2)}}, Error::multiplier_not_positive()},
-      {{"outer not positive", db, {U(20), F(1), F(-2)}}, Error::multiplier_not_positive()},
-      {{"outer NaN", db, {U(20), F(1), F(nan)}}, Error::multiplier_not_positive()},
-      {{"equal", db, {U(20), F(2), F(2)}}, kOrder},
-      {{"inner wider", db, {U(0), F(3), F(2)}}, kOrder},
-      {{"zero period", db, {U(0), F(1), F(2)}}, Error::period_zero()},
-      {{"too long", db, {U(kMax + 1), F(1), F(2)}}, Error::max_period()},
+      {{bb, {U(0), F(0)}}, Error::period_zero()},  // the period before the multiplier
+      {{bb, {U(kMax + 1), F(-1)}}, Error::max_period()},
+      {{bb, {U(20), F(0)}}, Error::multiplier_not_positive()},
+      {{bb, {U(20), F(-2)}}, Error::multiplier_not_positive()},
+      {{bb, {U(20), F(nan)}}, Error::multiplier_not_positive()},
+      {{bb, {U(20), F(inf)}}, Error::multiplier_not_positive()},
+      {{db, {U(0), F(0), F(2)}}, Error::multiplier_not_positive()},  // the multipliers before the period
+      {{db, {U(20), F(1), F(-2)}}, Error::multiplier_not_positive()},
+      {{db, {U(20), F(1), F(nan)}}, Error::multiplier_not_positive()},
+      {{db, {U(20), F(2), F(2)}}, kOrder},  // equal
+      {{db, {U(0), F(3), F(2)}}, kOrder},   // inner wider, before the period
+      {{db, {U(0), F(1), F(2)}}, Error::period_zero()},
+      {{db, {U(kMax + 1), F(1), F(2)}}, Error::max_period()},
   };
   for (const auto& r : cases) expect_refused(r);
   EXPECT_EQ(kOrder.display(), "invalid period: double bollinger requires k_outer > k_inner");
   EXPECT_EQ(Error::multiplier_not_positive().display(), "multiplier must be greater than zero");
-  EXPECT_TRUE(make({"subnormal k", bb, {U(kMax), F(4.9e-324)}}));
-  EXPECT_TRUE(make({"limit", db, {U(kMax), F(1), F(2)}}));
+  EXPECT_TRUE(make({bb, {U(kMax), F(4.9e-324)}}));  // a subnormal multiplier
+  EXPECT_TRUE(make({db, {U(kMax), F(1), F(2)}}));
 }
 
 TEST(BollingerTypes, WarmUpAndNonFiniteCloses) {
-  for (const Built& b : {Built{"BollingerBands", &build<BollingerBandsIndicator>, {U(1), F(2)}},
-                         Built{"BollingerBands", &build<BollingerBandsIndicator>, {U(20), F(2)}},
-                         Built{"DoubleBollinger", &build<DoubleBollinger>, {U(1), F(1), F(2)}},
-                         Built{"DoubleBollinger", &build<DoubleBollinger>, {U(20), F(1), F(2.5)}}}) {
+  for (const Built& b : {Built{"BollingerBands", {U(1), F(2)}},
+                         Built{"BollingerBands", {U(20), F(2)}},
+                         Built{"DoubleBollinger", {U(1), F(1), F(2)}},
+                         Built{"DoubleBollinger", {U(20), F(1), F(2.5)}}}) {
     auto a = make(b);
     ASSERT_TRUE(a);
     EXPECT_EQ((*a)->warm_up(), b.params[0].count) << b.name;
@@ -193,12 +194,15 @@ TEST(BollingerBands, WorkedCases) {
       {"constant", 4, 3.0, {0.1, 0.1, 0.1, 0.1, 0.1, 0.1},
        {{"upper", 0.1}, {"middle", 0.1}, {"lower", 0.1}, {"stddev", 0.0}}},
   };
-  for (const auto& c : cases) {
-    auto a = make({"BollingerBands", &build<BollingerBandsIndicator>, {U(c.period), F(c.k)}});
-    ASSERT_TRUE(a);
-    const auto steps = testing::run(**a, closes(c.xs));
-    EXPECT_TRUE(same(steps.back().value, c.last[0].second)) << c.what;
-    EXPECT_TRUE(same_outputs(steps.back().outputs, c.last)) << c.what;
+  // The alias builds the same type.
+  for (const char* name : {"BollingerBands", "Bollinger"}) {
+    for (const auto& c : cases) {
+      auto a = make({name, {U(c.period), F(c.k)}});
+      ASSERT_TRUE(a) << name;
+      const auto steps = testing::run(**a, closes(c.xs));
+      EXPECT_TRUE(same(steps.back().value, c.last[0].second)) << name << ": " << c.what;
+      EXPECT_TRUE(same_outputs(steps.back().outputs, c.last)) << name << ": " << c.what;
+    }
   }
 }
 
@@ -207,8 +211,8 @@ TEST(BollingerBands, WorkedCases) {
 TEST(BollingerTypes, OutputsFollowTheCore) {
   const auto xs = wavy(90);
   BollingerBands core(7, 2.5);
-  auto bb = make({"BollingerBands", &build<BollingerBandsIndicator>, {U(7), F(2.5)}});
-  auto db = make({"DoubleBollinger", &build<DoubleBollinger>, {U(7), F(1.5), F(2.5)}});
+  auto bb = make({"BollingerBands", {U(7), F(2.5)}});
+  auto db = make({"DoubleBollinger", {U(7), F(1.5), F(2.5)}});
   ASSERT_TRUE(bb && db);
   const auto sb = testing::run(**bb, closes(xs));
   const auto sd = testing::run(**db, closes(xs));

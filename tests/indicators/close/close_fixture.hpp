@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/error.hpp"
 #include "core/indicator.hpp"
 #include "indicators/framework/build.hpp"
+#include "registry/catalogue.hpp"
+#include "registry/registry.hpp"
 
 namespace velmor::indicators::testing {
 
@@ -26,17 +29,56 @@ using Values = std::vector<Opt>;
 inline constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// One type with one parameter list, as the factory would pass it.
+// One type by its catalogue name with one parameter list, as a strategy
+// declares it. A test-only type outside the catalogue names its builder.
 struct Built {
   std::string name;
-  Builder build;
   std::vector<Param> params;
+  Builder direct = nullptr;
 };
 
 inline Param U(std::uint64_t n) { return Param::of_count(n); }
 inline Param F(double v) { return Param::of_number(v); }
 
-inline BuildResult make(const Built& b) { return b.build(std::span<const Param>(b.params)); }
+inline double raw_value(const Param& p) {
+  switch (p.kind) {
+    case 'U': return static_cast<double>(p.count);
+    case 'I': return p.i32;
+    case 'W': return p.u32;
+    default: return p.number;
+  }
+}
+
+using Made = std::expected<std::unique_ptr<core::IndicatorAdapter>, core::BacktestError>;
+
+// Built as a strategy builds it: by name through the registry, so every
+// example also passes through the aliases and the parameter readers.
+inline Made make(const Built& b) {
+  if (b.direct != nullptr) {
+    auto r = b.direct(std::span<const Param>(b.params));
+    if (!r) return std::unexpected(core::BacktestError::invalid_params(b.name, r.error().display()));
+    return std::move(*r);
+  }
+  std::vector<double> raw;
+  for (const Param& p : b.params) raw.push_back(raw_value(p));
+  return registry::build_indicator(b.name, raw);
+}
+
+// The type's own checks, which the parameter readers may cover before them
+// (a zero count never reaches a type through the registry).
+inline BuildResult construct(const Built& b) {
+  Builder f = b.direct;
+  if (f == nullptr) {
+    const registry::CatalogueEntry* e = registry::find_entry(b.name);
+    if (e != nullptr && e->route == registry::Route::Alias) e = registry::find_entry(e->target);
+    if (e == nullptr) {
+      ADD_FAILURE() << "no catalogue row named " << b.name;
+      return std::unexpected(core::IndicatorError::invalid_period("no catalogue row"));
+    }
+    f = e->build->build;
+  }
+  return f(std::span<const Param>(b.params));
+}
 
 inline Values feed(core::IndicatorAdapter& a, const std::vector<double>& closes) {
   Values out;
@@ -83,7 +125,7 @@ struct WarmUpCase {
 
 inline void expect_warm_up(const WarmUpCase& c) {
   auto a = make(c.built);
-  ASSERT_TRUE(a) << c.built.name;
+  ASSERT_TRUE(a) << c.built.name << ": " << a.error().display();
   EXPECT_EQ((*a)->warm_up(), c.warm_up) << c.built.name;
 }
 
@@ -96,7 +138,7 @@ struct Example {
 
 inline void expect_values(const Example& c) {
   auto a = make(c.built);
-  ASSERT_TRUE(a) << c.built.name;
+  ASSERT_TRUE(a) << c.built.name << ": " << a.error().display();
   const Values got = feed(**a, c.closes);
   ASSERT_EQ(got.size(), c.want.size()) << c.built.name;
   for (std::size_t i = 0; i < got.size(); ++i)
@@ -110,7 +152,7 @@ struct Refusal {
 };
 
 inline void expect_refused(const Refusal& r) {
-  auto a = make(r.built);
+  auto a = construct(r.built);
   ASSERT_FALSE(a) << r.built.name;
   EXPECT_EQ(a.error(), r.error) << r.built.name << ": " << a.error().display();
 }

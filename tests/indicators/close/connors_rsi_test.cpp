@@ -9,8 +9,6 @@
 namespace velmor::indicators {
 namespace {
 
-using testing::Values;
-
 TEST(ConnorsRsi, StreakCountsRunsOfRisesAndFalls) {
   auto c = ConnorsRsi::create(3, 2, 4);
   ASSERT_TRUE(c);
@@ -26,22 +24,21 @@ TEST(ConnorsRsi, MeanOfTwoRsisAndThePercentRank) {
   // With periods 1 the RSIs are 100, 0 or 50 for a rise, fall or no change.
   struct Case {
     const char* what;
-    std::vector<double> closes;
-    Values want;
+    testing::Example example;
   };
+  const testing::Built crsi{"ConnorsRsi", {testing::U(1), testing::U(1), testing::U(2)}};
   const std::vector<Case> cases = {
       {"ranks count only strictly lower returns",
-       {10, 11, 12, 12, 11, 12},
-       {{}, {}, (200.0 + 0.0) / 3.0, (50.0 + 0.0) / 3.0, 0.0, (200.0 + 50.0) / 3.0}},
+       {crsi,
+        {10, 11, 12, 12, 11, 12},
+        {{}, {}, (200.0 + 0.0) / 3.0, (50.0 + 0.0) / 3.0, 0.0, (200.0 + 50.0) / 3.0}}},
       // The bar after a zero close records no return: the rank is taken
       // over the window as it was, its newest entry serving as the return.
-      {"a zero previous close records no return", {1, 2, 0, 3, 4}, {{}, {}, 0.0, 200.0 / 3.0, 250.0 / 3.0}},
+      {"a zero previous close records no return", {crsi, {1, 2, 0, 3, 4}, {{}, {}, 0.0, 200.0 / 3.0, 250.0 / 3.0}}},
   };
   for (const auto& c : cases) {
-    auto s = ConnorsRsi::create(1, 1, 2);
-    ASSERT_TRUE(s);
-    for (std::size_t i = 0; i < c.closes.size(); ++i)
-      EXPECT_TRUE(testing::same(s->update(c.closes[i]), c.want[i])) << c.what << ", close " << i + 1;
+    SCOPED_TRACE(c.what);
+    testing::expect_values(c.example);
   }
 }
 

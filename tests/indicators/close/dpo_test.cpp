@@ -9,35 +9,17 @@
 namespace velmor::indicators {
 namespace {
 
-using testing::Values;
-
-Values run(std::uint64_t n, const std::vector<double>& xs) {
-  auto d = Dpo::create(n);
-  EXPECT_TRUE(d);
-  Values out;
-  for (double x : xs) out.push_back(d->update(x));
-  return out;
-}
-
 TEST(Dpo, ShiftedCloseLessTheAverage) {
-  struct Case {
-    std::uint64_t n;
-    std::vector<double> closes;
-    Values want;
-  };
-  const std::vector<Case> cases = {
+  const auto dpo = [](std::uint64_t n) -> testing::Built { return {"Dpo", {testing::U(n)}}; };
+  const std::vector<testing::Example> cases = {
       // n = 1: the previous close less the current one.
-      {1, {3, 5, 2}, {{}, 3.0 - 5.0, 5.0 - 2.0}},
+      {dpo(1), {3, 5, 2}, {{}, 3.0 - 5.0, 5.0 - 2.0}},
       // n = 2: the close two bars back less the mean of the last two.
-      {2, {1, 2, 4, 7}, {{}, {}, 1.0 - 6.0 / 2.0, 2.0 - 11.0 / 2.0}},
+      {dpo(2), {1, 2, 4, 7}, {{}, {}, 1.0 - 6.0 / 2.0, 2.0 - 11.0 / 2.0}},
       // n = 3: shift 2, width 3.
-      {3, {1, 2, 4, 7}, {{}, {}, 1.0 - 7.0 / 3.0, 2.0 - 13.0 / 3.0}},
+      {dpo(3), {1, 2, 4, 7}, {{}, {}, 1.0 - 7.0 / 3.0, 2.0 - 13.0 / 3.0}},
   };
-  for (const auto& c : cases) {
-    const Values got = run(c.n, c.closes);
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_TRUE(testing::same(got[i], c.want[i])) << "n " << c.n << " close " << i + 1;
-  }
+  for (const auto& c : cases) testing::expect_values(c);
 }
 
 TEST(Dpo, PeriodTwentyShiftsByEleven) {

@@ -16,24 +16,23 @@ using core::IndicatorError;
 
 struct Type {
   const char* name;
-  Builder build;
   std::uint64_t min_period;
   const char* short_text;  // null: period 0 is PeriodZero
 };
 const std::vector<Type> kWindowed = {
-    {"AverageDrawdown", &build<AverageDrawdown>, 1, nullptr},
-    {"PainIndex", &build<PainIndex>, 1, nullptr},
-    {"MaxDrawdown", &build<MaxDrawdown>, 1, nullptr},
-    {"UlcerIndex", &build<UlcerIndex>, 1, nullptr},
-    {"MartinRatio", &build<MartinRatio>, 2, "martin ratio needs period >= 2"},
-    {"CalmarRatio", &build<CalmarRatio>, 2, "calmar ratio needs period >= 2"},
-    {"SterlingRatio", &build<SterlingRatio>, 2, "sterling ratio needs period >= 2"},
-    {"BurkeRatio", &build<BurkeRatio>, 2, "burke ratio needs period >= 2"},
-    {"KRatio", &build<KRatio>, 3, "k-ratio needs period >= 3"},
+    {"AverageDrawdown", 1, nullptr},
+    {"PainIndex", 1, nullptr},
+    {"MaxDrawdown", 1, nullptr},
+    {"UlcerIndex", 1, nullptr},
+    {"MartinRatio", 2, "martin ratio needs period >= 2"},
+    {"CalmarRatio", 2, "calmar ratio needs period >= 2"},
+    {"SterlingRatio", 2, "sterling ratio needs period >= 2"},
+    {"BurkeRatio", 2, "burke ratio needs period >= 2"},
+    {"KRatio", 3, "k-ratio needs period >= 3"},
 };
 
-Built at(const Type& t, std::uint64_t n) { return {t.name, t.build, {U(n)}}; }
-Built recovery() { return {"RecoveryFactor", &build<RecoveryFactor>, {}}; }
+Built at(const Type& t, std::uint64_t n) { return {t.name, {U(n)}}; }
+Built recovery() { return {"RecoveryFactor", {}}; }
 
 TEST(DrawdownRatios, WarmUps) {
   for (const auto& c : std::vector<WarmUpCase>{{at(kWindowed[0], kMax), kMax},

@@ -19,14 +19,14 @@ using core::IndicatorError;
 
 std::vector<Built> family() {
   return {
-      {"SuperSmoother", &build<SuperSmoother>, {U(1)}},
-      {"SuperSmoother", &build<SuperSmoother>, {U(10)}},
-      {"HighpassFilter", &build<HighpassFilter>, {U(48)}},
-      {"Decycler", &build<Decycler>, {U(20)}},
-      {"DecyclerOscillator", &build<DecyclerOscillator>, {U(10), U(30)}},
-      {"RoofingFilter", &build<RoofingFilter>, {U(10), U(48)}},
-      {"BandpassFilter", &build<BandpassFilter>, {U(20), F(0.3)}},
-      {"LaguerreRsi", &build<LaguerreRsi>, {F(0.5)}},
+      {"SuperSmoother", {U(1)}},
+      {"SuperSmoother", {U(10)}},
+      {"HighpassFilter", {U(48)}},
+      {"Decycler", {U(20)}},
+      {"DecyclerOscillator", {U(10), U(30)}},
+      {"RoofingFilter", {U(10), U(48)}},
+      {"BandpassFilter", {U(20), F(0.3)}},
+      {"LaguerreRsi", {F(0.5)}},
   };
 }
 
@@ -43,43 +43,43 @@ TEST(EhlersFilters, ConstructorChecksInOrder) {
   const IndicatorError band = IndicatorError::invalid_parameter("bandpass bandwidth must be in (0, 1)");
   const IndicatorError gamma = IndicatorError::invalid_period("LaguerreRSI gamma must be a finite value in [0, 1]");
   const std::vector<Refusal> cases = {
-      {{"SuperSmoother", &build<SuperSmoother>, {U(0)}}, zero},
-      {{"SuperSmoother", &build<SuperSmoother>, {U(kMax + 1)}}, max},
-      {{"HighpassFilter", &build<HighpassFilter>, {U(0)}}, zero},
-      {{"HighpassFilter", &build<HighpassFilter>, {U(kMax + 1)}}, max},
-      {{"Decycler", &build<Decycler>, {U(0)}}, zero},
-      {{"Decycler", &build<Decycler>, {U(kMax + 1)}}, max},
-      {{"DecyclerOscillator", &build<DecyclerOscillator>, {U(kMax + 2), U(0)}}, zero},
-      {{"DecyclerOscillator", &build<DecyclerOscillator>, {U(kMax + 2), U(kMax + 1)}}, order},
-      {{"DecyclerOscillator", &build<DecyclerOscillator>, {U(5), U(5)}}, order},
-      {{"DecyclerOscillator", &build<DecyclerOscillator>, {U(5), U(kMax + 1)}}, max},
-      {{"RoofingFilter", &build<RoofingFilter>, {U(0), U(kHuge)}}, zero},
-      {{"RoofingFilter", &build<RoofingFilter>, {U(10), U(10)}}, roof},
-      {{"RoofingFilter", &build<RoofingFilter>, {U(kMax + 2), U(kMax + 1)}}, roof},
-      {{"RoofingFilter", &build<RoofingFilter>, {U(kMax + 1), U(kMax + 2)}}, max},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(0), F(2.0)}}, zero},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(kMax + 1), F(2.0)}}, max},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(0.0)}}, band},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(-0.0)}}, band},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(-0.1)}}, band},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(1.0)}}, band},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(kNan)}}, band},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(kInf)}}, band},
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(-1e-300)}}, gamma},
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(1.0000000000000002)}}, gamma},
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(kNan)}}, gamma},
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(-kInf)}}, gamma},
+      {{"SuperSmoother", {U(0)}}, zero},
+      {{"SuperSmoother", {U(kMax + 1)}}, max},
+      {{"HighpassFilter", {U(0)}}, zero},
+      {{"HighpassFilter", {U(kMax + 1)}}, max},
+      {{"Decycler", {U(0)}}, zero},
+      {{"Decycler", {U(kMax + 1)}}, max},
+      {{"DecyclerOscillator", {U(kMax + 2), U(0)}}, zero},
+      {{"DecyclerOscillator", {U(kMax + 2), U(kMax + 1)}}, order},
+      {{"DecyclerOscillator", {U(5), U(5)}}, order},
+      {{"DecyclerOscillator", {U(5), U(kMax + 1)}}, max},
+      {{"RoofingFilter", {U(0), U(kHuge)}}, zero},
+      {{"RoofingFilter", {U(10), U(10)}}, roof},
+      {{"RoofingFilter", {U(kMax + 2), U(kMax + 1)}}, roof},
+      {{"RoofingFilter", {U(kMax + 1), U(kMax + 2)}}, max},
+      {{"BandpassFilter", {U(0), F(2.0)}}, zero},
+      {{"BandpassFilter", {U(kMax + 1), F(2.0)}}, max},
+      {{"BandpassFilter", {U(20), F(0.0)}}, band},
+      {{"BandpassFilter", {U(20), F(-0.0)}}, band},
+      {{"BandpassFilter", {U(20), F(-0.1)}}, band},
+      {{"BandpassFilter", {U(20), F(1.0)}}, band},
+      {{"BandpassFilter", {U(20), F(kNan)}}, band},
+      {{"BandpassFilter", {U(20), F(kInf)}}, band},
+      {{"LaguerreRsi", {F(-1e-300)}}, gamma},
+      {{"LaguerreRsi", {F(1.0000000000000002)}}, gamma},
+      {{"LaguerreRsi", {F(kNan)}}, gamma},
+      {{"LaguerreRsi", {F(-kInf)}}, gamma},
   };
   for (const auto& r : cases) expect_refused(r);
   // The limits themselves build; the roofing highpass period has no bound.
   for (const Built& b : std::vector<Built>{
-           {"SuperSmoother", &build<SuperSmoother>, {U(kMax)}},
-           {"DecyclerOscillator", &build<DecyclerOscillator>, {U(kMax - 1), U(kMax)}},
-           {"RoofingFilter", &build<RoofingFilter>, {U(kMax), U(kHuge)}},
-           {"BandpassFilter", &build<BandpassFilter>, {U(kMax), F(0.9999999999999999)}},
-           {"LaguerreRsi", &build<LaguerreRsi>, {F(0.0)}},
-           {"LaguerreRsi", &build<LaguerreRsi>, {F(-0.0)}},
-           {"LaguerreRsi", &build<LaguerreRsi>, {F(1.0)}},
+           {"SuperSmoother", {U(kMax)}},
+           {"DecyclerOscillator", {U(kMax - 1), U(kMax)}},
+           {"RoofingFilter", {U(kMax), U(kHuge)}},
+           {"BandpassFilter", {U(kMax), F(0.9999999999999999)}},
+           {"LaguerreRsi", {F(0.0)}},
+           {"LaguerreRsi", {F(-0.0)}},
+           {"LaguerreRsi", {F(1.0)}},
        })
     EXPECT_TRUE(make(b)) << b.name;
 }
@@ -139,13 +139,13 @@ TEST(EhlersFilters, FirstBarsAndTheRecurrences) {
   const double r3 = s.c3 * 0.0 + (s.c2 * hp2 + s.c1 * ((hp3 + hp2) * 0.5));
 
   const std::vector<Example> cases = {
-      {{"SuperSmoother", &build<SuperSmoother>, {U(10)}}, xs, {10.0, 12.0, f3, f4}},
-      {{"HighpassFilter", &build<HighpassFilter>, {U(20)}}, xs, {0.0, 0.0, h3, h4}},
-      {{"Decycler", &build<Decycler>, {U(20)}}, xs, {10.0, 12.0, 11.0 - h3, 13.0 - h4}},
-      {{"DecyclerOscillator", &build<DecyclerOscillator>, {U(10), U(20)}}, {10.0, 12.0, 11.0},
+      {{"SuperSmoother", {U(10)}}, xs, {10.0, 12.0, f3, f4}},
+      {{"HighpassFilter", {U(20)}}, xs, {0.0, 0.0, h3, h4}},
+      {{"Decycler", {U(20)}}, xs, {10.0, 12.0, 11.0 - h3, 13.0 - h4}},
+      {{"DecyclerOscillator", {U(10), U(20)}}, {10.0, 12.0, 11.0},
        {0.0, 0.0, (11.0 - g3) - (11.0 - h3)}},
-      {{"BandpassFilter", &build<BandpassFilter>, {U(20), F(0.3)}}, xs, {0.0, 0.0, b3, b4}},
-      {{"RoofingFilter", &build<RoofingFilter>, {U(10), U(48)}}, {10.0, 12.0, 11.0}, {0.0, hp2, r3}},
+      {{"BandpassFilter", {U(20), F(0.3)}}, xs, {0.0, 0.0, b3, b4}},
+      {{"RoofingFilter", {U(10), U(48)}}, {10.0, 12.0, 11.0}, {0.0, hp2, r3}},
   };
   for (const auto& c : cases) expect_values(c);
 }
@@ -155,9 +155,9 @@ TEST(EhlersFilters, FirstBarsAndTheRecurrences) {
 TEST(EhlersFilters, LaguerreRsiAtTheGammaLimits) {
   const std::vector<double> xs = {1.0, 2.0, 4.0, 3.0, 5.0, 5.0, 5.0, 5.0};
   const std::vector<Example> cases = {
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(0.0)}}, xs, {50.0, 100.0, 100.0, 75.0, 80.0, 200.0 / 3.0, 100.0, 50.0}},
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(1.0)}}, xs, {50.0, 50.0, 50.0, 50.0, 50.0, 50.0, 50.0, 50.0}},
-      {{"LaguerreRsi", &build<LaguerreRsi>, {F(0.5)}}, {7.0, 7.0, 7.0}, {50.0, 50.0, 50.0}},
+      {{"LaguerreRsi", {F(0.0)}}, xs, {50.0, 100.0, 100.0, 75.0, 80.0, 200.0 / 3.0, 100.0, 50.0}},
+      {{"LaguerreRsi", {F(1.0)}}, xs, {50.0, 50.0, 50.0, 50.0, 50.0, 50.0, 50.0, 50.0}},
+      {{"LaguerreRsi", {F(0.5)}}, {7.0, 7.0, 7.0}, {50.0, 50.0, 50.0}},
   };
   for (const auto& c : cases) expect_values(c);
 }
@@ -167,10 +167,10 @@ TEST(EhlersFilters, LaguerreRsiAtTheGammaLimits) {
 // infinite or NaN (written as null).
 TEST(EhlersFilters, UnstableCoefficientsRunAway) {
   for (const Built& b : std::vector<Built>{
-           {"HighpassFilter", &build<HighpassFilter>, {U(1)}},
-           {"Decycler", &build<Decycler>, {U(1)}},
-           {"DecyclerOscillator", &build<DecyclerOscillator>, {U(1), U(2)}},
-           {"BandpassFilter", &build<BandpassFilter>, {U(3), F(0.4)}},
+           {"HighpassFilter", {U(1)}},
+           {"Decycler", {U(1)}},
+           {"DecyclerOscillator", {U(1), U(2)}},
+           {"BandpassFilter", {U(3), F(0.4)}},
        }) {
     auto a = make(b);
     ASSERT_TRUE(a) << b.name;

@@ -17,14 +17,14 @@ using core::IndicatorError;
 
 TEST(EhlersOscillators, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"CyberneticCycle", &build<CyberneticCycle>, {U(kMax)}}, 1},
-      {{"CenterOfGravity", &build<CenterOfGravity>, {U(kMax)}}, kMax},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(7)}}, 7},
-      {{"EhlersStochastic", &build<EhlersStochastic>, {U(kMax)}}, kMax},
-      {{"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(40), U(kMax)}}, 3},
-      {{"FisherTransform", &build<FisherTransform>, {U(9)}}, 9},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(1.0)}}, 1},
-      {{"UniversalOscillator", &build<UniversalOscillator>, {U(kMax)}}, 3},
+      {{"CyberneticCycle", {U(kMax)}}, 1},
+      {{"CenterOfGravity", {U(kMax)}}, kMax},
+      {{"CorrelationTrendIndicator", {U(7)}}, 7},
+      {{"EhlersStochastic", {U(kMax)}}, kMax},
+      {{"EvenBetterSinewave", {U(40), U(kMax)}}, 3},
+      {{"FisherTransform", {U(9)}}, 9},
+      {{"InverseFisherTransform", {F(1.0)}}, 1},
+      {{"UniversalOscillator", {U(kMax)}}, 3},
   };
   for (const auto& c : cases) expect_warm_up(c);
 }
@@ -35,31 +35,31 @@ TEST(EhlersOscillators, ConstructorChecksInOrder) {
   const IndicatorError scale = IndicatorError::invalid_period("scale must be a positive finite number");
   const IndicatorError cti = IndicatorError::invalid_period("CTI needs period >= 2");
   const std::vector<Refusal> cases = {
-      {{"CyberneticCycle", &build<CyberneticCycle>, {U(0)}}, zero},
-      {{"CyberneticCycle", &build<CyberneticCycle>, {U(kMax + 1)}}, max},
-      {{"UniversalOscillator", &build<UniversalOscillator>, {U(0)}}, zero},
-      {{"UniversalOscillator", &build<UniversalOscillator>, {U(kMax + 1)}}, max},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(0.0)}}, scale},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(-0.0)}}, scale},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(-2.0)}}, scale},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(kNan)}}, scale},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(kInf)}}, scale},
-      {{"CenterOfGravity", &build<CenterOfGravity>, {U(0)}}, zero},
-      {{"CenterOfGravity", &build<CenterOfGravity>, {U(kMax + 1)}}, max},
-      {{"EhlersStochastic", &build<EhlersStochastic>, {U(0)}}, zero},
-      {{"EhlersStochastic", &build<EhlersStochastic>, {U(kMax + 1)}}, max},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(0)}}, cti},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(1)}}, cti},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(kMax + 1)}}, max},
-      {{"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(0), U(kMax + 1)}}, zero},
-      {{"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(kMax + 1), U(0)}}, zero},
-      {{"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(5), U(kMax + 1)}}, max},
-      {{"FisherTransform", &build<FisherTransform>, {U(0)}}, zero},
-      {{"FisherTransform", &build<FisherTransform>, {U(kMax + 1)}}, max},
+      {{"CyberneticCycle", {U(0)}}, zero},
+      {{"CyberneticCycle", {U(kMax + 1)}}, max},
+      {{"UniversalOscillator", {U(0)}}, zero},
+      {{"UniversalOscillator", {U(kMax + 1)}}, max},
+      {{"InverseFisherTransform", {F(0.0)}}, scale},
+      {{"InverseFisherTransform", {F(-0.0)}}, scale},
+      {{"InverseFisherTransform", {F(-2.0)}}, scale},
+      {{"InverseFisherTransform", {F(kNan)}}, scale},
+      {{"InverseFisherTransform", {F(kInf)}}, scale},
+      {{"CenterOfGravity", {U(0)}}, zero},
+      {{"CenterOfGravity", {U(kMax + 1)}}, max},
+      {{"EhlersStochastic", {U(0)}}, zero},
+      {{"EhlersStochastic", {U(kMax + 1)}}, max},
+      {{"CorrelationTrendIndicator", {U(0)}}, cti},
+      {{"CorrelationTrendIndicator", {U(1)}}, cti},
+      {{"CorrelationTrendIndicator", {U(kMax + 1)}}, max},
+      {{"EvenBetterSinewave", {U(0), U(kMax + 1)}}, zero},
+      {{"EvenBetterSinewave", {U(kMax + 1), U(0)}}, zero},
+      {{"EvenBetterSinewave", {U(5), U(kMax + 1)}}, max},
+      {{"FisherTransform", {U(0)}}, zero},
+      {{"FisherTransform", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
-  EXPECT_TRUE(make({"InverseFisherTransform", &build<InverseFisherTransform>, {F(5e-324)}}));
-  EXPECT_TRUE(make({"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(kHuge), U(kMax)}}));
+  EXPECT_TRUE(make({"InverseFisherTransform", {F(5e-324)}}));
+  EXPECT_TRUE(make({"EvenBetterSinewave", {U(kHuge), U(kMax)}}));
 }
 
 TEST(EhlersOscillators, WorkedExamples) {
@@ -77,28 +77,28 @@ TEST(EhlersOscillators, WorkedExamples) {
   const double f5 = std::fma(std::log((v5 + 1.0) / (1.0 - v5)), 0.5, f4 * 0.5);
   const Opt none;
   const std::vector<Example> cases = {
-      {{"CyberneticCycle", &build<CyberneticCycle>, {U(3)}}, {8.0, 12.0, 10.0, 16.0}, {0.0, 2.0, cc3, cc4}},
+      {{"CyberneticCycle", {U(3)}}, {8.0, 12.0, 10.0, 16.0}, {0.0, 2.0, cc3, cc4}},
       // Weights 1, 2, 3 from the newest; a sum within EPS of zero gives 0.0.
-      {{"CenterOfGravity", &build<CenterOfGravity>, {U(3)}},
+      {{"CenterOfGravity", {U(3)}},
        {1.0, 2.0, 3.0, 4.0, -1.0, 0.0, 1.0, 2.0, 1e-17, 2e-17, -1e-17},
        {none, none, 2.0 - 10.0 / 6.0, 2.0 - 16.0 / 9.0, 2.0 - 16.0 / 6.0, 2.0 - 10.0 / 3.0, 0.0, 2.0 - 4.0 / 3.0,
         2.0 - ((1e-17 + 4.0) + 3.0) / ((1e-17 + 2.0) + 1.0), 2.0 - ((2e-17 + 2e-17) + 6.0) / ((2e-17 + 1e-17) + 2.0),
         0.0}},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}}, {1.0, 2.0, 3.0}, {none, none, 1.0}},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}}, {3.0, 2.0, 1.0}, {none, none, -1.0}},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(3)}},
+      {{"CorrelationTrendIndicator", {U(3)}}, {1.0, 2.0, 3.0}, {none, none, 1.0}},
+      {{"CorrelationTrendIndicator", {U(3)}}, {3.0, 2.0, 1.0}, {none, none, -1.0}},
+      {{"CorrelationTrendIndicator", {U(3)}},
        {100.0, 100.0, 100.0},
        {none, none, 0.0}},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(5)}},
+      {{"CorrelationTrendIndicator", {U(5)}},
        {-3.0, -1.0, 1.0, 3.0, 5.0},
        {none, none, none, none, 1.0}},
-      {{"CorrelationTrendIndicator", &build<CorrelationTrendIndicator>, {U(5)}},
+      {{"CorrelationTrendIndicator", {U(5)}},
        {5.0, 3.0, 1.0, -1.0, -3.0},
        {none, none, none, none, -1.0}},
-      {{"FisherTransform", &build<FisherTransform>, {U(3)}}, {1.0, 2.0, 3.0, 4.0, 2.0}, {none, none, f3, f4, f5}},
-      {{"FisherTransform", &build<FisherTransform>, {U(2)}}, {5.0, 5.0, 5.0}, {none, 0.0, 0.0}},
-      {{"EhlersStochastic", &build<EhlersStochastic>, {U(2)}}, {7.0, 7.0, 7.0}, {none, 0.0, 0.0}},
-      {{"InverseFisherTransform", &build<InverseFisherTransform>, {F(0.5)}},
+      {{"FisherTransform", {U(3)}}, {1.0, 2.0, 3.0, 4.0, 2.0}, {none, none, f3, f4, f5}},
+      {{"FisherTransform", {U(2)}}, {5.0, 5.0, 5.0}, {none, 0.0, 0.0}},
+      {{"EhlersStochastic", {U(2)}}, {7.0, 7.0, 7.0}, {none, 0.0, 0.0}},
+      {{"InverseFisherTransform", {F(0.5)}},
        {0.0, 2.0, 1e6, -1e6},
        {0.0, std::tanh(1.0), 1.0, -1.0}},
   };
@@ -108,7 +108,7 @@ TEST(EhlersOscillators, WorkedExamples) {
 // The Fisher value stays finite on an endless rise: the smoothed position
 // is held at 0.999.
 TEST(EhlersOscillators, FisherClampKeepsTheLogFinite) {
-  auto a = make({"FisherTransform", &build<FisherTransform>, {U(5)}});
+  auto a = make({"FisherTransform", {U(5)}});
   ASSERT_TRUE(a);
   std::vector<double> rise;
   for (int i = 0; i < 200; ++i) rise.push_back(100.0 + i);
@@ -140,15 +140,15 @@ TEST(EhlersOscillators, SinewaveAndUniversalOscillatorStartOnTheThirdBar) {
   const double peak = 1.0 * 0.991;
   const Opt none;
   const std::vector<Example> cases = {
-      {{"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(40), U(10)}},
+      {{"EvenBetterSinewave", {U(40), U(10)}},
        {10.0, 12.0, 11.0},
        {none, none, wave / std::sqrt(pwr)}},
-      {{"EvenBetterSinewave", &build<EvenBetterSinewave>, {U(40), U(10)}}, {5.0, 5.0, 5.0, 5.0}, {none, none, 0.0, 0.0}},
-      {{"UniversalOscillator", &build<UniversalOscillator>, {U(20)}},
+      {{"EvenBetterSinewave", {U(40), U(10)}}, {5.0, 5.0, 5.0, 5.0}, {none, none, 0.0, 0.0}},
+      {{"UniversalOscillator", {U(20)}},
        {0.0, -1e308, 2.0, 1e308, 2.5},
        {none, none, 1.0, 1.0, 0.25 / peak}},
-      {{"UniversalOscillator", &build<UniversalOscillator>, {U(20)}}, {-1e308, 0.0, 1e308, 1.0}, {none, none, none, 1.0}},
-      {{"UniversalOscillator", &build<UniversalOscillator>, {U(20)}}, {3.0, 3.0, 3.0, 3.0}, {none, none, 0.0, 0.0}},
+      {{"UniversalOscillator", {U(20)}}, {-1e308, 0.0, 1e308, 1.0}, {none, none, none, 1.0}},
+      {{"UniversalOscillator", {U(20)}}, {3.0, 3.0, 3.0, 3.0}, {none, none, 0.0, 0.0}},
   };
   for (const auto& c : cases) expect_values(c);
 }

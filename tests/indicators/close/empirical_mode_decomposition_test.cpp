@@ -16,24 +16,24 @@ using core::IndicatorError;
 
 TEST(EmpiricalModeDecomposition, WarmUpAndChecks) {
   const std::vector<WarmUpCase> cases = {
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(10), F(0.5)}}, 50},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(25), F(0.5)}}, 50},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(40), F(1.0)}}, 80},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(kMax), F(1.0)}}, 2 * kMax},
+      {{"EmpiricalModeDecomposition", {U(10), F(0.5)}}, 50},
+      {{"EmpiricalModeDecomposition", {U(25), F(0.5)}}, 50},
+      {{"EmpiricalModeDecomposition", {U(40), F(1.0)}}, 80},
+      {{"EmpiricalModeDecomposition", {U(kMax), F(1.0)}}, 2 * kMax},
   };
   for (const auto& c : cases) {
     expect_warm_up(c);
   }
   const IndicatorError fraction = IndicatorError::invalid_period("fraction must be in (0, 1]");
   const std::vector<Refusal> refusals = {
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(0), F(kNan)}}, IndicatorError::period_zero()},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(kMax + 1), F(kNan)}},
+      {{"EmpiricalModeDecomposition", {U(0), F(kNan)}}, IndicatorError::period_zero()},
+      {{"EmpiricalModeDecomposition", {U(kMax + 1), F(kNan)}},
        IndicatorError::max_period()},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(10), F(0.0)}}, fraction},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(10), F(-0.5)}}, fraction},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(10), F(1.0000000000000002)}}, fraction},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(10), F(kNan)}}, fraction},
-      {{"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(10), F(kInf)}}, fraction},
+      {{"EmpiricalModeDecomposition", {U(10), F(0.0)}}, fraction},
+      {{"EmpiricalModeDecomposition", {U(10), F(-0.5)}}, fraction},
+      {{"EmpiricalModeDecomposition", {U(10), F(1.0000000000000002)}}, fraction},
+      {{"EmpiricalModeDecomposition", {U(10), F(kNan)}}, fraction},
+      {{"EmpiricalModeDecomposition", {U(10), F(kInf)}}, fraction},
   };
   for (const auto& r : refusals) expect_refused(r);
 }
@@ -44,9 +44,9 @@ TEST(EmpiricalModeDecomposition, WarmUpAndChecks) {
 TEST(EmpiricalModeDecomposition, MeanOfTheBandpass) {
   const auto xs = wavy(200);
   for (std::uint64_t n : {3U, 10U, 40U}) {
-    auto emd = make({"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(n), F(0.25)}});
-    auto emd2 = make({"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(n), F(1.0)}});
-    auto bp = make({"BandpassFilter", &build<BandpassFilter>, {U(n), F(0.1)}});
+    auto emd = make({"EmpiricalModeDecomposition", {U(n), F(0.25)}});
+    auto emd2 = make({"EmpiricalModeDecomposition", {U(n), F(1.0)}});
+    auto bp = make({"BandpassFilter", {U(n), F(0.1)}});
     ASSERT_TRUE(emd && emd2 && bp);
     const Values got = feed(**emd, xs);
     const Values got2 = feed(**emd2, xs);
@@ -64,7 +64,7 @@ TEST(EmpiricalModeDecomposition, MeanOfTheBandpass) {
 // A plateau that overflows the running sum does not stop the values for
 // good: the sum is rebuilt from the window once the large values have left.
 TEST(EmpiricalModeDecomposition, RecoversFromAnOverflowedSum) {
-  auto a = make({"EmpiricalModeDecomposition", &build<EmpiricalModeDecomposition>, {U(1), F(0.5)}});
+  auto a = make({"EmpiricalModeDecomposition", {U(1), F(0.5)}});
   ASSERT_TRUE(a);
   std::vector<double> xs(60, 0.0);
   xs.insert(xs.end(), 10, 1e308);

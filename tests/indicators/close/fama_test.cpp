@@ -20,17 +20,17 @@ TEST(Fama, LimitChecks) {
   for (const auto& [fast, slow] : std::vector<std::pair<double, double>>{
            {0.05, 0.5}, {1.5, 0.05}, {0.5, 0.0}, {0.5, -0.0}, {0.5, -0.1}, {kNan, 0.05}, {0.5, kNan}, {kInf, 0.5},
            {1.0000000000000002, 1.0}}) {
-    expect_refused({{"Fama", &build<Fama>, {F(fast), F(slow)}}, limits});
+    expect_refused({{"Fama", {F(fast), F(slow)}}, limits});
     EXPECT_EQ(Mama::create(fast, slow).error(), limits);
   }
   for (const auto& [fast, slow] : std::vector<std::pair<double, double>>{{0.5, 0.05}, {1.0, 1.0}, {5e-324, 5e-324}}) {
-    EXPECT_TRUE(make({"Fama", &build<Fama>, {F(fast), F(slow)}}));
+    EXPECT_TRUE(make({"Fama", {F(fast), F(slow)}}));
     EXPECT_TRUE(Mama::create(fast, slow));
   }
 }
 
 TEST(Fama, WarmUpIsThirtyThreeCloses) {
-  const Built b{"Fama", &build<Fama>, {F(0.5), F(0.05)}};
+  const Built b{"Fama", {F(0.5), F(0.05)}};
   expect_warm_up({b, 33});
 }
 
@@ -50,7 +50,7 @@ TEST(Fama, FollowsTheMesaAverage) {
     }
     want.push_back(i + 1 >= 33 ? Opt(fama) : Opt());
   }
-  expect_values({{"Fama", &build<Fama>, {F(alpha), F(alpha)}}, xs, want});
+  expect_values({{"Fama", {F(alpha), F(alpha)}}, xs, want});
 }
 
 }  // namespace

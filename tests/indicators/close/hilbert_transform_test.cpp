@@ -14,8 +14,8 @@ namespace {
 using namespace testing;
 
 TEST(HilbertTransform, DeclaredWarmUp) {
-  for (const Built& b : std::vector<Built>{{"HilbertDominantCycle", &build<HilbertDominantCycle>, {}},
-                                           {"AdaptiveCycle", &build<AdaptiveCycle>, {}}}) {
+  for (const Built& b : std::vector<Built>{{"HilbertDominantCycle", {}},
+                                           {"AdaptiveCycle", {}}}) {
     expect_warm_up({b, 50});
   }
 }
@@ -55,9 +55,9 @@ TEST(HilbertTransform, ZeroClosesFollowTheLimitedPeriod) {
   std::vector<double> zeros(52, 0.0);
   Values want(52);
   want[49] = sp;
-  expect_values({{"HilbertDominantCycle", &build<HilbertDominantCycle>, {}}, std::vector<double>(50, 0.0),
+  expect_values({{"HilbertDominantCycle", {}}, std::vector<double>(50, 0.0),
                  Values(want.begin(), want.begin() + 50)});
-  auto a = make({"AdaptiveCycle", &build<AdaptiveCycle>, {}});
+  auto a = make({"AdaptiveCycle", {}});
   ASSERT_TRUE(a);
   const Values v = feed(**a, zeros);
   EXPECT_EQ(v[49], Opt(std::round(sp * 0.5)));
@@ -65,8 +65,8 @@ TEST(HilbertTransform, ZeroClosesFollowTheLimitedPeriod) {
 
 TEST(HilbertTransform, AdaptiveCycleIsAWholeLengthFromThreeToTwentyFive) {
   for (double len : {4.0, 10.0, 30.0, 45.0, 80.0}) {
-    auto a = make({"AdaptiveCycle", &build<AdaptiveCycle>, {}});
-    auto h = make({"HilbertDominantCycle", &build<HilbertDominantCycle>, {}});
+    auto a = make({"AdaptiveCycle", {}});
+    auto h = make({"HilbertDominantCycle", {}});
     ASSERT_TRUE(a && h);
     std::vector<double> xs;
     for (int i = 0; i < 300; ++i) xs.push_back(100.0 + 5.0 * std::sin(6.283185307179586 * i / len) + 0.01 * i);

@@ -13,7 +13,7 @@ namespace {
 using namespace testing;
 
 TEST(HtDcPhase, DeclaredWarmUp) {
-  for (const Built& b : std::vector<Built>{{"HtDcPhase", &build<HtDcPhase>, {}}, {"SineWave", &build<SineWave>, {}}}) {
+  for (const Built& b : std::vector<Built>{{"HtDcPhase", {}}, {"SineWave", {}}}) {
     expect_warm_up({b, 50});
   }
 }
@@ -21,7 +21,7 @@ TEST(HtDcPhase, DeclaredWarmUp) {
 // Zero closes: both sums are zero, so the phase is 180 plus 360 over the
 // smoothed period (the dominant cycle study's value).
 TEST(HtDcPhase, ZeroClosesGiveTheFallbackPhase) {
-  auto cycle = make({"HilbertDominantCycle", &build<HilbertDominantCycle>, {}});
+  auto cycle = make({"HilbertDominantCycle", {}});
   ASSERT_TRUE(cycle);
   const Values periods = feed(**cycle, std::vector<double>(50, 0.0));
   ASSERT_TRUE(periods[49]);
@@ -30,9 +30,9 @@ TEST(HtDcPhase, ZeroClosesGiveTheFallbackPhase) {
   if (phase > 315.0) phase = phase + (-360.0);
   Values want(50);
   want[49] = phase;
-  expect_values({{"HtDcPhase", &build<HtDcPhase>, {}}, std::vector<double>(50, 0.0), want});
+  expect_values({{"HtDcPhase", {}}, std::vector<double>(50, 0.0), want});
   want[49] = std::sin(phase * 0.017453292519943295);
-  expect_values({{"SineWave", &build<SineWave>, {}}, std::vector<double>(50, 0.0), want});
+  expect_values({{"SineWave", {}}, std::vector<double>(50, 0.0), want});
 }
 
 // The phase of a pure cycle advances by about 360 / length a bar; the sine
@@ -41,8 +41,8 @@ TEST(HtDcPhase, PhaseFollowsTheCycle) {
   const double len = 20.0;
   std::vector<double> xs;
   for (int i = 0; i < 300; ++i) xs.push_back(100.0 + 10.0 * std::sin(6.283185307179586 * i / len));
-  auto p = make({"HtDcPhase", &build<HtDcPhase>, {}});
-  auto s = make({"SineWave", &build<SineWave>, {}});
+  auto p = make({"HtDcPhase", {}});
+  auto s = make({"SineWave", {}});
   ASSERT_TRUE(p && s);
   const Values ph = feed(**p, xs);
   const Values sw = feed(**s, xs);

@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing;
 
-const Built kPhasor{"HtPhasor", &build<HtPhasor>, {}};
+const Built kPhasor{"HtPhasor", {}};
 
 TEST(HtPhasor, ZeroSeriesFromTheTwentySecondClose) {
   auto a = make(kPhasor);

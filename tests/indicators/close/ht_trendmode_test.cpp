@@ -13,7 +13,7 @@ namespace {
 using namespace testing;
 
 TEST(HtTrendMode, DeclaredWarmUp) {
-  const Built b{"HtTrendMode", &build<HtTrendMode>, {}};
+  const Built b{"HtTrendMode", {}};
   expect_warm_up({b, 50});
 }
 
@@ -27,7 +27,7 @@ TEST(HtTrendMode, TrendOrCycle) {
     cycle.push_back(100.0 + 1.0 * std::sin(6.283185307179586 * i / 20.0));
   }
   const auto count_trend = [](const std::vector<double>& xs) {
-    auto a = make({"HtTrendMode", &build<HtTrendMode>, {}});
+    auto a = make({"HtTrendMode", {}});
     EXPECT_TRUE(a);
     int trend = 0;
     for (const auto& v : feed(**a, xs)) {

@@ -11,7 +11,7 @@ using namespace testing;
 
 Built kst(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d, std::uint64_t e, std::uint64_t f,
           std::uint64_t g, std::uint64_t h, std::uint64_t i) {
-  return {"Kst", &build<Kst>, {U(a), U(b), U(c), U(d), U(e), U(f), U(g), U(h), U(i)}};
+  return {"Kst", {U(a), U(b), U(c), U(d), U(e), U(f), U(g), U(h), U(i)}};
 }
 
 double weighted(double r) { return ((r + 2.0 * r) + 3.0 * r) + 4.0 * r; }

@@ -23,17 +23,17 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built linreg(std::uint64_t n) { return {"LinearRegression", &build<LinearRegression>, {U(n)}}; }
-Built slope(std::uint64_t n) { return {"LinRegSlope", &build<LinRegSlope>, {U(n)}}; }
-Built angle(std::uint64_t n) { return {"LinRegAngle", &build<LinRegAngle>, {U(n)}}; }
-Built intercept(std::uint64_t n) { return {"LinRegIntercept", &build<LinRegIntercept>, {U(n)}}; }
-Built tsf(std::uint64_t n) { return {"Tsf", &build<Tsf>, {U(n)}}; }
-Built tsf_osc(std::uint64_t n) { return {"TsfOscillator", &build<TsfOscillator>, {U(n)}}; }
-Built cfo(std::uint64_t n) { return {"Cfo", &build<Cfo>, {U(n)}}; }
-Built r_squared(std::uint64_t n) { return {"RSquared", &build<RSquared>, {U(n)}}; }
-Built std_error(std::uint64_t n) { return {"StandardError", &build<StandardError>, {U(n)}}; }
-Built detrended(std::uint64_t n) { return {"DetrendedStdDev", &build<DetrendedStdDev>, {U(n)}}; }
-Built tsi(std::uint64_t n) { return {"TrendStrengthIndex", &build<TrendStrengthIndex>, {U(n)}}; }
+Built linreg(std::uint64_t n) { return {"LinearRegression", {U(n)}}; }
+Built slope(std::uint64_t n) { return {"LinRegSlope", {U(n)}}; }
+Built angle(std::uint64_t n) { return {"LinRegAngle", {U(n)}}; }
+Built intercept(std::uint64_t n) { return {"LinRegIntercept", {U(n)}}; }
+Built tsf(std::uint64_t n) { return {"Tsf", {U(n)}}; }
+Built tsf_osc(std::uint64_t n) { return {"TsfOscillator", {U(n)}}; }
+Built cfo(std::uint64_t n) { return {"Cfo", {U(n)}}; }
+Built r_squared(std::uint64_t n) { return {"RSquared", {U(n)}}; }
+Built std_error(std::uint64_t n) { return {"StandardError", {U(n)}}; }
+Built detrended(std::uint64_t n) { return {"DetrendedStdDev", {U(n)}}; }
+Built tsi(std::uint64_t n) { return {"TrendStrengthIndex", {U(n)}}; }
 
 std::vector<Built> all_at(std::uint64_t n) {
   return {linreg(n),  slope(n),     angle(n),     intercept(n), tsf(n), tsf_osc(n),
@@ -63,7 +63,7 @@ TEST(Regression, ConstructorChecksInOrder) {
   for (const auto& b : all_at(kMax + 1)) testing::expect_refused({b, Error::max_period()});
   for (const auto& b : all_at(kHuge)) testing::expect_refused({b, Error::max_period()});
   for (const auto& b : all_at(kMax)) EXPECT_TRUE(testing::make(b)) << b.name;
-  EXPECT_EQ(testing::make(r_squared(1)).error().display(), "invalid period: R² needs period >= 2");
+  EXPECT_EQ(testing::construct(r_squared(1)).error().display(), "invalid period: R² needs period >= 2");
 }
 
 TEST(Regression, WarmUpIsThePeriod) {

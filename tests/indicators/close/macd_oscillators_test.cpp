@@ -16,19 +16,19 @@ using core::IndicatorError;
 
 TEST(MacdOscillators, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"Apo", &build<Apo>, {U(12), U(26)}}, 26},
-      {{"Ppo", &build<Ppo>, {U(12), U(26)}}, 26},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(12), U(26), U(9)}}, 34},
-      {{"MacdHistogram", &build<MacdHistogram>, {U(12), U(26), U(9)}}, 34},
-      {{"Stc", &build<Stc>, {U(23), U(50), U(10), F(0.5)}}, 68},
-      {{"Stc", &build<Stc>, {U(23), U(50), U(kHuge), F(0.5)}}, kHuge},  // saturates
-      {{"Coppock", &build<Coppock>, {U(14), U(11), U(10)}}, 24},
-      {{"Trix", &build<Trix>, {U(15)}}, 44},
-      {{"Trix", &build<Trix>, {U(kMax)}}, 3 * kMax - 1},
-      {{"Tsi", &build<Tsi>, {U(25), U(13)}}, 38},
-      {{"Pmo", &build<Pmo>, {U(35), U(kHuge)}}, 2},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(13), U(12), U(26), U(9)}}, 35},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(40), U(12), U(26), U(9)}}, 41},
+      {{"Apo", {U(12), U(26)}}, 26},
+      {{"Ppo", {U(12), U(26)}}, 26},
+      {{"PpoHistogram", {U(12), U(26), U(9)}}, 34},
+      {{"MacdHistogram", {U(12), U(26), U(9)}}, 34},
+      {{"Stc", {U(23), U(50), U(10), F(0.5)}}, 68},
+      {{"Stc", {U(23), U(50), U(kHuge), F(0.5)}}, kHuge},  // saturates
+      {{"Coppock", {U(14), U(11), U(10)}}, 24},
+      {{"Trix", {U(15)}}, 44},
+      {{"Trix", {U(kMax)}}, 3 * kMax - 1},
+      {{"Tsi", {U(25), U(13)}}, 38},
+      {{"Pmo", {U(35), U(kHuge)}}, 2},
+      {{"ElderImpulse", {U(13), U(12), U(26), U(9)}}, 35},
+      {{"ElderImpulse", {U(40), U(12), U(26), U(9)}}, 41},
   };
   for (const auto& c : cases) expect_warm_up(c);
 }
@@ -43,60 +43,60 @@ TEST(MacdOscillators, ConstructorChecksInOrder) {
   const IndicatorError factor = IndicatorError::invalid_period("STC factor must be a finite value in (0, 1]");
   const IndicatorError pmo = IndicatorError::invalid_period("PMO smoothing periods must be >= 2");
   const std::vector<Refusal> cases = {
-      {{"Apo", &build<Apo>, {U(0), U(0)}}, zero},
-      {{"Apo", &build<Apo>, {U(kMax + 2), U(kMax + 1)}}, apo},
-      {{"Apo", &build<Apo>, {U(3), U(3)}}, apo},
-      {{"Apo", &build<Apo>, {U(3), U(kMax + 1)}}, max},
-      {{"Ppo", &build<Ppo>, {U(5), U(0)}}, zero},
-      {{"Ppo", &build<Ppo>, {U(5), U(5)}}, ppo},
-      {{"Ppo", &build<Ppo>, {U(5), U(kMax + 1)}}, max},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(5), U(5), U(0)}}, zero},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(5), U(5), U(kMax + 1)}}, max},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(0), U(5), U(3)}}, zero},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(5), U(5), U(3)}}, ppo},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(5), U(kMax + 1), U(3)}}, max},
-      {{"MacdHistogram", &build<MacdHistogram>, {U(kMax + 5), U(3), U(0)}}, zero},
-      {{"MacdHistogram", &build<MacdHistogram>, {U(4), U(3), U(kMax + 1)}}, macd},
-      {{"MacdHistogram", &build<MacdHistogram>, {U(2), U(3), U(kMax + 1)}}, max},
-      {{"MacdHistogram", &build<MacdHistogram>, {U(2), U(kMax + 1), U(3)}}, max},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(0), F(2.0)}}, zero},
-      {{"Stc", &build<Stc>, {U(3), U(3), U(5), F(2.0)}}, stc},
-      {{"Stc", &build<Stc>, {U(2), U(kMax + 1), U(5), F(0.0)}}, factor},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(5), F(-0.0)}}, factor},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(5), F(-0.5)}}, factor},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(5), F(1.5)}}, factor},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(5), F(kNan)}}, factor},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(5), F(kInf)}}, factor},
-      {{"Stc", &build<Stc>, {U(2), U(kMax + 1), U(5), F(1.0)}}, max},
-      {{"Coppock", &build<Coppock>, {U(kMax + 1), U(2), U(0)}}, zero},
-      {{"Coppock", &build<Coppock>, {U(kMax + 1), U(2), U(3)}}, max},
-      {{"Coppock", &build<Coppock>, {U(2), U(kMax + 1), U(3)}}, max},
-      {{"Coppock", &build<Coppock>, {U(2), U(3), U(kMax + 1)}}, max},
-      {{"Trix", &build<Trix>, {U(0)}}, zero},
-      {{"Trix", &build<Trix>, {U(kMax + 1)}}, max},
-      {{"Tsi", &build<Tsi>, {U(kMax + 1), U(0)}}, zero},
-      {{"Tsi", &build<Tsi>, {U(kMax + 1), U(2)}}, max},
-      {{"Tsi", &build<Tsi>, {U(2), U(kMax + 1)}}, max},
-      {{"Pmo", &build<Pmo>, {U(1), U(0)}}, zero},
-      {{"Pmo", &build<Pmo>, {U(1), U(5)}}, pmo},
-      {{"Pmo", &build<Pmo>, {U(5), U(1)}}, pmo},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(0), U(0), U(0), U(0)}}, zero},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(kMax + 1), U(0), U(0), U(0)}}, max},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(5), U(3), U(3), U(0)}}, zero},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(5), U(3), U(3), U(kMax + 1)}}, macd},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(5), U(3), U(kMax + 1), U(2)}}, max},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(5), U(3), U(4), U(kMax + 1)}}, max},
+      {{"Apo", {U(0), U(0)}}, zero},
+      {{"Apo", {U(kMax + 2), U(kMax + 1)}}, apo},
+      {{"Apo", {U(3), U(3)}}, apo},
+      {{"Apo", {U(3), U(kMax + 1)}}, max},
+      {{"Ppo", {U(5), U(0)}}, zero},
+      {{"Ppo", {U(5), U(5)}}, ppo},
+      {{"Ppo", {U(5), U(kMax + 1)}}, max},
+      {{"PpoHistogram", {U(5), U(5), U(0)}}, zero},
+      {{"PpoHistogram", {U(5), U(5), U(kMax + 1)}}, max},
+      {{"PpoHistogram", {U(0), U(5), U(3)}}, zero},
+      {{"PpoHistogram", {U(5), U(5), U(3)}}, ppo},
+      {{"PpoHistogram", {U(5), U(kMax + 1), U(3)}}, max},
+      {{"MacdHistogram", {U(kMax + 5), U(3), U(0)}}, zero},
+      {{"MacdHistogram", {U(4), U(3), U(kMax + 1)}}, macd},
+      {{"MacdHistogram", {U(2), U(3), U(kMax + 1)}}, max},
+      {{"MacdHistogram", {U(2), U(kMax + 1), U(3)}}, max},
+      {{"Stc", {U(2), U(3), U(0), F(2.0)}}, zero},
+      {{"Stc", {U(3), U(3), U(5), F(2.0)}}, stc},
+      {{"Stc", {U(2), U(kMax + 1), U(5), F(0.0)}}, factor},
+      {{"Stc", {U(2), U(3), U(5), F(-0.0)}}, factor},
+      {{"Stc", {U(2), U(3), U(5), F(-0.5)}}, factor},
+      {{"Stc", {U(2), U(3), U(5), F(1.5)}}, factor},
+      {{"Stc", {U(2), U(3), U(5), F(kNan)}}, factor},
+      {{"Stc", {U(2), U(3), U(5), F(kInf)}}, factor},
+      {{"Stc", {U(2), U(kMax + 1), U(5), F(1.0)}}, max},
+      {{"Coppock", {U(kMax + 1), U(2), U(0)}}, zero},
+      {{"Coppock", {U(kMax + 1), U(2), U(3)}}, max},
+      {{"Coppock", {U(2), U(kMax + 1), U(3)}}, max},
+      {{"Coppock", {U(2), U(3), U(kMax + 1)}}, max},
+      {{"Trix", {U(0)}}, zero},
+      {{"Trix", {U(kMax + 1)}}, max},
+      {{"Tsi", {U(kMax + 1), U(0)}}, zero},
+      {{"Tsi", {U(kMax + 1), U(2)}}, max},
+      {{"Tsi", {U(2), U(kMax + 1)}}, max},
+      {{"Pmo", {U(1), U(0)}}, zero},
+      {{"Pmo", {U(1), U(5)}}, pmo},
+      {{"Pmo", {U(5), U(1)}}, pmo},
+      {{"ElderImpulse", {U(0), U(0), U(0), U(0)}}, zero},
+      {{"ElderImpulse", {U(kMax + 1), U(0), U(0), U(0)}}, max},
+      {{"ElderImpulse", {U(5), U(3), U(3), U(0)}}, zero},
+      {{"ElderImpulse", {U(5), U(3), U(3), U(kMax + 1)}}, macd},
+      {{"ElderImpulse", {U(5), U(3), U(kMax + 1), U(2)}}, max},
+      {{"ElderImpulse", {U(5), U(3), U(4), U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
 
   // Accepted edges: MAX_PERIOD itself, a factor of exactly 1, an unbounded
   // Stc cycle and unbounded Pmo periods.
   const std::vector<Built> ok = {
-      {"Apo", &build<Apo>, {U(kMax - 1), U(kMax)}},
-      {"Stc", &build<Stc>, {U(2), U(3), U(kHuge), F(1.0)}},
-      {"Stc", &build<Stc>, {U(2), U(3), U(5), F(std::numeric_limits<double>::denorm_min())}},
-      {"Pmo", &build<Pmo>, {U(kHuge), U(kHuge)}},
-      {"Coppock", &build<Coppock>, {U(kMax), U(kMax), U(kMax)}},
+      {"Apo", {U(kMax - 1), U(kMax)}},
+      {"Stc", {U(2), U(3), U(kHuge), F(1.0)}},
+      {"Stc", {U(2), U(3), U(5), F(std::numeric_limits<double>::denorm_min())}},
+      {"Pmo", {U(kHuge), U(kHuge)}},
+      {"Coppock", {U(kMax), U(kMax), U(kMax)}},
   };
   for (const auto& b : ok) EXPECT_TRUE(make(b)) << b.name;
 }
@@ -107,33 +107,33 @@ TEST(MacdOscillators, WorkedExamples) {
   const double slow3 = std::fma(2.0 / 3.0, 5.0, third * 2.0);
   const double macd3 = 5.0 - slow3;
   const std::vector<Example> cases = {
-      {{"Apo", &build<Apo>, {U(2), U(3)}}, {1, 2, 3}, {{}, {}, apo3}},
-      {{"Ppo", &build<Ppo>, {U(1), U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
+      {{"Apo", {U(2), U(3)}}, {1, 2, 3}, {{}, {}, apo3}},
+      {{"Ppo", {U(1), U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
       // A slow average of exactly 0 gives 0.
-      {{"Ppo", &build<Ppo>, {U(1), U(2)}}, {-1, 1}, {{}, 0.0}},
-      {{"PpoHistogram", &build<PpoHistogram>, {U(1), U(2), U(1)}}, {2, 4, 3}, {{}, 0.0, 0.0}},
-      {{"MacdHistogram", &build<MacdHistogram>, {U(1), U(2), U(2)}}, {1, 3, 5}, {{}, {}, macd3 - (macd3 + 1.0) / 2.0}},
+      {{"Ppo", {U(1), U(2)}}, {-1, 1}, {{}, 0.0}},
+      {{"PpoHistogram", {U(1), U(2), U(1)}}, {2, 4, 3}, {{}, 0.0, 0.0}},
+      {{"MacdHistogram", {U(1), U(2), U(2)}}, {1, 3, 5}, {{}, {}, macd3 - (macd3 + 1.0) / 2.0}},
       // A one-value window has no range; neither do constant closes.
-      {{"Stc", &build<Stc>, {U(1), U(2), U(1), F(0.5)}}, {1, 5, 2, 8, 3}, {{}, 0.0, 0.0, 0.0, 0.0}},
-      {{"Stc", &build<Stc>, {U(2), U(3), U(2), F(0.5)}}, {7, 7, 7, 7, 7, 7}, {{}, {}, {}, {}, 0.0, 0.0}},
-      {{"Stc", &build<Stc>, {U(1), U(2), U(2), F(1.0)}}, {10, 10, 9, 12, 12}, {{}, {}, {}, 100.0, 0.0}},
-      {{"Stc", &build<Stc>, {U(1), U(2), U(2), F(0.5)}}, {10, 10, 9, 12, 12}, {{}, {}, {}, 100.0, 50.0}},
+      {{"Stc", {U(1), U(2), U(1), F(0.5)}}, {1, 5, 2, 8, 3}, {{}, 0.0, 0.0, 0.0, 0.0}},
+      {{"Stc", {U(2), U(3), U(2), F(0.5)}}, {7, 7, 7, 7, 7, 7}, {{}, {}, {}, {}, 0.0, 0.0}},
+      {{"Stc", {U(1), U(2), U(2), F(1.0)}}, {10, 10, 9, 12, 12}, {{}, {}, {}, 100.0, 0.0}},
+      {{"Stc", {U(1), U(2), U(2), F(0.5)}}, {10, 10, 9, 12, 12}, {{}, {}, {}, 100.0, 50.0}},
       // A rate of change from a zero close counts as 0.
-      {{"Coppock", &build<Coppock>, {U(1), U(1), U(1)}}, {0, 5, 10}, {{}, 0.0, 200.0}},
-      {{"Coppock", &build<Coppock>, {U(1), U(2), U(1)}}, {1, 2, 4}, {{}, {}, 400.0}},
-      {{"Coppock", &build<Coppock>, {U(1), U(1), U(2)}}, {1, 2, 3}, {{}, {}, (1.0 * 200.0 + 2.0 * 100.0) / 3.0}},
-      {{"Trix", &build<Trix>, {U(1)}}, {2, 3, 6}, {{}, 50.0, 100.0}},
-      {{"Trix", &build<Trix>, {U(1)}}, {0, 5}, {{}, 0.0}},
-      {{"Tsi", &build<Tsi>, {U(1), U(1)}}, {1, 3, 2}, {{}, 100.0, -100.0}},
-      {{"Tsi", &build<Tsi>, {U(2), U(2)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
-      {{"Pmo", &build<Pmo>, {U(2), U(2)}}, {4, 5, 0, 3}, {{}, 250.0, -1000.0, 0.0}},
-      {{"Pmo", &build<Pmo>, {U(4), U(2)}},
+      {{"Coppock", {U(1), U(1), U(1)}}, {0, 5, 10}, {{}, 0.0, 200.0}},
+      {{"Coppock", {U(1), U(2), U(1)}}, {1, 2, 4}, {{}, {}, 400.0}},
+      {{"Coppock", {U(1), U(1), U(2)}}, {1, 2, 3}, {{}, {}, (1.0 * 200.0 + 2.0 * 100.0) / 3.0}},
+      {{"Trix", {U(1)}}, {2, 3, 6}, {{}, 50.0, 100.0}},
+      {{"Trix", {U(1)}}, {0, 5}, {{}, 0.0}},
+      {{"Tsi", {U(1), U(1)}}, {1, 3, 2}, {{}, 100.0, -100.0}},
+      {{"Tsi", {U(2), U(2)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {{"Pmo", {U(2), U(2)}}, {4, 5, 0, 3}, {{}, 250.0, -1000.0, 0.0}},
+      {{"Pmo", {U(4), U(2)}},
        {4, 5, 6},
        {{}, 250.0, 10.0 * std::fma(0.5, (6.0 / 5.0 + -1.0) * 100.0, 0.5 * 25.0)}},
       // The trend rises but the histogram stays 0.
-      {{"ElderImpulse", &build<ElderImpulse>, {U(1), U(1), U(2), U(1)}}, {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(1), U(1), U(2), U(2)}}, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
-      {{"ElderImpulse", &build<ElderImpulse>, {U(1), U(1), U(2), U(2)}}, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
+      {{"ElderImpulse", {U(1), U(1), U(2), U(1)}}, {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}},
+      {{"ElderImpulse", {U(1), U(1), U(2), U(2)}}, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
+      {{"ElderImpulse", {U(1), U(1), U(2), U(2)}}, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
   };
   for (const auto& c : cases) expect_values(c);
   EXPECT_NEAR(apo3, 0.5, 1e-15);
@@ -166,25 +166,24 @@ TEST(Stc, UnboundedCycleAllocatesOnlyWhatArrives) {
 TEST(ElderImpulse, DirectionsNeedBothLinesTwice) {
   struct Case {
     const char* what;
-    std::uint64_t trend, fast, slow, signal;
-    std::vector<double> closes;
-    testing::Values want;
+    Example example;
+  };
+  const auto elder = [](std::uint64_t trend, std::uint64_t fast, std::uint64_t slow, std::uint64_t signal) -> Built {
+    return {"ElderImpulse", {U(trend), U(fast), U(slow), U(signal)}};
   };
   const std::vector<Case> cases = {
       // The histogram (signal of one bar) is always 0: no impulse either way.
-      {"histogram unchanged", 1, 1, 2, 1, {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}},
-      {"both rise", 1, 1, 2, 2, {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}},
-      {"both fall", 1, 1, 2, 2, {-1, -2, -4, -8}, {{}, {}, {}, -1.0}},
+      {"histogram unchanged", {elder(1, 1, 2, 1), {1, 2, 3, 4}, {{}, {}, 0.0, 0.0}}},
+      {"both rise", {elder(1, 1, 2, 2), {1, 2, 4, 8, 16}, {{}, {}, {}, 1.0, 1.0}}},
+      {"both fall", {elder(1, 1, 2, 2), {-1, -2, -4, -8}, {{}, {}, {}, -1.0}}},
       // The trend average comes last here: the first pair is stored at its
       // seed, the first value one close later.
-      {"slow trend", 4, 1, 2, 1, {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 0.0, 0.0}},
-      {"constant", 2, 1, 2, 2, {3, 3, 3, 3, 3}, {{}, {}, {}, 0.0, 0.0}},
+      {"slow trend", {elder(4, 1, 2, 1), {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 0.0, 0.0}}},
+      {"constant", {elder(2, 1, 2, 2), {3, 3, 3, 3, 3}, {{}, {}, {}, 0.0, 0.0}}},
   };
   for (const auto& c : cases) {
-    auto e = ElderImpulse::create(c.trend, c.fast, c.slow, c.signal);
-    ASSERT_TRUE(e);
-    for (std::size_t i = 0; i < c.closes.size(); ++i)
-      EXPECT_TRUE(testing::same(e->update(c.closes[i]), c.want[i])) << c.what << ", close " << i + 1;
+    SCOPED_TRACE(c.what);
+    expect_values(c.example);
   }
 }
 

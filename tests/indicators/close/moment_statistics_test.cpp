@@ -24,15 +24,15 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built std_dev(std::uint64_t n) { return {"StdDev", &build<StdDev>, {U(n)}}; }
-Built variance(std::uint64_t n) { return {"Variance", &build<Variance>, {U(n)}}; }
-Built z_score(std::uint64_t n) { return {"ZScore", &build<ZScore>, {U(n)}}; }
-Built cov(std::uint64_t n) { return {"CoefficientOfVariation", &build<CoefficientOfVariation>, {U(n)}}; }
-Built skewness(std::uint64_t n) { return {"Skewness", &build<Skewness>, {U(n)}}; }
-Built kurtosis(std::uint64_t n) { return {"Kurtosis", &build<Kurtosis>, {U(n)}}; }
-Built jarque_bera(std::uint64_t n) { return {"JarqueBera", &build<JarqueBera>, {U(n)}}; }
+Built std_dev(std::uint64_t n) { return {"StdDev", {U(n)}}; }
+Built variance(std::uint64_t n) { return {"Variance", {U(n)}}; }
+Built z_score(std::uint64_t n) { return {"ZScore", {U(n)}}; }
+Built cov(std::uint64_t n) { return {"CoefficientOfVariation", {U(n)}}; }
+Built skewness(std::uint64_t n) { return {"Skewness", {U(n)}}; }
+Built kurtosis(std::uint64_t n) { return {"Kurtosis", {U(n)}}; }
+Built jarque_bera(std::uint64_t n) { return {"JarqueBera", {U(n)}}; }
 Built autocorrelation(std::uint64_t n, std::uint64_t lag) {
-  return {"Autocorrelation", &build<Autocorrelation>, {U(n), U(lag)}};
+  return {"Autocorrelation", {U(n), U(lag)}};
 }
 
 std::vector<Built> all_at(std::uint64_t n) {
@@ -72,7 +72,7 @@ TEST(MomentStatistics, ConstructorChecksInOrder) {
                         autocorrelation(2, 1)}) {
     EXPECT_TRUE(testing::make(b)) << b.name;
   }
-  EXPECT_EQ(testing::make(skewness(2)).error().display(), "invalid period: skewness needs period >= 3");
+  EXPECT_EQ(testing::construct(skewness(2)).error().display(), "invalid period: skewness needs period >= 3");
 }
 
 TEST(MomentStatistics, WarmUpIsThePeriod) {

@@ -25,15 +25,15 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built dema(std::uint64_t n) { return {"Dema", &build<Dema>, {U(n)}}; }
-Built tema(std::uint64_t n) { return {"Tema", &build<Tema>, {U(n)}}; }
-Built t3(std::uint64_t n, double v) { return {"T3", &build<T3>, {U(n), F(v)}}; }
+Built dema(std::uint64_t n) { return {"Dema", {U(n)}}; }
+Built tema(std::uint64_t n) { return {"Tema", {U(n)}}; }
+Built t3(std::uint64_t n, double v) { return {"T3", {U(n), F(v)}}; }
 Built gd(std::uint64_t n, double v) {
-  return {"GeneralizedDema", &build<GeneralizedDema, &create_generalized_dema>, {U(n), F(v)}};
+  return {"GeneralizedDema", {U(n), F(v)}};
 }
-Built zlema(std::uint64_t n) { return {"Zlema", &build<Zlema>, {U(n)}}; }
-Built hma(std::uint64_t n) { return {"Hma", &build<Hma>, {U(n)}}; }
-Built ehma(std::uint64_t n) { return {"Ehma", &build<Ehma>, {U(n)}}; }
+Built zlema(std::uint64_t n) { return {"Zlema", {U(n)}}; }
+Built hma(std::uint64_t n) { return {"Hma", {U(n)}}; }
+Built ehma(std::uint64_t n) { return {"Ehma", {U(n)}}; }
 
 std::vector<Built> all_at(std::uint64_t n) {
   return {dema(n), tema(n), t3(n, 0.7), gd(n, 0.7), zlema(n), hma(n), ehma(n)};

@@ -15,16 +15,16 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-Built mad(std::uint64_t n) { return {"MedianAbsoluteDeviation", &build<MedianAbsoluteDeviation>, {U(n)}}; }
-Built iqr(std::uint64_t n) { return {"RollingIqr", &build<RollingIqr>, {U(n)}}; }
-Built quantile(std::uint64_t n, double q) { return {"RollingQuantile", &build<RollingQuantile>, {U(n), F(q)}}; }
-Built scaler(std::uint64_t n) { return {"RollingMinMaxScaler", &build<RollingMinMaxScaler>, {U(n)}}; }
-Built rank(std::uint64_t n) { return {"RollingPercentileRank", &build<RollingPercentileRank>, {U(n)}}; }
+Built mad(std::uint64_t n) { return {"MedianAbsoluteDeviation", {U(n)}}; }
+Built iqr(std::uint64_t n) { return {"RollingIqr", {U(n)}}; }
+Built quantile(std::uint64_t n, double q) { return {"RollingQuantile", {U(n), F(q)}}; }
+Built scaler(std::uint64_t n) { return {"RollingMinMaxScaler", {U(n)}}; }
+Built rank(std::uint64_t n) { return {"RollingPercentileRank", {U(n)}}; }
 Built sampen(std::uint64_t n, std::uint64_t m, double r) {
-  return {"SampleEntropy", &build<SampleEntropy>, {U(n), U(m), F(r)}};
+  return {"SampleEntropy", {U(n), U(m), F(r)}};
 }
-Built shannon(std::uint64_t n, std::uint64_t bins) { return {"ShannonEntropy", &build<ShannonEntropy>, {U(n), U(bins)}}; }
-Built hurst(std::uint64_t n, std::uint64_t chunks) { return {"HurstExponent", &build<HurstExponent>, {U(n), U(chunks)}}; }
+Built shannon(std::uint64_t n, std::uint64_t bins) { return {"ShannonEntropy", {U(n), U(bins)}}; }
+Built hurst(std::uint64_t n, std::uint64_t chunks) { return {"HurstExponent", {U(n), U(chunks)}}; }
 
 TEST(OrderStatistics, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
@@ -72,9 +72,12 @@ TEST(OrderStatistics, ConstructorChecksInOrder) {
   for (const auto& r : cases) expect_refused(r);
   // The limits themselves pass; the entropies' periods have no bound and
   // cost nothing until closes arrive.
-  for (const Built& b : {mad(kMax), quantile(kMax, -0.0), quantile(3, 1.0), scaler(kMax), sampen(kHuge, kHuge - 2, 1e-300),
-                         shannon(kHuge, kMax), hurst(kHuge, kMax), hurst(4, 2)})
+  for (const Built& b : {mad(kMax), quantile(kMax, -0.0), quantile(3, 1.0), scaler(kMax), shannon(kHuge, kMax),
+                         hurst(kHuge, kMax), hurst(4, 2)})
     EXPECT_TRUE(make(b)) << b.name;
+  // A dimension of kHuge - 2 has no double of its own: read as a parameter
+  // it would arrive as kHuge.
+  EXPECT_TRUE(construct(sampen(kHuge, kHuge - 2, 1e-300)));
 }
 
 TEST(OrderStatistics, FlatWindowsAndPeriodOne) {

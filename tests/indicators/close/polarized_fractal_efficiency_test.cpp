@@ -10,30 +10,27 @@
 namespace velmor::indicators {
 namespace {
 
-using testing::Values;
-
 TEST(PolarizedFractalEfficiency, SignedStraightLineOverPath) {
   const double e3 = (std::sqrt(13.0) * 100.0) / (std::sqrt(2.0) + std::sqrt(5.0));
+  using testing::U;
   struct Case {
     const char* what;
-    std::uint64_t n, m;
-    std::vector<double> closes;
-    Values want;
+    testing::Example example;
+  };
+  const auto pfe = [](std::uint64_t n, std::uint64_t m) -> testing::Built {
+    return {"PolarizedFractalEfficiency", {U(n), U(m)}};
   };
   const std::vector<Case> cases = {
-      {"rising by one", 1, 1, {1, 2, 3, 4}, {{}, 100.0, 100.0, 100.0}},
-      {"falling by one", 1, 1, {4, 3, 2, 1}, {{}, -100.0, -100.0, -100.0}},
-      {"constant", 1, 1, {4, 4, 4}, {{}, 0.0, 0.0}},
-      {"two-bar look-back", 2, 1, {0, 1, 3}, {{}, {}, e3}},
+      {"rising by one", {pfe(1, 1), {1, 2, 3, 4}, {{}, 100.0, 100.0, 100.0}}},
+      {"falling by one", {pfe(1, 1), {4, 3, 2, 1}, {{}, -100.0, -100.0, -100.0}}},
+      {"constant", {pfe(1, 1), {4, 4, 4}, {{}, 0.0, 0.0}}},
+      {"two-bar look-back", {pfe(2, 1), {0, 1, 3}, {{}, {}, e3}}},
       // The average seeds with the mean of the first two efficiencies.
-      {"smoothed", 1, 2, {1, 2, 1}, {{}, {}, (-100.0 + 100.0) / 2.0}},
+      {"smoothed", {pfe(1, 2), {1, 2, 1}, {{}, {}, (-100.0 + 100.0) / 2.0}}},
   };
   for (const auto& c : cases) {
-    auto p = PolarizedFractalEfficiency::create(c.n, c.m);
-    ASSERT_TRUE(p);
-    for (std::size_t i = 0; i < c.closes.size(); ++i)
-      EXPECT_TRUE(testing::same(p->update(c.closes[i]), c.want[i]))
-          << c.what << ", close " << i + 1;
+    SCOPED_TRACE(c.what);
+    testing::expect_values(c.example);
   }
 }
 

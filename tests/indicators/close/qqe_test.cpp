@@ -9,7 +9,7 @@ namespace {
 
 using namespace testing;
 
-Built qqe(std::uint64_t n, std::uint64_t s, double f) { return {"Qqe", &build<Qqe>, {U(n), U(s), F(f)}}; }
+Built qqe(std::uint64_t n, std::uint64_t s, double f) { return {"Qqe", {U(n), U(s), F(f)}}; }
 
 TEST(Qqe, WarmUps) {
   for (const WarmUpCase& c : std::vector<WarmUpCase>{{qqe(14, 5, 4.236), 72}, {qqe(1, 1, 1.0), 3}, {qqe(3, 2, 2.0), 14}}) {

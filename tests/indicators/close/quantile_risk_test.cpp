@@ -16,11 +16,11 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-Built tail(std::uint64_t n) { return {"TailRatio", &build<TailRatio>, {U(n)}}; }
-Built common(std::uint64_t n) { return {"CommonSenseRatio", &build<CommonSenseRatio>, {U(n)}}; }
-Built var(std::uint64_t n, double c) { return {"ValueAtRisk", &build<ValueAtRisk>, {U(n), F(c)}}; }
+Built tail(std::uint64_t n) { return {"TailRatio", {U(n)}}; }
+Built common(std::uint64_t n) { return {"CommonSenseRatio", {U(n)}}; }
+Built var(std::uint64_t n, double c) { return {"ValueAtRisk", {U(n), F(c)}}; }
 Built cvar(std::uint64_t n, double c) {
-  return {"ConditionalValueAtRisk", &build<ConditionalValueAtRisk>, {U(n), F(c)}};
+  return {"ConditionalValueAtRisk", {U(n), F(c)}};
 }
 
 // Returns around zero, some of them repeated.

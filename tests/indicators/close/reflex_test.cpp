@@ -14,11 +14,11 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(Reflex, WindowWarmUpAndChecks) {
-  expect_warm_up({{"Reflex", &build<Reflex>, {U(20)}}, 21});
-  expect_warm_up({{"Trendflex", &build<Trendflex>, {U(kMax)}}, kMax + 1});
-  for (auto bf : {&build<Reflex>, &build<Trendflex>}) {
-    expect_refused({{"flex", bf, {U(0)}}, IndicatorError::period_zero()});
-    expect_refused({{"flex", bf, {U(kMax + 1)}}, IndicatorError::max_period()});
+  expect_warm_up({{"Reflex", {U(20)}}, 21});
+  expect_warm_up({{"Trendflex", {U(kMax)}}, kMax + 1});
+  for (const char* name : {"Reflex", "Trendflex"}) {
+    expect_refused({{name, {U(0)}}, IndicatorError::period_zero()});
+    expect_refused({{name, {U(kMax + 1)}}, IndicatorError::max_period()});
   }
 }
 
@@ -38,11 +38,11 @@ TEST(Reflex, FirstValues) {
   tf = tf / 2.0;
   const auto first = [](double s) { return s / std::sqrt(0.0 * 0.96 + (0.04 * s) * s); };
   const std::vector<Example> cases = {
-      {{"Reflex", &build<Reflex>, {U(2)}}, {1.0, 3.0, 2.0}, {std::nullopt, std::nullopt, first(r)}},
-      {{"Trendflex", &build<Trendflex>, {U(2)}}, {1.0, 3.0, 2.0}, {std::nullopt, std::nullopt, first(tf)}},
+      {{"Reflex", {U(2)}}, {1.0, 3.0, 2.0}, {std::nullopt, std::nullopt, first(r)}},
+      {{"Trendflex", {U(2)}}, {1.0, 3.0, 2.0}, {std::nullopt, std::nullopt, first(tf)}},
       // Every sum exactly zero keeps ms at 0: the value is 0.0.
-      {{"Reflex", &build<Reflex>, {U(2)}}, {0.0, 0.0, 0.0, 0.0}, {std::nullopt, std::nullopt, 0.0, 0.0}},
-      {{"Trendflex", &build<Trendflex>, {U(1)}}, {0.0, -0.0, 0.0}, {std::nullopt, 0.0, 0.0}},
+      {{"Reflex", {U(2)}}, {0.0, 0.0, 0.0, 0.0}, {std::nullopt, std::nullopt, 0.0, 0.0}},
+      {{"Trendflex", {U(1)}}, {0.0, -0.0, 0.0}, {std::nullopt, 0.0, 0.0}},
   };
   for (const auto& c : cases) expect_values(c);
 }

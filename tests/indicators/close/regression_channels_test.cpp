@@ -14,8 +14,8 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built channel(std::uint64_t n, double k) { return {"LinRegChannel", &build<LinRegChannel>, {U(n), F(k)}}; }
-Built seb(std::uint64_t n, double k) { return {"StandardErrorBands", &build<StandardErrorBands>, {U(n), F(k)}}; }
+Built channel(std::uint64_t n, double k) { return {"LinRegChannel", {U(n), F(k)}}; }
+Built seb(std::uint64_t n, double k) { return {"StandardErrorBands", {U(n), F(k)}}; }
 
 Outputs bands(double upper, double middle, double lower) {
   return {{"upper", upper}, {"middle", middle}, {"lower", lower}};

@@ -14,19 +14,19 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-Built sharpe(std::uint64_t n, double rf) { return {"SharpeRatio", &build<SharpeRatio>, {U(n), F(rf)}}; }
-Built m2(std::uint64_t n, double rf, double sd) { return {"M2Measure", &build<M2Measure>, {U(n), F(rf), F(sd)}}; }
-Built sortino(std::uint64_t n, double t) { return {"SortinoRatio", &build<SortinoRatio>, {U(n), F(t)}}; }
+Built sharpe(std::uint64_t n, double rf) { return {"SharpeRatio", {U(n), F(rf)}}; }
+Built m2(std::uint64_t n, double rf, double sd) { return {"M2Measure", {U(n), F(rf), F(sd)}}; }
+Built sortino(std::uint64_t n, double t) { return {"SortinoRatio", {U(n), F(t)}}; }
 Built upside(std::uint64_t n, double mar) {
-  return {"UpsidePotentialRatio", &build<UpsidePotentialRatio>, {U(n), F(mar)}};
+  return {"UpsidePotentialRatio", {U(n), F(mar)}};
 }
-Built omega(std::uint64_t n, double t) { return {"OmegaRatio", &build<OmegaRatio>, {U(n), F(t)}}; }
-Built profit(std::uint64_t n) { return {"ProfitFactor", &build<ProfitFactor>, {U(n)}}; }
-Built gain_loss(std::uint64_t n) { return {"GainLossRatio", &build<GainLossRatio>, {U(n)}}; }
-Built kelly(std::uint64_t n) { return {"KellyCriterion", &build<KellyCriterion>, {U(n)}}; }
-Built pain(std::uint64_t n) { return {"GainToPainRatio", &build<GainToPainRatio>, {U(n)}}; }
-Built win_rate(std::uint64_t n) { return {"WinRate", &build<WinRate>, {U(n)}}; }
-Built expectancy(std::uint64_t n) { return {"Expectancy", &build<Expectancy>, {U(n)}}; }
+Built omega(std::uint64_t n, double t) { return {"OmegaRatio", {U(n), F(t)}}; }
+Built profit(std::uint64_t n) { return {"ProfitFactor", {U(n)}}; }
+Built gain_loss(std::uint64_t n) { return {"GainLossRatio", {U(n)}}; }
+Built kelly(std::uint64_t n) { return {"KellyCriterion", {U(n)}}; }
+Built pain(std::uint64_t n) { return {"GainToPainRatio", {U(n)}}; }
+Built win_rate(std::uint64_t n) { return {"WinRate", {U(n)}}; }
+Built expectancy(std::uint64_t n) { return {"Expectancy", {U(n)}}; }
 
 TEST(ReturnRatios, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
@@ -57,9 +57,10 @@ TEST(ReturnRatios, ConstructorChecksInOrder) {
     expect_refused({b(kHuge), max});
     EXPECT_TRUE(make(b(kMax)));
   }
-  // Stored without a check; -0.0 is a non-negative deviation.
-  for (const Built& b : {sharpe(kMax, kNan), sortino(2, kInf), omega(2, kNan), m2(2, 0.0, -0.0)})
-    EXPECT_TRUE(make(b)) << b.name;
+  // Stored without a check (the parameter readers refuse a non-finite
+  // number before the type sees it); -0.0 is a non-negative deviation.
+  for (const Built& b : {sharpe(kMax, kNan), sortino(2, kInf), omega(2, kNan)}) EXPECT_TRUE(construct(b)) << b.name;
+  EXPECT_TRUE(make(m2(2, 0.0, -0.0)));
 }
 
 TEST(ReturnRatios, MomentRatioExamples) {

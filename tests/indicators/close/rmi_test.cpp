@@ -13,12 +13,12 @@ using namespace testing;
 using core::IndicatorError;
 
 TEST(Rmi, ChecksAndWarmUps) {
-  expect_refused({{"Rmi", &build<Rmi>, {U(0), U(3)}}, IndicatorError::period_zero()});
-  expect_refused({{"Rmi", &build<Rmi>, {U(3), U(0)}}, IndicatorError::period_zero()});
-  expect_warm_up({{"Rmi", &build<Rmi>, {U(3), U(5)}}, 8});
+  expect_refused({{"Rmi", {U(0), U(3)}}, IndicatorError::period_zero()});
+  expect_refused({{"Rmi", {U(3), U(0)}}, IndicatorError::period_zero()});
+  expect_warm_up({{"Rmi", {U(3), U(5)}}, 8});
   // Neither period is bounded; nothing is allocated up front.
-  expect_warm_up({{"Rmi", &build<Rmi>, {U(kHuge), U(kHuge)}}, kHuge});
-  auto a = make({"Rmi", &build<Rmi>, {U(kHuge), U(kMax + 1)}});
+  expect_warm_up({{"Rmi", {U(kHuge), U(kHuge)}}, kHuge});
+  auto a = make({"Rmi", {U(kHuge), U(kMax + 1)}});
   ASSERT_TRUE(a);
   EXPECT_EQ(feed(**a, {1.0, 2.0}), (Values(2, std::nullopt)));
 }
@@ -36,13 +36,13 @@ TEST(Rmi, SeedsThenSmooths) {
   g = (2.0 + (2.0 + (-1.0)) * g) / 2.0;
   l = (0.0 + (2.0 + (-1.0)) * l) / 2.0;
   const double v6 = g / (l + g) * 100.0;
-  expect_values({{"Rmi", &build<Rmi>, {U(2), U(2)}}, xs, {{}, {}, {}, v4, v5, v6}});
+  expect_values({{"Rmi", {U(2), U(2)}}, xs, {{}, {}, {}, v4, v5, v6}});
   // One-bar changes: the first value at close n + 1.
-  expect_values({{"Rmi", &build<Rmi>, {U(2), U(1)}}, {5, 6, 4}, {{}, {}, 1.0 / (2.0 + 1.0) * 100.0}});
+  expect_values({{"Rmi", {U(2), U(1)}}, {5, 6, 4}, {{}, {}, 1.0 / (2.0 + 1.0) * 100.0}});
   // m = 5 measures close 6 against close 1 first.
-  expect_values({{"Rmi", &build<Rmi>, {U(1), U(5)}}, {1, 9, 9, 9, 9, 0}, {{}, {}, {}, {}, {}, 0.0}});
+  expect_values({{"Rmi", {U(1), U(5)}}, {1, 9, 9, 9, 9, 0}, {{}, {}, {}, {}, {}, 0.0}});
   // Flat closes: 50.
-  expect_values({{"Rmi", &build<Rmi>, {U(2), U(1)}}, {3, 3, 3, 3}, {{}, {}, 50.0, 50.0}});
+  expect_values({{"Rmi", {U(2), U(1)}}, {3, 3, 3, 3}, {{}, {}, 50.0, 50.0}});
 }
 
 }  // namespace

@@ -18,16 +18,16 @@ using core::IndicatorError;
 
 TEST(RsiFamily, DeclaredWarmUps) {
   const std::vector<WarmUpCase> cases = {
-      {{"Rsi", &build<Rsi>, {U(14)}}, 15},
-      {{"FisherRsi", &build<FisherRsi>, {U(9)}}, 10},
-      {{"StochRsi", &build<StochRsi>, {U(14), U(10)}}, 24},
-      {{"StochRsi", &build<StochRsi>, {U(14), U(kHuge)}}, kHuge},  // saturates
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(2), U(100)}}, 101},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(7), U(5)}}, 9},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(8), U(2), U(5)}}, 9},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(14), U(5), U(3), U(9)}}, 29},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
-      {{"Cmo", &build<Cmo>, {U(kMax)}}, kMax + 1},
+      {{"Rsi", {U(14)}}, 15},
+      {{"FisherRsi", {U(9)}}, 10},
+      {{"StochRsi", {U(14), U(10)}}, 24},
+      {{"StochRsi", {U(14), U(kHuge)}}, kHuge},  // saturates
+      {{"ConnorsRsi", {U(3), U(2), U(100)}}, 101},
+      {{"ConnorsRsi", {U(3), U(7), U(5)}}, 9},
+      {{"ConnorsRsi", {U(8), U(2), U(5)}}, 9},
+      {{"DerivativeOscillator", {U(14), U(5), U(3), U(9)}}, 29},
+      {{"DerivativeOscillator", {U(kMax), U(kMax), U(kMax), U(kMax)}}, 4 * kMax - 2},
+      {{"Cmo", {U(kMax)}}, kMax + 1},
   };
   for (const auto& c : cases) expect_warm_up(c);
 }
@@ -36,23 +36,23 @@ TEST(RsiFamily, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"Rsi", &build<Rsi>, {U(0)}}, zero},
-      {{"Rsi", &build<Rsi>, {U(kMax + 1)}}, max},
-      {{"FisherRsi", &build<FisherRsi>, {U(0)}}, zero},
-      {{"FisherRsi", &build<FisherRsi>, {U(kHuge)}}, max},
-      {{"StochRsi", &build<StochRsi>, {U(kMax + 1), U(0)}}, zero},
-      {{"StochRsi", &build<StochRsi>, {U(0), U(3)}}, zero},
-      {{"StochRsi", &build<StochRsi>, {U(kMax + 1), U(3)}}, max},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(kMax + 1), U(3), U(3)}}, max},
-      {{"ConnorsRsi", &build<ConnorsRsi>, {U(3), U(kMax + 1), U(3)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax + 1), U(1), U(1), U(0)}}, zero},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax + 1), U(1), U(1), U(1)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(kMax + 1), U(1), U(1)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(kMax + 1), U(1)}}, max},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(kMax + 1)}}, max},
-      {{"Cmo", &build<Cmo>, {U(0)}}, zero},
-      {{"Cmo", &build<Cmo>, {U(kMax + 1)}}, max},
+      {{"Rsi", {U(0)}}, zero},
+      {{"Rsi", {U(kMax + 1)}}, max},
+      {{"FisherRsi", {U(0)}}, zero},
+      {{"FisherRsi", {U(kHuge)}}, max},
+      {{"StochRsi", {U(kMax + 1), U(0)}}, zero},
+      {{"StochRsi", {U(0), U(3)}}, zero},
+      {{"StochRsi", {U(kMax + 1), U(3)}}, max},
+      {{"ConnorsRsi", {U(kMax + 1), U(kMax + 1), U(0)}}, zero},
+      {{"ConnorsRsi", {U(kMax + 1), U(3), U(3)}}, max},
+      {{"ConnorsRsi", {U(3), U(kMax + 1), U(3)}}, max},
+      {{"DerivativeOscillator", {U(kMax + 1), U(1), U(1), U(0)}}, zero},
+      {{"DerivativeOscillator", {U(kMax + 1), U(1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", {U(1), U(kMax + 1), U(1), U(1)}}, max},
+      {{"DerivativeOscillator", {U(1), U(1), U(kMax + 1), U(1)}}, max},
+      {{"DerivativeOscillator", {U(1), U(1), U(1), U(kMax + 1)}}, max},
+      {{"Cmo", {U(0)}}, zero},
+      {{"Cmo", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
 }
@@ -61,11 +61,11 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
   // MAX_PERIOD itself passes, and the windows that no check bounds take any
   // length without allocating it up front.
   const std::vector<Built> ok = {
-      {"Rsi", &build<Rsi>, {U(kMax)}},
-      {"StochRsi", &build<StochRsi>, {U(kMax), U(kHuge)}},
-      {"ConnorsRsi", &build<ConnorsRsi>, {U(kMax), U(kMax), U(kHuge)}},
-      {"DerivativeOscillator", &build<DerivativeOscillator>, {U(kMax), U(kMax), U(kMax), U(kMax)}},
-      {"Cmo", &build<Cmo>, {U(kMax)}},
+      {"Rsi", {U(kMax)}},
+      {"StochRsi", {U(kMax), U(kHuge)}},
+      {"ConnorsRsi", {U(kMax), U(kMax), U(kHuge)}},
+      {"DerivativeOscillator", {U(kMax), U(kMax), U(kMax), U(kMax)}},
+      {"Cmo", {U(kMax)}},
   };
   for (const auto& b : ok) {
     auto a = make(b);
@@ -77,21 +77,21 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
 TEST(RsiFamily, WorkedExamples) {
   const double fisher_top = std::log((0.999 + 1.0) / (1.0 - 0.999)) * 0.5;
   const std::vector<Example> cases = {
-      {{"Rsi", &build<Rsi>, {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
-      {{"Rsi", &build<Rsi>, {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
-      {{"Rsi", &build<Rsi>, {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
-      {{"Rsi", &build<Rsi>, {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
+      {{"Rsi", {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
+      {{"Rsi", {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
+      {{"Rsi", {U(2)}}, {1, 2, 3, 2}, {{}, {}, 100.0, 50.0}},
+      {{"Rsi", {U(3)}}, {1, kNan, 2, 3, kInf, 4}, {{}, {}, {}, {}, {}, 100.0}},
       // An RSI of 50 is the centre; 100 and 0 are clamped to +-0.999.
-      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
-      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
-      {{"FisherRsi", &build<FisherRsi>, {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
-      {{"Cmo", &build<Cmo>, {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
-      {{"Cmo", &build<Cmo>, {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
-      {{"Cmo", &build<Cmo>, {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
-      {{"Cmo", &build<Cmo>, {U(2)}},
+      {{"FisherRsi", {U(2)}}, {5, 5, 5, 5}, {{}, {}, 0.0, 0.0}},
+      {{"FisherRsi", {U(2)}}, {1, 2, 3}, {{}, {}, fisher_top}},
+      {{"FisherRsi", {U(2)}}, {3, 2, 1}, {{}, {}, -fisher_top}},
+      {{"Cmo", {U(3)}}, {4, 4, 4, 4, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {{"Cmo", {U(3)}}, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
+      {{"Cmo", {U(3)}}, {5, 4, 3, 2, 1}, {{}, {}, {}, -100.0, -100.0}},
+      {{"Cmo", {U(2)}},
        {1, 3, 2, 2.5},
        {{}, {}, (1.0 * 100.0) / 3.0, ((0.5 - 1.0) * 100.0) / 1.5}},
-      {{"DerivativeOscillator", &build<DerivativeOscillator>, {U(1), U(1), U(1), U(1)}},
+      {{"DerivativeOscillator", {U(1), U(1), U(1), U(1)}},
        {3, 4, 2, 2, 9},
        {{}, 0.0, 0.0, 0.0, 0.0}},
   };
@@ -103,38 +103,21 @@ using testing::kNan;
 using testing::Opt;
 using testing::Values;
 
-Values run(StochRsi s, const std::vector<double>& xs) {
-  Values out;
-  for (double x : xs) out.push_back(s.update(x));
-  return out;
-}
-
 TEST(StochRsi, PositionOfTheRsiInItsRange) {
   // RSI(2) over 1, 2, 3, 2, 4 is 100, 50, then 1.25 * 100 / 1.5.
   const double r5 = (1.25 * 100.0) / (0.25 + 1.25);
-  struct Case {
-    std::uint64_t p0, p1;
-    std::vector<double> closes;
-    Values want;
-  };
-  const std::vector<Case> cases = {
+  const auto stoch_rsi = [](std::uint64_t p0, std::uint64_t p1) -> Built { return {"StochRsi", {U(p0), U(p1)}}; };
+  const std::vector<Example> cases = {
       // A one-value window has no range.
-      {2, 1, {1, 2, 3, 2, 4}, {{}, {}, 50.0, 50.0, 50.0}},
+      {stoch_rsi(2, 1), {1, 2, 3, 2, 4}, {{}, {}, 50.0, 50.0, 50.0}},
       // Equal RSI values have no range either.
-      {2, 3, {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 50.0, 50.0}},
-      {2, 3, {1, 2, 3, 2, 4}, {{}, {}, {}, {}, ((r5 - 50.0) * 100.0) / 50.0}},
-      {2, 2, {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 100.0}},
+      {stoch_rsi(2, 3), {1, 2, 3, 4, 5, 6}, {{}, {}, {}, {}, 50.0, 50.0}},
+      {stoch_rsi(2, 3), {1, 2, 3, 2, 4}, {{}, {}, {}, {}, ((r5 - 50.0) * 100.0) / 50.0}},
+      {stoch_rsi(2, 2), {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 100.0}},
       // A NaN close is no bar at all.
-      {2, 2, {1, kNan, 2, 3, kNan, 2, 4}, {{}, {}, {}, {}, {}, 0.0, 100.0}},
+      {stoch_rsi(2, 2), {1, kNan, 2, 3, kNan, 2, 4}, {{}, {}, {}, {}, {}, 0.0, 100.0}},
   };
-  for (const auto& c : cases) {
-    auto s = StochRsi::create(c.p0, c.p1);
-    ASSERT_TRUE(s);
-    const Values got = run(*s, c.closes);
-    ASSERT_EQ(got.size(), c.want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_TRUE(testing::same(got[i], c.want[i])) << c.p0 << "," << c.p1 << " close " << i + 1;
-  }
+  for (const auto& c : cases) expect_values(c);
 }
 
 TEST(StochRsi, UnboundedWindowGrowsOnlyWithValues) {
@@ -150,23 +133,16 @@ TEST(DerivativeOscillator, SmoothedRsiLessItsAverage) {
   // RSI(2) over 1, 2, 3, 2, 4: 100, 50, r5; averages of period 1 pass their
   // input through, so the value is the RSI less the mean of the last two.
   const double r5 = (1.25 * 100.0) / (0.25 + 1.25);
-  struct Case {
-    std::uint64_t p0, p1, p2, p3;
-    std::vector<double> closes;
-    Values want;
+  const auto dosc = [](std::uint64_t p0, std::uint64_t p1, std::uint64_t p2, std::uint64_t p3) -> Built {
+    return {"DerivativeOscillator", {U(p0), U(p1), U(p2), U(p3)}};
   };
-  const std::vector<Case> cases = {
-      {2, 1, 1, 2, {1, 2, 3, 2, 4}, {{}, {}, {}, 50.0 - 150.0 / 2.0, r5 - (r5 + 50.0) / 2.0}},
-      {1, 1, 1, 1, {5, 6, 4, 4}, {{}, 0.0, 0.0, 0.0}},
+  const std::vector<Example> cases = {
+      {dosc(2, 1, 1, 2), {1, 2, 3, 2, 4}, {{}, {}, {}, 50.0 - 150.0 / 2.0, r5 - (r5 + 50.0) / 2.0}},
+      {dosc(1, 1, 1, 1), {5, 6, 4, 4}, {{}, 0.0, 0.0, 0.0}},
       // Two-bar averages: the first seeds at the mean of 100 and 50.
-      {2, 2, 1, 1, {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 0.0}},
+      {dosc(2, 2, 1, 1), {1, 2, 3, 2, 4}, {{}, {}, {}, 0.0, 0.0}},
   };
-  for (const auto& c : cases) {
-    auto d = DerivativeOscillator::create(c.p0, c.p1, c.p2, c.p3);
-    ASSERT_TRUE(d);
-    for (std::size_t i = 0; i < c.closes.size(); ++i)
-      EXPECT_TRUE(testing::same(d->update(c.closes[i]), c.want[i])) << "close " << i + 1;
-  }
+  for (const auto& c : cases) expect_values(c);
 }
 
 }  // namespace

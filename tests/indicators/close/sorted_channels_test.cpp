@@ -16,9 +16,9 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built median(std::uint64_t n, double k) { return {"MedianChannel", &build<MedianChannel>, {U(n), F(k)}}; }
-Built quartiles(std::uint64_t n) { return {"QuartileBands", &build<QuartileBands>, {U(n)}}; }
-Built bomar(std::uint64_t n, double c) { return {"BomarBands", &build<BomarBands>, {U(n), F(c)}}; }
+Built median(std::uint64_t n, double k) { return {"MedianChannel", {U(n), F(k)}}; }
+Built quartiles(std::uint64_t n) { return {"QuartileBands", {U(n)}}; }
+Built bomar(std::uint64_t n, double c) { return {"BomarBands", {U(n), F(c)}}; }
 
 // The held outputs after feeding closes through the adapter.
 Outputs outputs_after(const Built& b, const std::vector<double>& closes) {

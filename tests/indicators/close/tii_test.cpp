@@ -9,28 +9,25 @@
 namespace velmor::indicators {
 namespace {
 
-using testing::Values;
-
 TEST(Tii, ShareOfPositiveDeviations) {
   struct Case {
     const char* what;
-    std::uint64_t p0, p1;
-    std::vector<double> closes;
-    Values want;
+    testing::Example example;
+  };
+  const auto tii = [](std::uint64_t p0, std::uint64_t p1) -> testing::Built {
+    return {"Tii", {testing::U(p0), testing::U(p1)}};
   };
   const std::vector<Case> cases = {
-      {"constant closes", 3, 2, {5, 5, 5, 5, 5}, {{}, {}, {}, 50.0, 50.0}},
-      {"rising by one, deviations of 0.5", 2, 3, {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}},
-      {"a one-bar average never deviates", 1, 2, {1, 9, 2, 7}, {{}, 50.0, 50.0, 50.0}},
-      {"falling", 2, 2, {5, 4, 3}, {{}, {}, 0.0}},
+      {"constant closes", {tii(3, 2), {5, 5, 5, 5, 5}, {{}, {}, {}, 50.0, 50.0}}},
+      {"rising by one, deviations of 0.5", {tii(2, 3), {1, 2, 3, 4, 5}, {{}, {}, {}, 100.0, 100.0}}},
+      {"a one-bar average never deviates", {tii(1, 2), {1, 9, 2, 7}, {{}, 50.0, 50.0, 50.0}}},
+      {"falling", {tii(2, 2), {5, 4, 3}, {{}, {}, 0.0}}},
       // Deviations 1, -0.5, then 0 as the 1 leaves.
-      {"mixed", 2, 2, {1, 3, 2, 2}, {{}, {}, (1.0 * 100.0) / 1.5, 0.0}},
+      {"mixed", {tii(2, 2), {1, 3, 2, 2}, {{}, {}, (1.0 * 100.0) / 1.5, 0.0}}},
   };
   for (const auto& c : cases) {
-    auto t = Tii::create(c.p0, c.p1);
-    ASSERT_TRUE(t);
-    for (std::size_t i = 0; i < c.closes.size(); ++i)
-      EXPECT_TRUE(testing::same(t->update(c.closes[i]), c.want[i])) << c.what << ", close " << i + 1;
+    SCOPED_TRACE(c.what);
+    testing::expect_values(c.example);
   }
 }
 

@@ -18,42 +18,42 @@ TEST(TrailingLabels, ChecksInOrder) {
   const IndicatorError mult = IndicatorError::multiplier_not_positive();
   const IndicatorError max = IndicatorError::max_period();
   const std::vector<Refusal> cases = {
-      {{"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(0.0)}}, mult},
-      {{"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(-1.0)}}, mult},
-      {{"RenkoTrailingStop", &build<RenkoTrailingStop>, {F(0.0)}}, mult},
-      {{"RenkoTrailingStop", &build<RenkoTrailingStop>, {F(-2.0)}}, mult},
-      {{"StepTrailingStop", &build<StepTrailingStop>, {F(0.0)}}, mult},
-      {{"StepTrailingStop", &build<StepTrailingStop>, {F(-0.5)}}, mult},
-      {{"RegimeLabel", &build<RegimeLabel>, {U(1), U(0)}}, IndicatorError::invalid_period("regime label needs vol_period >= 2")},
-      {{"RegimeLabel", &build<RegimeLabel>, {U(kMax + 1), U(0)}}, max},
-      {{"RegimeLabel", &build<RegimeLabel>, {U(2), U(1)}}, IndicatorError::invalid_period("regime label needs lookback >= 2")},
-      {{"RegimeLabel", &build<RegimeLabel>, {U(2), U(kMax + 1)}}, max},
-      {{"TrendLabel", &build<TrendLabel>, {U(0)}}, IndicatorError::invalid_period("trend label needs period >= 2")},
-      {{"TrendLabel", &build<TrendLabel>, {U(1)}}, IndicatorError::invalid_period("trend label needs period >= 2")},
-      {{"TrendLabel", &build<TrendLabel>, {U(kMax + 1)}}, max},
+      {{"PercentageTrailingStop", {F(0.0)}}, mult},
+      {{"PercentageTrailingStop", {F(-1.0)}}, mult},
+      {{"RenkoTrailingStop", {F(0.0)}}, mult},
+      {{"RenkoTrailingStop", {F(-2.0)}}, mult},
+      {{"StepTrailingStop", {F(0.0)}}, mult},
+      {{"StepTrailingStop", {F(-0.5)}}, mult},
+      {{"RegimeLabel", {U(1), U(0)}}, IndicatorError::invalid_period("regime label needs vol_period >= 2")},
+      {{"RegimeLabel", {U(kMax + 1), U(0)}}, max},
+      {{"RegimeLabel", {U(2), U(1)}}, IndicatorError::invalid_period("regime label needs lookback >= 2")},
+      {{"RegimeLabel", {U(2), U(kMax + 1)}}, max},
+      {{"TrendLabel", {U(0)}}, IndicatorError::invalid_period("trend label needs period >= 2")},
+      {{"TrendLabel", {U(1)}}, IndicatorError::invalid_period("trend label needs period >= 2")},
+      {{"TrendLabel", {U(kMax + 1)}}, max},
   };
   for (const auto& r : cases) expect_refused(r);
   const std::vector<WarmUpCase> warm = {
-      {{"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(1e300)}}, 1},
-      {{"RegimeLabel", &build<RegimeLabel>, {U(kMax), U(kMax)}}, 2 * kMax},
-      {{"TrendLabel", &build<TrendLabel>, {U(kMax)}}, kMax},
+      {{"PercentageTrailingStop", {F(1e300)}}, 1},
+      {{"RegimeLabel", {U(kMax), U(kMax)}}, 2 * kMax},
+      {{"TrendLabel", {U(kMax)}}, kMax},
   };
   for (const auto& w : warm) expect_warm_up(w);
 }
 
 TEST(TrailingLabels, WorkedExamples) {
   const std::vector<Example> cases = {
-      {{"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(10.0)}},
+      {{"PercentageTrailingStop", {F(10.0)}},
        {100, 110, 95},
        {100.0 - (100.0 * 10.0) / 100.0, 110.0 - (110.0 * 10.0) / 100.0, 95.0 + (95.0 * 10.0) / 100.0}},
       // A close equal to the long stop keeps the direction and the stop.
-      {{"PercentageTrailingStop", &build<PercentageTrailingStop>, {F(50.0)}}, {100, 50, 50.5}, {50.0, 50.0, 50.0}},
-      {{"RenkoTrailingStop", &build<RenkoTrailingStop>, {F(10.0)}}, {100, 125, 114}, {90.0, 110.0, 110.0}},
+      {{"PercentageTrailingStop", {F(50.0)}}, {100, 50, 50.5}, {50.0, 50.0, 50.0}},
+      {{"RenkoTrailingStop", {F(10.0)}}, {100, 125, 114}, {90.0, 110.0, 110.0}},
       // Flip short below the brick, back long above base + b.
-      {{"RenkoTrailingStop", &build<RenkoTrailingStop>, {F(10.0)}}, {100, 89, 100, 99.5}, {90.0, 99.0, 90.0, 90.0}},
-      {{"StepTrailingStop", &build<StepTrailingStop>, {F(5.0)}}, {12, 16, 9, 13, 16}, {5.0, 10.0, 15.0, 15.0, 10.0}},
-      {{"TrendLabel", &build<TrendLabel>, {U(3)}}, {1, 2, 3, 2, 2, 2, 1}, {{}, {}, 1.0, 0.0, -1.0, 0.0, -1.0}},
-      {{"RegimeLabel", &build<RegimeLabel>, {U(2), U(2)}}, {5, 5, 5, 5, 5}, {{}, {}, {}, 0.0, 0.0}},
+      {{"RenkoTrailingStop", {F(10.0)}}, {100, 89, 100, 99.5}, {90.0, 99.0, 90.0, 90.0}},
+      {{"StepTrailingStop", {F(5.0)}}, {12, 16, 9, 13, 16}, {5.0, 10.0, 15.0, 15.0, 10.0}},
+      {{"TrendLabel", {U(3)}}, {1, 2, 3, 2, 2, 2, 1}, {{}, {}, 1.0, 0.0, -1.0, 0.0, -1.0}},
+      {{"RegimeLabel", {U(2), U(2)}}, {5, 5, 5, 5, 5}, {{}, {}, {}, 0.0, 0.0}},
   };
   for (const auto& c : cases) expect_values(c);
 }

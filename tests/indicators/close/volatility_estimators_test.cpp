@@ -27,19 +27,19 @@ using Error = core::IndicatorError;
 constexpr std::nullopt_t no = std::nullopt;
 constexpr double kHalfPi = 1.5707963267948966;
 
-Built hv(std::uint64_t p, std::uint64_t y) { return {"HistoricalVolatility", &build<HistoricalVolatility>, {U(p), U(y)}}; }
-Built rv(std::uint64_t p) { return {"RealizedVolatility", &build<RealizedVolatility>, {U(p)}}; }
-Built ewma(double l) { return {"EwmaVolatility", &build<EwmaVolatility, &create_ewma_volatility>, {F(l)}}; }
-Built garch(double o, double a, double b) { return {"Garch11", &build<Garch11>, {F(o), F(a), F(b)}}; }
-Built bpv(std::uint64_t p) { return {"BipowerVariation", &build<BipowerVariation>, {U(p)}}; }
-Built jump(std::uint64_t p, double k) { return {"JumpIndicator", &build<JumpIndicator>, {U(p), F(k)}}; }
+Built hv(std::uint64_t p, std::uint64_t y) { return {"HistoricalVolatility", {U(p), U(y)}}; }
+Built rv(std::uint64_t p) { return {"RealizedVolatility", {U(p)}}; }
+Built ewma(double l) { return {"EwmaVolatility", {F(l)}}; }
+Built garch(double o, double a, double b) { return {"Garch11", {F(o), F(a), F(b)}}; }
+Built bpv(std::uint64_t p) { return {"BipowerVariation", {U(p)}}; }
+Built jump(std::uint64_t p, double k) { return {"JumpIndicator", {U(p), F(k)}}; }
 Built vov(std::uint64_t a, std::uint64_t b) {
-  return {"VolatilityOfVolatility", &build<VolatilityOfVolatility>, {U(a), U(b)}};
+  return {"VolatilityOfVolatility", {U(a), U(b)}};
 }
-Built rvi(std::uint64_t p) { return {"RviVolatility", &build<RviVolatilityIndicator>, {U(p)}}; }
-Built bbw(std::uint64_t p, double k) { return {"BollingerBandwidth", &build<BollingerBandwidth>, {U(p), F(k)}}; }
-Built pctb(std::uint64_t p, double k) { return {"PercentB", &build<PercentB>, {U(p), F(k)}}; }
-Built wave(std::uint64_t a, std::uint64_t b) { return {"WavePm", &build<WavePm>, {U(a), U(b)}}; }
+Built rvi(std::uint64_t p) { return {"RviVolatility", {U(p)}}; }
+Built bbw(std::uint64_t p, double k) { return {"BollingerBandwidth", {U(p), F(k)}}; }
+Built pctb(std::uint64_t p, double k) { return {"PercentB", {U(p), F(k)}}; }
+Built wave(std::uint64_t a, std::uint64_t b) { return {"WavePm", {U(a), U(b)}}; }
 
 TEST(VolatilityEstimators, ConstructorChecksInOrder) {
   const Error zero = Error::period_zero(), max = Error::max_period(), mult = Error::multiplier_not_positive();

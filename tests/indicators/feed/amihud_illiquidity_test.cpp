@@ -14,8 +14,8 @@ namespace {
 
 using namespace testing;
 
-Built amihud(std::uint64_t n) { return {"AmihudIlliquidity", &build<AmihudIlliquidity>, {U(n)}}; }
-Built roll(std::uint64_t n) { return {"RollMeasure", &build<RollMeasure>, {U(n)}}; }
+Built amihud(std::uint64_t n) { return {"AmihudIlliquidity", {U(n)}}; }
+Built roll(std::uint64_t n) { return {"RollMeasure", {U(n)}}; }
 
 // |ln(p / prev)| / (p * size)
 double term(double prev, double p, double size) { return std::fabs(std::log(p / prev)) / (p * size); }

@@ -10,14 +10,14 @@ namespace {
 
 using namespace testing;
 
-const Built kAdr{"AdvanceDeclineRatio", &build<AdvanceDeclineRatio>, {}};
-const Built kTick{"TickIndex", &build<TickIndex>, {}};
-const Built kAbi{"AbsoluteBreadthIndex", &build<AbsoluteBreadthIndex>, {}};
-const Built kNhnl{"NewHighsNewLows", &build<NewHighsNewLows>, {}};
-const Built kUdvr{"UpDownVolumeRatio", &build<UpDownVolumeRatio>, {}};
-const Built kTrin{"Trin", &build<Trin>, {}};
-const Built kPam{"PercentAboveMa", &build<PercentAboveMa>, {}};
-const Built kBpi{"BullishPercentIndex", &build<BullishPercentIndex>, {}};
+const Built kAdr{"AdvanceDeclineRatio", {}};
+const Built kTick{"TickIndex", {}};
+const Built kAbi{"AbsoluteBreadthIndex", {}};
+const Built kNhnl{"NewHighsNewLows", {}};
+const Built kUdvr{"UpDownVolumeRatio", {}};
+const Built kTrin{"Trin", {}};
+const Built kPam{"PercentAboveMa", {}};
+const Built kBpi{"BullishPercentIndex", {}};
 
 TEST(Breadth, PerBarValues) {
   const auto mixed = section({{1.0, 10.0}, {-1.0, 4.0}, {0.0, 99.0}});

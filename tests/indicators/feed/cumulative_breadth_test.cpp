@@ -14,13 +14,13 @@ namespace {
 
 using namespace testing;
 
-const Built kAd{"AdvanceDecline", &build<AdvanceDecline>, {}};
-const Built kAdVol{"AdVolumeLine", &build<AdVolumeLine>, {}};
-const Built kCvi{"CumulativeVolumeIndex", &build<CumulativeVolumeIndex>, {}};
-const Built kMco{"McClellanOscillator", &build<McClellanOscillator>, {}};
-const Built kMsi{"McClellanSummationIndex", &build<McClellanSummationIndex>, {}};
-Built thrust(std::uint64_t n) { return {"BreadthThrust", &build<BreadthThrust>, {U(n)}}; }
-Built high_low(std::uint64_t n) { return {"HighLowIndex", &build<HighLowIndex>, {U(n)}}; }
+const Built kAd{"AdvanceDecline", {}};
+const Built kAdVol{"AdVolumeLine", {}};
+const Built kCvi{"CumulativeVolumeIndex", {}};
+const Built kMco{"McClellanOscillator", {}};
+const Built kMsi{"McClellanSummationIndex", {}};
+Built thrust(std::uint64_t n) { return {"BreadthThrust", {U(n)}}; }
+Built high_low(std::uint64_t n) { return {"HighLowIndex", {U(n)}}; }
 
 // a advancers and d decliners, each of volume 1.
 core::CrossSection moves(int a, int d) {

@@ -21,7 +21,7 @@ inline const core::Candle& nonsense_candle() {
 template <class Bar, class CtxOf>
 Values run_feed(const Built& b, const std::vector<Bar>& bars, CtxOf ctx_of) {
   auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
+  EXPECT_TRUE(a) << b.name << ": " << a.error().display();
   if (!a) return {};
   Values out;
   for (const auto& bar : bars) out.push_back((*a)->update(ctx_of(bar)));

@@ -16,9 +16,9 @@ namespace {
 
 using namespace testing;
 
-Built kyle(std::uint64_t n) { return {"KylesLambda", &build<KylesLambda>, {U(n)}}; }
-Built realized(std::uint64_t n) { return {"RealizedSpread", &build<RealizedSpread>, {U(n)}}; }
-const Built kEffective{"EffectiveSpread", &build<EffectiveSpread>, {}};
+Built kyle(std::uint64_t n) { return {"KylesLambda", {U(n)}}; }
+Built realized(std::uint64_t n) { return {"RealizedSpread", {U(n)}}; }
+const Built kEffective{"EffectiveSpread", {}};
 
 // A bar's prints with its book (if any) and its candle, whose close is the
 // mid without a book; the other candle fields are nonsense.

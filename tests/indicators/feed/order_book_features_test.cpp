@@ -10,9 +10,9 @@ namespace {
 
 using namespace testing;
 
-const Built kTop1{"OrderBookImbalanceTop1", &build<OrderBookImbalanceTop1>, {}};
-const Built kFull{"OrderBookImbalanceFull", &build<OrderBookImbalanceFull>, {}};
-Built top_n(std::uint64_t d) { return {"OrderBookImbalanceTopN", &build<OrderBookImbalanceTopN>, {U(d)}}; }
+const Built kTop1{"OrderBookImbalanceTop1", {}};
+const Built kFull{"OrderBookImbalanceFull", {}};
+Built top_n(std::uint64_t d) { return {"OrderBookImbalanceTopN", {U(d)}}; }
 
 TEST(OrderBookFeatures, Imbalances) {
   const auto one = book({{100.0, 3.0}}, {{101.0, 1.0}});
@@ -43,8 +43,8 @@ TEST(OrderBookFeatures, Imbalances) {
 }
 
 TEST(OrderBookFeatures, SpreadAndMicroprice) {
-  const Built spread{"QuotedSpread", &build<QuotedSpread>, {}};
-  const Built micro{"Microprice", &build<Microprice>, {}};
+  const Built spread{"QuotedSpread", {}};
+  const Built micro{"Microprice", {}};
   expect_books(spread, {book({{99.5, 1.0}}, {{100.5, 1.0}})}, {((100.5 - 99.5) / ((99.5 + 100.5) * 0.5)) * 10000.0});
   expect_books(spread, {book({{99.5, 1.0}}, {{100.5, 1.0}})}, {100.0});
   // Prices near the top of the range take the overflow-safe mid.
@@ -55,7 +55,7 @@ TEST(OrderBookFeatures, SpreadAndMicroprice) {
 }
 
 TEST(OrderBookFeatures, DepthSlope) {
-  const Built slope{"DepthSlope", &build<DepthSlope>, {}};
+  const Built slope{"DepthSlope", {}};
   // A single level on either side gives 0 whatever the other holds.
   expect_books(slope, {book({{100.0, 3.0}, {99.0, 5.0}}, {{101.0, 1.0}})}, {0.0});
   // Bids at distance 0.5, 1.5 (cumulative 2, 6); asks at 0.5, 1.5, 2.5

@@ -10,7 +10,7 @@ namespace {
 
 using namespace testing;
 
-Built ofi(std::uint64_t n) { return {"OrderFlowImbalance", &build<OrderFlowImbalance>, {U(n)}}; }
+Built ofi(std::uint64_t n) { return {"OrderFlowImbalance", {U(n)}}; }
 BookOpt quotes(double bid_px, double bid_sz, double ask_px, double ask_sz) {
   return book({{bid_px, bid_sz}}, {{ask_px, ask_sz}});
 }

@@ -12,13 +12,13 @@ namespace {
 
 using namespace testing;
 
-Built imbalance(std::uint64_t n) { return {"TradeImbalance", &build<TradeImbalance>, {U(n)}}; }
-Built autocorr(std::uint64_t n) { return {"TradeSignAutocorrelation", &build<TradeSignAutocorrelation>, {U(n)}}; }
-Built pin(std::uint64_t n) { return {"Pin", &build<Pin>, {U(n)}}; }
+Built imbalance(std::uint64_t n) { return {"TradeImbalance", {U(n)}}; }
+Built autocorr(std::uint64_t n) { return {"TradeSignAutocorrelation", {U(n)}}; }
+Built pin(std::uint64_t n) { return {"Pin", {U(n)}}; }
 
 TEST(TradeFlow, SignedVolumeAndDelta) {
-  const Built sv{"SignedVolume", &build<SignedVolume>, {}};
-  const Built cvd{"CumulativeVolumeDelta", &build<CumulativeVolumeDelta>, {}};
+  const Built sv{"SignedVolume", {}};
+  const Built cvd{"CumulativeVolumeDelta", {}};
   const std::vector<Prints> bars{{sell(2.0)}, {}, {buy(5.0), sell(1.5), buy(0.25)}, {buy(3.0), sell(4.0)}};
   expect_trades(sv, bars, {-2.0, std::nullopt, 0.25, -4.0});
   expect_trades(cvd, bars, {0.0 - 2.0, std::nullopt, ((-2.0 + 5.0) - 1.5) + 0.25, ((((-2.0 + 5.0) - 1.5) + 0.25) + 3.0) - 4.0});

@@ -13,7 +13,7 @@ namespace {
 
 using namespace testing;
 
-Built vpin(double v, std::uint64_t n) { return {"Vpin", &build<Vpin>, {F(v), U(n)}}; }
+Built vpin(double v, std::uint64_t n) { return {"Vpin", {F(v), U(n)}}; }
 
 TEST(Vpin, ConstructorChecksInOrder) {
   const auto bad_volume = core::IndicatorError::invalid_parameter("VPIN bucket_volume must be finite and positive");

@@ -19,27 +19,21 @@ namespace {
 using namespace testing;
 using core::IndicatorError;
 
-struct Type {
-  const char* name;
-  Builder build;
-};
-const std::vector<Type> kLookBack = {{"Mom", &build<Mom>},       {"Roc", &build<Roc>},
-                                     {"Rocp", &build<Rocp>},     {"Rocr", &build<Rocr>},
-                                     {"Rocr100", &build<Rocr100>}, {"LogReturn", &build<LogReturn>}};
+const std::vector<const char*> kLookBack = {"Mom", "Roc", "Rocp", "Rocr", "Rocr100", "LogReturn"};
 
 TEST(Momentum, DeclaredWarmUps) {
   std::vector<WarmUpCase> cases = {
-      {{"DisparityIndex", &build<DisparityIndex>, {U(14)}}, 14},
-      {{"Dpo", &build<Dpo>, {U(1)}}, 2},
-      {{"Dpo", &build<Dpo>, {U(2)}}, 3},
-      {{"Dpo", &build<Dpo>, {U(3)}}, 3},
-      {{"Dpo", &build<Dpo>, {U(20)}}, 20},
-      {{"Tii", &build<Tii>, {U(30), U(60)}}, 89},
-      {{"Tii", &build<Tii>, {U(30), U(kHuge)}}, kHuge},  // saturates
-      {{"VerticalHorizontalFilter", &build<VerticalHorizontalFilter>, {U(28)}}, 29},
-      {{"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(10), U(5)}}, 15},
+      {{"DisparityIndex", {U(14)}}, 14},
+      {{"Dpo", {U(1)}}, 2},
+      {{"Dpo", {U(2)}}, 3},
+      {{"Dpo", {U(3)}}, 3},
+      {{"Dpo", {U(20)}}, 20},
+      {{"Tii", {U(30), U(60)}}, 89},
+      {{"Tii", {U(30), U(kHuge)}}, kHuge},  // saturates
+      {{"VerticalHorizontalFilter", {U(28)}}, 29},
+      {{"PolarizedFractalEfficiency", {U(10), U(5)}}, 15},
   };
-  for (const auto& t : kLookBack) cases.push_back({{t.name, t.build, {U(kMax)}}, kMax + 1});
+  for (const char* name : kLookBack) cases.push_back({{name, {U(kMax)}}, kMax + 1});
   for (const auto& c : cases) expect_warm_up(c);
 }
 
@@ -47,55 +41,54 @@ TEST(Momentum, ConstructorChecksInOrder) {
   const IndicatorError zero = IndicatorError::period_zero();
   const IndicatorError max = IndicatorError::max_period();
   std::vector<Refusal> cases = {
-      {{"DisparityIndex", &build<DisparityIndex>, {U(0)}}, zero},
-      {{"DisparityIndex", &build<DisparityIndex>, {U(kMax + 1)}}, max},
-      {{"Dpo", &build<Dpo>, {U(0)}}, zero},
-      {{"Dpo", &build<Dpo>, {U(kHuge)}}, max},
-      {{"Tii", &build<Tii>, {U(kMax + 1), U(0)}}, zero},
-      {{"Tii", &build<Tii>, {U(0), U(1)}}, zero},
-      {{"Tii", &build<Tii>, {U(kMax + 1), U(1)}}, max},
-      {{"VerticalHorizontalFilter", &build<VerticalHorizontalFilter>, {U(0)}}, zero},
-      {{"VerticalHorizontalFilter", &build<VerticalHorizontalFilter>, {U(kMax + 1)}}, max},
-      {{"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(0), U(kMax + 1)}}, zero},
-      {{"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(kMax + 1), U(0)}}, max},
-      {{"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(3), U(0)}}, zero},
-      {{"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>, {U(3), U(kMax + 1)}}, max},
+      {{"DisparityIndex", {U(0)}}, zero},
+      {{"DisparityIndex", {U(kMax + 1)}}, max},
+      {{"Dpo", {U(0)}}, zero},
+      {{"Dpo", {U(kHuge)}}, max},
+      {{"Tii", {U(kMax + 1), U(0)}}, zero},
+      {{"Tii", {U(0), U(1)}}, zero},
+      {{"Tii", {U(kMax + 1), U(1)}}, max},
+      {{"VerticalHorizontalFilter", {U(0)}}, zero},
+      {{"VerticalHorizontalFilter", {U(kMax + 1)}}, max},
+      {{"PolarizedFractalEfficiency", {U(0), U(kMax + 1)}}, zero},
+      {{"PolarizedFractalEfficiency", {U(kMax + 1), U(0)}}, max},
+      {{"PolarizedFractalEfficiency", {U(3), U(0)}}, zero},
+      {{"PolarizedFractalEfficiency", {U(3), U(kMax + 1)}}, max},
   };
-  for (const auto& t : kLookBack) {
-    cases.push_back({{t.name, t.build, {U(0)}}, zero});
-    cases.push_back({{t.name, t.build, {U(kMax + 1)}}, max});
+  for (const char* name : kLookBack) {
+    cases.push_back({{name, {U(0)}}, zero});
+    cases.push_back({{name, {U(kMax + 1)}}, max});
   }
   for (const auto& r : cases) expect_refused(r);
 
   // MAX_PERIOD itself passes; the deviation window of Tii is not bounded.
-  for (const Built& b : std::vector<Built>{{"Dpo", &build<Dpo>, {U(kMax)}},
-                                           {"Tii", &build<Tii>, {U(kMax), U(kHuge)}},
-                                           {"PolarizedFractalEfficiency", &build<PolarizedFractalEfficiency>,
-                                            {U(kMax), U(kMax)}}})
+  for (const Built& b : std::vector<Built>{{"Dpo", {U(kMax)}},
+                                           {"Tii", {U(kMax), U(kHuge)}},
+                                           {"PolarizedFractalEfficiency", {U(kMax), U(kMax)}}})
     EXPECT_TRUE(make(b)) << b.name;
 }
 
 TEST(Momentum, WorkedExamples) {
   const std::vector<Example> cases = {
-      {{"Mom", &build<Mom>, {U(1)}}, {5, 7, 4}, {{}, 2.0, -3.0}},
-      {{"Roc", &build<Roc>, {U(1)}}, {5, 7, 4}, {{}, 40.0, -42.857142857142854}},
-      {{"Rocp", &build<Rocp>, {U(1)}}, {5, 7, 4}, {{}, 2.0 / 5.0, -3.0 / 7.0}},
-      {{"Rocr", &build<Rocr>, {U(1)}}, {5, 7, 4}, {{}, 7.0 / 5.0, 4.0 / 7.0}},
-      {{"Rocr100", &build<Rocr100>, {U(1)}}, {5, 7, 4}, {{}, 7.0 / 5.0 * 100.0, 4.0 / 7.0 * 100.0}},
-      {{"LogReturn", &build<LogReturn>, {U(1)}}, {5, 7, 4}, {{}, std::log(7.0 / 5.0), std::log(4.0 / 7.0)}},
-      {{"Mom", &build<Mom>, {U(2)}}, {1, 2, 4, 8}, {{}, {}, 3.0, 6.0}},
+      {{"Mom", {U(1)}}, {5, 7, 4}, {{}, 2.0, -3.0}},
+      {{"Roc", {U(1)}}, {5, 7, 4}, {{}, 40.0, -42.857142857142854}},
+      {{"Rocp", {U(1)}}, {5, 7, 4}, {{}, 2.0 / 5.0, -3.0 / 7.0}},
+      {{"Rocr", {U(1)}}, {5, 7, 4}, {{}, 7.0 / 5.0, 4.0 / 7.0}},
+      {{"Rocr100", {U(1)}}, {5, 7, 4}, {{}, 7.0 / 5.0 * 100.0, 4.0 / 7.0 * 100.0}},
+      {{"LogReturn", {U(1)}}, {5, 7, 4}, {{}, std::log(7.0 / 5.0), std::log(4.0 / 7.0)}},
+      {{"Mom", {U(2)}}, {1, 2, 4, 8}, {{}, {}, 3.0, 6.0}},
       // A zero close n bars back gives exactly 0.
-      {{"Mom", &build<Mom>, {U(1)}}, {0, 5, -2}, {{}, 5.0, -7.0}},
-      {{"Roc", &build<Roc>, {U(1)}}, {0, 5, -2}, {{}, 0.0, (-2.0 - 5.0) / 5.0 * 100.0}},
-      {{"Rocp", &build<Rocp>, {U(1)}}, {0, 5}, {{}, 0.0}},
-      {{"Rocr", &build<Rocr>, {U(1)}}, {-0.0, 5}, {{}, 0.0}},
-      {{"Rocr100", &build<Rocr100>, {U(1)}}, {0, 5}, {{}, 0.0}},
+      {{"Mom", {U(1)}}, {0, 5, -2}, {{}, 5.0, -7.0}},
+      {{"Roc", {U(1)}}, {0, 5, -2}, {{}, 0.0, (-2.0 - 5.0) / 5.0 * 100.0}},
+      {{"Rocp", {U(1)}}, {0, 5}, {{}, 0.0}},
+      {{"Rocr", {U(1)}}, {-0.0, 5}, {{}, 0.0}},
+      {{"Rocr100", {U(1)}}, {0, 5}, {{}, 0.0}},
       // LogReturn refuses closes that are not positive and keeps its window.
-      {{"LogReturn", &build<LogReturn>, {U(1)}}, {2, 0, -1, 4}, {{}, {}, {}, std::log(4.0 / 2.0)}},
-      {{"LogReturn", &build<LogReturn>, {U(2)}}, {2, 3, 0, 8}, {{}, {}, {}, std::log(8.0 / 2.0)}},
+      {{"LogReturn", {U(1)}}, {2, 0, -1, 4}, {{}, {}, {}, std::log(4.0 / 2.0)}},
+      {{"LogReturn", {U(2)}}, {2, 3, 0, 8}, {{}, {}, {}, std::log(8.0 / 2.0)}},
       // DisparityIndex: a zero average gives 0.
-      {{"DisparityIndex", &build<DisparityIndex>, {U(2)}}, {1, -1, 5}, {{}, 0.0, ((5.0 - 2.0) * 100.0) / 2.0}},
-      {{"DisparityIndex", &build<DisparityIndex>, {U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
+      {{"DisparityIndex", {U(2)}}, {1, -1, 5}, {{}, 0.0, ((5.0 - 2.0) * 100.0) / 2.0}},
+      {{"DisparityIndex", {U(2)}}, {2, 4}, {{}, ((4.0 - 3.0) * 100.0) / 3.0}},
   };
   for (const auto& c : cases) expect_values(c);
 }

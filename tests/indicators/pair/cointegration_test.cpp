@@ -22,7 +22,7 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built coint(std::uint64_t n, std::uint64_t k) { return {"Cointegration", &build<Cointegration>, {U(n), U(k)}}; }
+Built coint(std::uint64_t n, std::uint64_t k) { return {"Cointegration", {U(n), U(k)}}; }
 
 std::vector<core::Output> outputs(double hedge, double spread, double adf) {
   return {{"hedge_ratio", hedge}, {"spread", spread}, {"adf_stat", adf}};
@@ -40,7 +40,10 @@ TEST(Cointegration, ChecksRunInOrder) {
   testing::expect_refused({coint(kMax, 4096), Error::max_period()});
   testing::expect_warm_up({coint(kMax, 4095), kMax});
   testing::expect_warm_up({coint(6, 1), 6});
-  testing::expect_warm_up({coint(4, 0), 4});
+  // No lag count of 0 passes the parameter readers but one below EPS.
+  auto none = testing::construct(coint(4, 0));
+  ASSERT_TRUE(none);
+  EXPECT_EQ((*none)->warm_up(), 4U);
 }
 
 TEST(Cointegration, WorkedWindows) {
@@ -58,7 +61,9 @@ TEST(Cointegration, WorkedWindows) {
   testing::expect_pair_outputs(coint(8, 2), testing::worked_pairs(8),
                                outputs(1.8614718614718615, -0.9913419913419919, -0.5782612232784504));
   // No lagged differences: the lagged level alone.
-  testing::expect_pair_outputs(coint(4, 0), testing::worked_pairs(4),
+  auto none = testing::construct(coint(4, 0));
+  ASSERT_TRUE(none);
+  testing::expect_pair_outputs(**none, "Cointegration", testing::worked_pairs(4),
                                outputs(2.5142857142857142, 0.17142857142856904, -2.2221185475875007));
 }
 

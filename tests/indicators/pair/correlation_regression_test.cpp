@@ -28,14 +28,14 @@ using Error = core::IndicatorError;
 constexpr std::nullopt_t no = std::nullopt;
 constexpr double kMaxDouble = std::numeric_limits<double>::max();
 
-Built pearson(std::uint64_t n) { return {"PearsonCorrelation", &build<PearsonCorrelation>, {U(n)}}; }
-Built rolling_corr(std::uint64_t n) { return {"RollingCorrelation", &build<RollingCorrelation>, {U(n)}}; }
-Built rolling_cov(std::uint64_t n) { return {"RollingCovariance", &build<RollingCovariance>, {U(n)}}; }
-Built beta(std::uint64_t n) { return {"Beta", &build<Beta>, {U(n)}}; }
-Built pairwise_beta(std::uint64_t n) { return {"PairwiseBeta", &build<PairwiseBeta>, {U(n)}}; }
-Built alpha(std::uint64_t n, double rf) { return {"Alpha", &build<Alpha>, {U(n), F(rf)}}; }
-Built treynor(std::uint64_t n, double rf) { return {"TreynorRatio", &build<TreynorRatio>, {U(n), F(rf)}}; }
-Built info_ratio(std::uint64_t n) { return {"InformationRatio", &build<InformationRatio>, {U(n)}}; }
+Built pearson(std::uint64_t n) { return {"PearsonCorrelation", {U(n)}}; }
+Built rolling_corr(std::uint64_t n) { return {"RollingCorrelation", {U(n)}}; }
+Built rolling_cov(std::uint64_t n) { return {"RollingCovariance", {U(n)}}; }
+Built beta(std::uint64_t n) { return {"Beta", {U(n)}}; }
+Built pairwise_beta(std::uint64_t n) { return {"PairwiseBeta", {U(n)}}; }
+Built alpha(std::uint64_t n, double rf) { return {"Alpha", {U(n), F(rf)}}; }
+Built treynor(std::uint64_t n, double rf) { return {"TreynorRatio", {U(n), F(rf)}}; }
+Built info_ratio(std::uint64_t n) { return {"InformationRatio", {U(n)}}; }
 
 double clamp_r(double r) { return core::nan_min(1.0, core::nan_max(-1.0, r)); }
 

@@ -24,7 +24,7 @@ using Error = core::IndicatorError;
 constexpr std::nullopt_t no = std::nullopt;
 
 Built granger(std::uint64_t n, std::uint64_t lag) {
-  return {"GrangerCausality", &build<GrangerCausality>, {U(n), U(lag)}};
+  return {"GrangerCausality", {U(n), U(lag)}};
 }
 
 TEST(GrangerCausality, ChecksRunInOrder) {

@@ -22,7 +22,7 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built share(std::uint64_t n) { return {"HasbrouckInformationShare", &build<HasbrouckInformationShare>, {U(n)}}; }
+Built share(std::uint64_t n) { return {"HasbrouckInformationShare", {U(n)}}; }
 
 TEST(HasbrouckInformationShare, ChecksAndWarmUp) {
   for (std::uint64_t n : {0U, 5U})

@@ -22,9 +22,9 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built neutral(std::uint64_t n) { return {"BetaNeutralSpread", &build<BetaNeutralSpread>, {U(n)}}; }
-Built zscore(std::uint64_t b, std::uint64_t z) { return {"PairSpreadZScore", &build<PairSpreadZScore>, {U(b), U(z)}}; }
-Built ssd(std::uint64_t n) { return {"DistanceSsd", &build<DistanceSsd>, {U(n)}}; }
+Built neutral(std::uint64_t n) { return {"BetaNeutralSpread", {U(n)}}; }
+Built zscore(std::uint64_t b, std::uint64_t z) { return {"PairSpreadZScore", {U(b), U(z)}}; }
+Built ssd(std::uint64_t n) { return {"DistanceSsd", {U(n)}}; }
 
 TEST(HedgedSpreads, ChecksRunInOrder) {
   for (std::uint64_t n : {0U, 1U}) {

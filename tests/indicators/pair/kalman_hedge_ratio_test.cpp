@@ -20,7 +20,7 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built kalman(double delta, double var) { return {"KalmanHedgeRatio", &build<KalmanHedgeRatio>, {F(delta), F(var)}}; }
+Built kalman(double delta, double var) { return {"KalmanHedgeRatio", {F(delta), F(var)}}; }
 
 std::vector<core::Output> outputs(double hedge, double intercept, double spread) {
   return {{"hedge_ratio", hedge}, {"intercept", intercept}, {"spread", spread}};

@@ -25,7 +25,7 @@ using Error = core::IndicatorError;
 constexpr std::nullopt_t no = std::nullopt;
 
 Built lead_lag(std::uint64_t w, std::uint64_t lag) {
-  return {"LeadLagCrossCorrelation", &build<LeadLagCrossCorrelation>, {U(w), U(lag)}};
+  return {"LeadLagCrossCorrelation", {U(w), U(lag)}};
 }
 
 const std::vector<double> kCloses{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3};

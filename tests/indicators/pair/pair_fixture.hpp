@@ -3,6 +3,7 @@
 // reference is std::nullopt.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "indicators/close/close_fixture.hpp"
@@ -48,16 +49,21 @@ inline std::vector<std::vector<core::Output>> feed_pairs_outputs(core::Indicator
 
 // The output list a multi-output pair type holds after the last of the
 // pairs: these names and values, bit for bit.
+inline void expect_pair_outputs(core::IndicatorAdapter& a, const std::string& name, const std::vector<PairIn>& bars,
+                                const std::vector<core::Output>& want) {
+  const auto got = feed_pairs_outputs(a, bars).back();
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, want[i].first) << name;
+    EXPECT_TRUE(same(got[i].second, want[i].second)) << name << " " << want[i].first << " got " << got[i].second;
+  }
+}
+
 inline void expect_pair_outputs(const Built& b, const std::vector<PairIn>& bars,
                                 const std::vector<core::Output>& want) {
   auto a = make(b);
-  ASSERT_TRUE(a) << b.name;
-  const auto got = feed_pairs_outputs(**a, bars).back();
-  ASSERT_EQ(got.size(), want.size()) << b.name;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].first, want[i].first) << b.name;
-    EXPECT_TRUE(same(got[i].second, want[i].second)) << b.name << " " << want[i].first << " got " << got[i].second;
-  }
+  ASSERT_TRUE(a) << b.name << ": " << a.error().display();
+  expect_pair_outputs(**a, b.name, bars, want);
 }
 
 // Pairs in, values out, bit for bit.
@@ -69,7 +75,7 @@ struct PairExample {
 
 inline void expect_pair_values(const PairExample& c) {
   auto a = make(c.built);
-  ASSERT_TRUE(a) << c.built.name;
+  ASSERT_TRUE(a) << c.built.name << ": " << a.error().display();
   const Values got = feed_pairs(**a, c.bars);
   ASSERT_EQ(got.size(), c.want.size()) << c.built.name;
   for (std::size_t i = 0; i < got.size(); ++i)
@@ -82,7 +88,7 @@ inline void expect_refused_bars_leave_no_trace(const Built& b, const std::vector
                                                 const std::vector<PairIn>& refused) {
   auto ref = make(b);
   auto dirty = make(b);
-  ASSERT_TRUE(ref && dirty) << b.name;
+  ASSERT_TRUE(ref && dirty) << b.name << ": " << (ref ? dirty.error() : ref.error()).display();
   const Values want = feed_pairs(**ref, clean);
   for (std::size_t i = 0; i < clean.size(); ++i) {
     for (const PairIn& r : refused) EXPECT_FALSE(feed_pairs(**dirty, {r})[0]) << b.name << " refused at " << i;

@@ -22,8 +22,8 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built spearman(std::uint64_t n) { return {"SpearmanCorrelation", &build<SpearmanCorrelation>, {U(n)}}; }
-Built kendall(std::uint64_t n) { return {"KendallTau", &build<KendallTau>, {U(n)}}; }
+Built spearman(std::uint64_t n) { return {"SpearmanCorrelation", {U(n)}}; }
+Built kendall(std::uint64_t n) { return {"KendallTau", {U(n)}}; }
 
 std::vector<PairIn> pairs(const std::vector<double>& xs, const std::vector<double>& ys) {
   std::vector<PairIn> out;

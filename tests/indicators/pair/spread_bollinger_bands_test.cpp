@@ -27,9 +27,9 @@ using Error = core::IndicatorError;
 constexpr std::nullopt_t no = std::nullopt;
 
 Built rs(std::uint64_t ma, std::uint64_t rsi) {
-  return {"RelativeStrengthAB", &build<RelativeStrengthAB>, {U(ma), U(rsi)}};
+  return {"RelativeStrengthAB", {U(ma), U(rsi)}};
 }
-Built bands(std::uint64_t n, double k) { return {"SpreadBollingerBands", &build<SpreadBollingerBands>, {U(n), F(k)}}; }
+Built bands(std::uint64_t n, double k) { return {"SpreadBollingerBands", {U(n), F(k)}}; }
 
 std::vector<core::Output> band_outputs(double middle, double upper, double lower, double pb) {
   return {{"middle", middle}, {"upper", upper}, {"lower", lower}, {"percent_b", pb}};

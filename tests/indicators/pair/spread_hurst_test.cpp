@@ -24,9 +24,9 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built ar1(std::uint64_t n) { return {"SpreadAr1Coefficient", &build<SpreadAr1Coefficient>, {U(n)}}; }
-Built ou(std::uint64_t n) { return {"OuHalfLife", &build<OuHalfLife>, {U(n)}}; }
-Built hurst(std::uint64_t n) { return {"SpreadHurst", &build<SpreadHurst>, {U(n)}}; }
+Built ar1(std::uint64_t n) { return {"SpreadAr1Coefficient", {U(n)}}; }
+Built ou(std::uint64_t n) { return {"OuHalfLife", {U(n)}}; }
+Built hurst(std::uint64_t n) { return {"SpreadHurst", {U(n)}}; }
 
 TEST(SpreadReversion, ChecksRunInOrder) {
   for (std::uint64_t n : {0U, 2U}) {

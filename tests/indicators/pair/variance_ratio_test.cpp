@@ -24,7 +24,7 @@ using Error = core::IndicatorError;
 
 constexpr std::nullopt_t no = std::nullopt;
 
-Built vr(std::uint64_t n, std::uint64_t q) { return {"VarianceRatio", &build<VarianceRatio>, {U(n), U(q)}}; }
+Built vr(std::uint64_t n, std::uint64_t q) { return {"VarianceRatio", {U(n), U(q)}}; }
 
 TEST(VarianceRatio, ChecksRunInOrder) {
   const Error q_text = Error::invalid_period("variance ratio needs q >= 2");

@@ -33,9 +33,9 @@ TEST(CandlePattern, JudgesTheLastKValidCandlesOldestFirst) {
     std::uint64_t k;
   };
   const std::vector<Case> cases = {
-      {{"one", &build<CandlePattern<Probe<1>>>, {}}, 1},   {{"two", &build<CandlePattern<Probe<2>>>, {}}, 2},
-      {{"three", &build<CandlePattern<Probe<3>>>, {}}, 3}, {{"four", &build<CandlePattern<Probe<4>>>, {}}, 4},
-      {{"five", &build<CandlePattern<Probe<5>>>, {}}, 5},
+      {{"one", {}, &build<CandlePattern<Probe<1>>>}, 1},   {{"two", {}, &build<CandlePattern<Probe<2>>>}, 2},
+      {{"three", {}, &build<CandlePattern<Probe<3>>>}, 3}, {{"four", {}, &build<CandlePattern<Probe<4>>>}, 4},
+      {{"five", {}, &build<CandlePattern<Probe<5>>>}, 5},
   };
   for (const auto& c : cases) {
     auto a = make(c.built);
@@ -60,7 +60,7 @@ TEST(CandlePattern, JudgesTheLastKValidCandlesOldestFirst) {
 // An invalid candle between valid ones is not stored: the pattern spans the
 // valid candles on both sides as if they were adjacent.
 TEST(CandlePattern, InvalidCandleIsSkipped) {
-  auto a = make({"three", &build<CandlePattern<Probe<3>>>, {}});
+  auto a = make({"three", {}, &build<CandlePattern<Probe<3>>>});
   ASSERT_TRUE(a);
   Candles cs = {K(1, 1, 1, 1), K(2, 2, 2, 2)};
   for (const auto& bad : broken_variants(K(7, 8, 6, 7))) cs.push_back(bad);

@@ -12,14 +12,14 @@ namespace {
 
 using namespace testing;
 
-const Built kDouble{"DoubleTopBottom", &build<DoubleTopBottom>, {}};
-const Built kTriple{"TripleTopBottom", &build<TripleTopBottom>, {}};
-const Built kHead{"HeadAndShoulders", &build<HeadAndShoulders>, {}};
-const Built kCup{"CupAndHandle", &build<CupAndHandle>, {}};
-const Built kFlag{"FlagPennant", &build<FlagPennant>, {}};
-const Built kWedge{"Wedge", &build<Wedge>, {}};
-const Built kTriangle{"Triangle", &build<Triangle>, {}};
-const Built kRectangle{"RectangleRange", &build<RectangleRange>, {}};
+const Built kDouble{"DoubleTopBottom", {}};
+const Built kTriple{"TripleTopBottom", {}};
+const Built kHead{"HeadAndShoulders", {}};
+const Built kCup{"CupAndHandle", {}};
+const Built kFlag{"FlagPennant", {}};
+const Built kWedge{"Wedge", {}};
+const Built kTriangle{"Triangle", {}};
+const Built kRectangle{"RectangleRange", {}};
 
 TEST(ChartPatterns, WarmUps) {
   const std::vector<WarmUpCase> cases = {{kDouble, 4}, {kTriple, 6},   {kHead, 6},      {kCup, 5},

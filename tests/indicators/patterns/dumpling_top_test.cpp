@@ -15,7 +15,7 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built top(std::uint64_t n) { return {"DumplingTop", &build<DumplingTop>, {U(n)}}; }
+Built top(std::uint64_t n) { return {"DumplingTop", {U(n)}}; }
 
 // Eight closes: 10 first, 11 elsewhere, 15 at the given indices, 9 last.
 Candles window_of_eight(std::vector<std::size_t> tops) {

@@ -15,7 +15,7 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built bottom(std::uint64_t n) { return {"FryPanBottom", &build<FryPanBottom>, {U(n)}}; }
+Built bottom(std::uint64_t n) { return {"FryPanBottom", {U(n)}}; }
 
 TEST(FryPanBottom, ConstructionChecksInOrder) {
   const Error low = Error::invalid_period("frying pan bottom needs period >= 5");

@@ -13,14 +13,14 @@ namespace {
 
 using namespace testing;
 
-const Built kGartley{"Gartley", &build<Gartley>, {}};
-const Built kBat{"Bat", &build<Bat>, {}};
-const Built kButterfly{"Butterfly", &build<Butterfly>, {}};
-const Built kCrab{"Crab", &build<Crab>, {}};
-const Built kShark{"Shark", &build<Shark>, {}};
-const Built kCypher{"Cypher", &build<Cypher>, {}};
-const Built kAbcd{"Abcd", &build<Abcd>, {}};
-const Built kThreeDrives{"ThreeDrives", &build<ThreeDrives>, {}};
+const Built kGartley{"Gartley", {}};
+const Built kBat{"Bat", {}};
+const Built kButterfly{"Butterfly", {}};
+const Built kCrab{"Crab", {}};
+const Built kShark{"Shark", {}};
+const Built kCypher{"Cypher", {}};
+const Built kAbcd{"Abcd", {}};
+const Built kThreeDrives{"ThreeDrives", {}};
 
 TEST(HarmonicPatterns, WarmUps) {
   const std::vector<WarmUpCase> cases = {{kGartley, 6}, {kBat, 6},    {kButterfly, 6}, {kCrab, 6},

@@ -11,14 +11,14 @@ namespace {
 
 using namespace testing;
 
-const Built kThreeLineStrike = parameterless<ThreeLineStrike>("ThreeLineStrike");
-const Built kConcealingBabySwallow = parameterless<ConcealingBabySwallow>("ConcealingBabySwallow");
-const Built kHikkakeModified = parameterless<HikkakeModified>("HikkakeModified");
-const Built kRisingThreeMethods = parameterless<RisingThreeMethods>("RisingThreeMethods");
-const Built kFallingThreeMethods = parameterless<FallingThreeMethods>("FallingThreeMethods");
-const Built kMatHold = parameterless<MatHold>("MatHold");
-const Built kLadderBottom = parameterless<LadderBottom>("LadderBottom");
-const Built kBreakaway = parameterless<Breakaway>("Breakaway");
+const Built kThreeLineStrike = parameterless("ThreeLineStrike");
+const Built kConcealingBabySwallow = parameterless("ConcealingBabySwallow");
+const Built kHikkakeModified = parameterless("HikkakeModified");
+const Built kRisingThreeMethods = parameterless("RisingThreeMethods");
+const Built kFallingThreeMethods = parameterless("FallingThreeMethods");
+const Built kMatHold = parameterless("MatHold");
+const Built kLadderBottom = parameterless("LadderBottom");
+const Built kBreakaway = parameterless("Breakaway");
 
 // Three rising and three falling candles, each opening within the previous
 // body.

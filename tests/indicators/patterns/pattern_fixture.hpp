@@ -18,10 +18,7 @@ inline core::Candle K(double o, double h, double l, double c) { return {0, o, h,
 inline core::Candle flat(double p) { return K(p, p, p, p); }
 
 // Parameterless patterns are built with an empty list.
-template <class T>
-Built parameterless(const char* name) {
-  return {name, &build<T>, {}};
-}
+inline Built parameterless(const char* name) { return {name, {}}; }
 
 struct PatternCase {
   Built built;
@@ -34,7 +31,7 @@ struct PatternCase {
 // bit for bit.
 inline void expect_pattern(const PatternCase& p) {
   auto a = make(p.built);
-  ASSERT_TRUE(a) << p.built.name;
+  ASSERT_TRUE(a) << p.built.name << ": " << a.error().display();
   for (const auto& c : p.candles) ASSERT_TRUE(core::validate(c)) << p.built.name << " (" << p.what << "): bad fixture";
   const std::uint64_t w = (*a)->warm_up();
   const Values v = values_of(run(**a, p.candles));
@@ -51,7 +48,7 @@ inline void expect_pattern(const PatternCase& p) {
 // k-th.
 inline void expect_pattern_contract(const Built& b, std::uint64_t k, double on_flat = 0.0) {
   auto a = make(b);
-  ASSERT_TRUE(a) << b.name;
+  ASSERT_TRUE(a) << b.name << ": " << a.error().display();
   EXPECT_EQ((*a)->warm_up(), k) << b.name;
   EXPECT_TRUE((*a)->outputs().empty()) << b.name;
   expect_pattern({b, Candles(k, flat(10)), on_flat, "flat candles"});

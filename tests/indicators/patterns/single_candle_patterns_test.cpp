@@ -11,22 +11,22 @@ namespace {
 
 using namespace testing;
 
-const Built kDoji = parameterless<Doji>("Doji");
-const Built kLongLeggedDoji = parameterless<LongLeggedDoji>("LongLeggedDoji");
-const Built kHighWave = parameterless<HighWave>("HighWave");
-const Built kRickshawMan = parameterless<RickshawMan>("RickshawMan");
-const Built kDragonflyDoji = parameterless<DragonflyDoji>("DragonflyDoji");
-const Built kGravestoneDoji = parameterless<GravestoneDoji>("GravestoneDoji");
-const Built kTakuri = parameterless<Takuri>("Takuri");
-const Built kHammer = parameterless<Hammer>("Hammer");
-const Built kHangingMan = parameterless<HangingMan>("HangingMan");
-const Built kInvertedHammer = parameterless<InvertedHammer>("InvertedHammer");
-const Built kShootingStar = parameterless<ShootingStar>("ShootingStar");
-const Built kSpinningTop = parameterless<SpinningTop>("SpinningTop");
-const Built kMarubozu = parameterless<Marubozu>("Marubozu");
-const Built kOpeningMarubozu = parameterless<OpeningMarubozu>("OpeningMarubozu");
-const Built kClosingMarubozu = parameterless<ClosingMarubozu>("ClosingMarubozu");
-const Built kBeltHold = parameterless<BeltHold>("BeltHold");
+const Built kDoji = parameterless("Doji");
+const Built kLongLeggedDoji = parameterless("LongLeggedDoji");
+const Built kHighWave = parameterless("HighWave");
+const Built kRickshawMan = parameterless("RickshawMan");
+const Built kDragonflyDoji = parameterless("DragonflyDoji");
+const Built kGravestoneDoji = parameterless("GravestoneDoji");
+const Built kTakuri = parameterless("Takuri");
+const Built kHammer = parameterless("Hammer");
+const Built kHangingMan = parameterless("HangingMan");
+const Built kInvertedHammer = parameterless("InvertedHammer");
+const Built kShootingStar = parameterless("ShootingStar");
+const Built kSpinningTop = parameterless("SpinningTop");
+const Built kMarubozu = parameterless("Marubozu");
+const Built kOpeningMarubozu = parameterless("OpeningMarubozu");
+const Built kClosingMarubozu = parameterless("ClosingMarubozu");
+const Built kBeltHold = parameterless("BeltHold");
 
 const std::vector<Built> kShapes = {kDoji,           kLongLeggedDoji, kHighWave,       kRickshawMan,
                                     kDragonflyDoji,  kGravestoneDoji, kTakuri,         kHammer,
@@ -93,8 +93,8 @@ TEST(SingleCandlePatterns, ZeroRangeIsNeverAPattern) {
   }
 }
 
-const Built kShortLine = parameterless<ShortLine>("ShortLine");
-const Built kLongLine = parameterless<LongLine>("LongLine");
+const Built kShortLine = parameterless("ShortLine");
+const Built kLongLine = parameterless("LongLine");
 
 // Five candles of range 2 fill the window; the sixth is judged against their
 // mean.

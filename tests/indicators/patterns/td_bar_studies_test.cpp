@@ -12,13 +12,13 @@ namespace {
 
 using namespace testing;
 
-const Built kTrap = parameterless<TdTrap>("TdTrap");
-const Built kPropulsion = parameterless<TdPropulsion>("TdPropulsion");
-const Built kOpen = parameterless<TdOpen>("TdOpen");
-const Built kDifferential = parameterless<TdDifferential>("TdDifferential");
-const Built kClopwin = parameterless<TdClopwin>("TdClopwin");
-const Built kClop = parameterless<TdClop>("TdClop");
-const Built kCamouflage = parameterless<TdCamouflage>("TdCamouflage");
+const Built kTrap = parameterless("TdTrap");
+const Built kPropulsion = parameterless("TdPropulsion");
+const Built kOpen = parameterless("TdOpen");
+const Built kDifferential = parameterless("TdDifferential");
+const Built kClopwin = parameterless("TdClopwin");
+const Built kClop = parameterless("TdClop");
+const Built kCamouflage = parameterless("TdCamouflage");
 
 TEST(TdBarStudies, WarmUpsHistoryAndRefusedCandles) {
   // Flat candles: a doji inside a doji's body is the only signal.

@@ -14,7 +14,7 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built dwave(std::uint64_t n) { return {"TdDWave", &build<TdDWave>, {U(n)}}; }
+Built dwave(std::uint64_t n) { return {"TdDWave", {U(n)}}; }
 
 // Candles from their highs, every low at 5 (so no pivot low can form),
 // except where lows are given.

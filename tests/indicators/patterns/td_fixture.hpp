@@ -25,7 +25,7 @@ inline Candles closes(const std::vector<double>& cs) {
 
 inline Values values_through(const Built& b, const Candles& candles) {
   auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
+  EXPECT_TRUE(a) << b.name << ": " << a.error().display();
   if (!a) return {};
   return values_of(run(**a, candles));
 }
@@ -33,7 +33,7 @@ inline Values values_through(const Built& b, const Candles& candles) {
 // One named output per candle; None where the candle gave no value.
 inline Values output_through(const Built& b, const Candles& candles, const std::string& name) {
   auto a = make(b);
-  EXPECT_TRUE(a) << b.name;
+  EXPECT_TRUE(a) << b.name << ": " << a.error().display();
   if (!a) return {};
   Values out;
   for (const auto& s : run(**a, candles)) {

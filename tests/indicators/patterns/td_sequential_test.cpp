@@ -15,13 +15,13 @@ using namespace testing;
 using Error = core::IndicatorError;
 
 Built sequential(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-  return {"TdSequential", &build<TdSequential>, {U(a), U(b), U(c), U(d)}};
+  return {"TdSequential", {U(a), U(b), U(c), U(d)}};
 }
 Built countdown(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-  return {"TdCountdown", &build<TdCountdown>, {U(a), U(b), U(c), U(d)}};
+  return {"TdCountdown", {U(a), U(b), U(c), U(d)}};
 }
 Built combo(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-  return {"TdCombo", &build<TdCombo>, {U(a), U(b), U(c), U(d)}};
+  return {"TdCombo", {U(a), U(b), U(c), U(d)}};
 }
 
 TEST(TdSequentialFamily, ConstructionChecks) {

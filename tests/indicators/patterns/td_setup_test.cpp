@@ -13,9 +13,9 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built setup(std::uint64_t a, std::uint64_t b) { return {"TdSetup", &build<TdSetup>, {U(a), U(b)}}; }
-Built lines(std::uint64_t a, std::uint64_t b) { return {"TdLines", &build<TdLines>, {U(a), U(b)}}; }
-Built risk(std::uint64_t a, std::uint64_t b) { return {"TdRiskLevel", &build<TdRiskLevel>, {U(a), U(b)}}; }
+Built setup(std::uint64_t a, std::uint64_t b) { return {"TdSetup", {U(a), U(b)}}; }
+Built lines(std::uint64_t a, std::uint64_t b) { return {"TdLines", {U(a), U(b)}}; }
+Built risk(std::uint64_t a, std::uint64_t b) { return {"TdRiskLevel", {U(a), U(b)}}; }
 
 TEST(TdSetupFamily, ConstructionChecks) {
   for (auto make_row : {&setup, &lines, &risk}) {

@@ -13,10 +13,10 @@ namespace {
 using namespace testing;
 using Error = core::IndicatorError;
 
-Built demarker(std::uint64_t n) { return {"TdDeMarker", &build<TdDeMarker>, {U(n)}}; }
-Built pressure(std::uint64_t n) { return {"TdPressure", &build<TdPressure>, {U(n)}}; }
-Built rei(std::uint64_t n) { return {"TdRei", &build<TdRei>, {U(n)}}; }
-Built td_ma(std::uint64_t a, std::uint64_t b) { return {"TdMovingAverage", &build<TdMovingAverage>, {U(a), U(b)}}; }
+Built demarker(std::uint64_t n) { return {"TdDeMarker", {U(n)}}; }
+Built pressure(std::uint64_t n) { return {"TdPressure", {U(n)}}; }
+Built rei(std::uint64_t n) { return {"TdRei", {U(n)}}; }
+Built td_ma(std::uint64_t a, std::uint64_t b) { return {"TdMovingAverage", {U(a), U(b)}}; }
 
 core::Candle ohlcv(double o, double h, double l, double c, double v) { return {0, o, h, l, c, v}; }
 

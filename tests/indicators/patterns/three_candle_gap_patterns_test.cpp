@@ -11,16 +11,16 @@ namespace {
 
 using namespace testing;
 
-const Built kUpsideGapTwoCrows = parameterless<UpsideGapTwoCrows>("UpsideGapTwoCrows");
-const Built kTwoCrows = parameterless<TwoCrows>("TwoCrows");
-const Built kUpsideGapThreeMethods = parameterless<UpsideGapThreeMethods>("UpsideGapThreeMethods");
-const Built kDownsideGapThreeMethods = parameterless<DownsideGapThreeMethods>("DownsideGapThreeMethods");
-const Built kTasukiGap = parameterless<TasukiGap>("TasukiGap");
-const Built kGapSideBySideWhite = parameterless<GapSideBySideWhite>("GapSideBySideWhite");
-const Built kUniqueThreeRiver = parameterless<UniqueThreeRiver>("UniqueThreeRiver");
-const Built kStickSandwich = parameterless<StickSandwich>("StickSandwich");
-const Built kTowerTopBottom = parameterless<TowerTopBottom>("TowerTopBottom");
-const Built kHikkake = parameterless<Hikkake>("Hikkake");
+const Built kUpsideGapTwoCrows = parameterless("UpsideGapTwoCrows");
+const Built kTwoCrows = parameterless("TwoCrows");
+const Built kUpsideGapThreeMethods = parameterless("UpsideGapThreeMethods");
+const Built kDownsideGapThreeMethods = parameterless("DownsideGapThreeMethods");
+const Built kTasukiGap = parameterless("TasukiGap");
+const Built kGapSideBySideWhite = parameterless("GapSideBySideWhite");
+const Built kUniqueThreeRiver = parameterless("UniqueThreeRiver");
+const Built kStickSandwich = parameterless("StickSandwich");
+const Built kTowerTopBottom = parameterless("TowerTopBottom");
+const Built kHikkake = parameterless("Hikkake");
 
 const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
 const core::Candle kUp = K(10, 12.2, 9.9, 12);

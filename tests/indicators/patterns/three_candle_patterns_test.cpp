@@ -11,18 +11,18 @@ namespace {
 
 using namespace testing;
 
-const Built kMorningEveningStar = parameterless<MorningEveningStar>("MorningEveningStar");
-const Built kMorningDojiStar = parameterless<MorningDojiStar>("MorningDojiStar");
-const Built kEveningDojiStar = parameterless<EveningDojiStar>("EveningDojiStar");
-const Built kAbandonedBaby = parameterless<AbandonedBaby>("AbandonedBaby");
-const Built kTristar = parameterless<Tristar>("Tristar");
-const Built kThreeInside = parameterless<ThreeInside>("ThreeInside");
-const Built kThreeOutside = parameterless<ThreeOutside>("ThreeOutside");
-const Built kThreeSoldiersOrCrows = parameterless<ThreeSoldiersOrCrows>("ThreeSoldiersOrCrows");
-const Built kAdvanceBlock = parameterless<AdvanceBlock>("AdvanceBlock");
-const Built kStalledPattern = parameterless<StalledPattern>("StalledPattern");
-const Built kIdenticalThreeCrows = parameterless<IdenticalThreeCrows>("IdenticalThreeCrows");
-const Built kThreeStarsInSouth = parameterless<ThreeStarsInSouth>("ThreeStarsInSouth");
+const Built kMorningEveningStar = parameterless("MorningEveningStar");
+const Built kMorningDojiStar = parameterless("MorningDojiStar");
+const Built kEveningDojiStar = parameterless("EveningDojiStar");
+const Built kAbandonedBaby = parameterless("AbandonedBaby");
+const Built kTristar = parameterless("Tristar");
+const Built kThreeInside = parameterless("ThreeInside");
+const Built kThreeOutside = parameterless("ThreeOutside");
+const Built kThreeSoldiersOrCrows = parameterless("ThreeSoldiersOrCrows");
+const Built kAdvanceBlock = parameterless("AdvanceBlock");
+const Built kStalledPattern = parameterless("StalledPattern");
+const Built kIdenticalThreeCrows = parameterless("IdenticalThreeCrows");
+const Built kThreeStarsInSouth = parameterless("ThreeStarsInSouth");
 
 // Long bodies of 2 in a range of 2.4.
 const core::Candle kLongDown = K(12, 12.2, 9.8, 10);

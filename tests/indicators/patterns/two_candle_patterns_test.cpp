@@ -11,21 +11,21 @@ namespace {
 
 using namespace testing;
 
-const Built kEngulfing = parameterless<Engulfing>("Engulfing");
-const Built kHarami = parameterless<Harami>("Harami");
-const Built kHaramiCross = parameterless<HaramiCross>("HaramiCross");
-const Built kTweezer = parameterless<Tweezer>("Tweezer");
-const Built kKicking = parameterless<Kicking>("Kicking");
-const Built kKickingByLength = parameterless<KickingByLength>("KickingByLength");
-const Built kCounterattack = parameterless<Counterattack>("Counterattack");
-const Built kSeparatingLines = parameterless<SeparatingLines>("SeparatingLines");
-const Built kPiercingDarkCloud = parameterless<PiercingDarkCloud>("PiercingDarkCloud");
-const Built kThrusting = parameterless<Thrusting>("Thrusting");
-const Built kInNeck = parameterless<InNeck>("InNeck");
-const Built kOnNeck = parameterless<OnNeck>("OnNeck");
-const Built kMatchingLow = parameterless<MatchingLow>("MatchingLow");
-const Built kHomingPigeon = parameterless<HomingPigeon>("HomingPigeon");
-const Built kDojiStar = parameterless<DojiStar>("DojiStar");
+const Built kEngulfing = parameterless("Engulfing");
+const Built kHarami = parameterless("Harami");
+const Built kHaramiCross = parameterless("HaramiCross");
+const Built kTweezer = parameterless("Tweezer");
+const Built kKicking = parameterless("Kicking");
+const Built kKickingByLength = parameterless("KickingByLength");
+const Built kCounterattack = parameterless("Counterattack");
+const Built kSeparatingLines = parameterless("SeparatingLines");
+const Built kPiercingDarkCloud = parameterless("PiercingDarkCloud");
+const Built kThrusting = parameterless("Thrusting");
+const Built kInNeck = parameterless("InNeck");
+const Built kOnNeck = parameterless("OnNeck");
+const Built kMatchingLow = parameterless("MatchingLow");
+const Built kHomingPigeon = parameterless("HomingPigeon");
+const Built kDojiStar = parameterless("DojiStar");
 
 // A long bearish candle: body 2 of range 2.4, low 9.8.
 const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
