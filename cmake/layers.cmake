@@ -53,6 +53,7 @@ function(velmor_layer_tests layer)
     list(APPEND objs ${VELMOR_WIDE_OBJECT})
   endif()
   add_executable(${layer}_tests ${tsrcs} ${objs})
+  velmor_batch(${layer}_tests)
   if(VELMOR_WIDE_OBJECT AND "backtest" IN_LIST deps)
     add_dependencies(${layer}_tests velmor_wide)  # one rule makes the object
   endif()

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmor::backtest {
-namespace {
+namespace account_test {
 
 struct CloseCase {
   const char* name;

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 thread_local std::size_t g_allocations = 0;
@@ -21,12 +22,13 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace velmor::backtest::testing {
 
 std::size_t allocations() noexcept { return g_allocations; }
 
-namespace {
+namespace alloc_counter_test {
 
 TEST(AllocCounter, CountsEveryAllocationOnThisThread) {
   const std::size_t before = allocations();

@@ -13,7 +13,7 @@
 #include "registry/catalogue.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace code_path_test {
 
 using testing::text_of;
 

@@ -9,7 +9,7 @@
 #include "backtest/validate.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace data_kind_test {
 
 TEST(IndicatorInputKind, Lookups) {
   const struct {

@@ -8,7 +8,7 @@
 #include "engine_fixture.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace engine_test {
 
 using namespace testing;
 

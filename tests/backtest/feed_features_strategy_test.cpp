@@ -18,7 +18,7 @@
 #include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace feed_features_strategy_test {
 
 using testing::candles_json;
 using testing::follow;

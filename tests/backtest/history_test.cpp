@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace velmor::backtest {
-namespace {
+namespace history_test {
 
 core::Candle at(std::int64_t t) { return core::Candle{t, 1, 1, 1, 1, 1}; }
 

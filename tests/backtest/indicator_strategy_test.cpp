@@ -13,7 +13,7 @@
 #include "json/writer.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace indicator_strategy_test {
 
 // Whole-number closes, so the window sums are exact in any order.
 const std::vector<double> kCloses = {100, 103, 107, 104, 101, 98,  95,  97,  102, 108, 111, 109, 104, 99,

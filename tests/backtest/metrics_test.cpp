@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace velmor::backtest {
-namespace {
+namespace metrics_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -16,7 +16,7 @@
 #include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace named_outputs_test {
 
 using testing::candles_json;
 using testing::output;

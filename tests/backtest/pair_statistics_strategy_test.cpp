@@ -22,7 +22,7 @@
 #include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace pair_statistics_strategy_test {
 
 using namespace testing;
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace velmor::backtest {
-namespace {
+namespace positions_test {
 
 TEST(Slippage, FractionPerModel) {
   const core::Candle c{0, 100, 100, 100, 100, 200};

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace velmor::backtest {
-namespace {
+namespace request_test {
 
 // A strategy with the given members spliced in after the required ones.
 std::string spec(std::string entry, std::string exit, std::string extra = "",

@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace velmor::backtest {
-namespace {
+namespace result_writer_test {
 
 TEST(ResultWriter, DeclaredOrderEscapesAndNulls) {
   RunResult r;

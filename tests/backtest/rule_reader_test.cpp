@@ -5,7 +5,7 @@
 #include <string>
 
 namespace velmor::backtest {
-namespace {
+namespace rule_reader_test {
 
 using K = Condition::Kind;
 using E = OperandExpr::Kind;

@@ -11,7 +11,7 @@
 #include "backtest/rule_eval.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace rules_test {
 
 using K = Condition::Kind;
 using E = OperandExpr::Kind;

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace velmor::backtest {
-namespace {
+namespace settings_reader_test {
 
 template <class T>
 std::expected<T, std::string> read(std::string_view text, std::expected<T, json::Error> (*fn)(json::Reader&)) {

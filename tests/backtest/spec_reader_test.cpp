@@ -8,7 +8,7 @@
 #include "backtest/validate.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace spec_reader_test {
 
 std::expected<StrategySpec, std::string> read(std::string_view text) {
   json::Reader r(text);

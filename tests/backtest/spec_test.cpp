@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmor::backtest {
-namespace {
+namespace spec_test {
 
 using K = Condition::Kind;
 

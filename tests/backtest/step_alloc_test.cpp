@@ -11,7 +11,7 @@
 #include "engine_fixture.hpp"
 
 namespace velmor::backtest::testing {
-namespace {
+namespace step_alloc_test {
 
 constexpr std::size_t kBars = 400;
 constexpr std::size_t kWarm = 20;  // bars stepped before counting

@@ -9,7 +9,7 @@
 #include "backtest/strategy_fixture.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace stop_test {
 
 // Counts its polls and says stop from poll `stop_at` on (0: never).
 struct CountingHook {

@@ -20,7 +20,7 @@
 #include "strategy_fixture.hpp"
 
 namespace velmor::backtest {
-namespace {
+namespace strategy_rules_test {
 
 using testing::candles_json;
 using testing::follow;

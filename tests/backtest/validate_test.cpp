@@ -7,7 +7,7 @@
 #include <string>
 
 namespace velmor::backtest {
-namespace {
+namespace validate_test {
 
 using K = Condition::Kind;
 

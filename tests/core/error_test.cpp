@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmor::core {
-namespace {
+namespace error_test {
 
 TEST(BacktestError, DisplayOfEveryKind) {
   struct Case {

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace velmor::core {
-namespace {
+namespace indicator_test {
 
 using Kind = IndicatorError::Kind;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace velmor::core {
-namespace {
+namespace numeric_test {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();

@@ -14,7 +14,7 @@
 #include "json/reader.hpp"
 
 namespace velmor::core {
-namespace {
+namespace record_io_test {
 
 // Reads one value with Read, then requires the end of the text; "ok" or the
 // displayed error.

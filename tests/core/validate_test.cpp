@@ -8,7 +8,7 @@
 #include "core/records.hpp"
 
 namespace velmor::core {
-namespace {
+namespace validate_test {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace velmor::json {
-namespace {
+namespace messages_test {
 
 TEST(DescribeString, DebugEscapes) {
   EXPECT_EQ(describe_string("t1"), "string \"t1\"");

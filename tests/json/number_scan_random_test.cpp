@@ -16,7 +16,7 @@
 #include "json/number_scan.hpp"
 
 namespace velmor::json {
-namespace {
+namespace number_scan_random_test {
 
 // Sanitized and unoptimised builds check fewer texts in the same time.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)

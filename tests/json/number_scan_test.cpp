@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace velmor::json {
-namespace {
+namespace number_scan_test {
 
 using F = NumberFault;
 

@@ -6,7 +6,7 @@
 #include "json/reader.hpp"
 
 namespace velmor::json {
-namespace {
+namespace reader_fast_test {
 
 constexpr std::string_view KEYS[] = {"a", "bb", "c"};
 

@@ -11,7 +11,7 @@
 #include "json/writer.hpp"
 
 namespace velmor::json {
-namespace {
+namespace reader_scalars_test {
 
 // The verdict of one field type on a literal: its value, or the message.
 template <class T>

@@ -9,7 +9,7 @@
 #include "core/records.hpp"
 
 namespace velmor::json {
-namespace {
+namespace reader_test {
 
 using core::Candle;
 

@@ -6,7 +6,7 @@
 #include "json/writer.hpp"
 
 namespace velmor::json {
-namespace {
+namespace reader_tree_test {
 
 TEST(ReadContent, KeepsInputOrderAndRepeats) {
   Reader r(R"({"b": 1, "a": [2, -3, 4.0], "b": {"z": null, "y": true}})");

@@ -8,7 +8,7 @@
 #include "json/writer.hpp"
 
 namespace velmor::json {
-namespace {
+namespace value_test {
 
 struct SyntaxCase {
   std::string text;

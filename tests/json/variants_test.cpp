@@ -6,7 +6,7 @@
 #include "json/reader.hpp"
 
 namespace velmor::json {
-namespace {
+namespace variants_test {
 
 constexpr std::array<std::string_view, 2> SIDES{"buy", "sell"};
 constexpr std::array<std::string_view, 6> KINDS{"kline", "trade", "orderbook", "trade_quote", "derivatives",

@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace velmor::json {
-namespace {
+namespace writer_test {
 
 TEST(WriteNumber, JsonNumberText) {
   const double inf = std::numeric_limits<double>::infinity();

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace velmor::registry {
-namespace {
+namespace catalogue_test {
 
 std::vector<const CatalogueEntry*> types() {
   std::vector<const CatalogueEntry*> out;

@@ -30,7 +30,7 @@
 #include "registry/edge_parameters.hpp"
 
 namespace velmor::registry {
-namespace {
+namespace conformance_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint64_t kPeriod = 5;

@@ -5,7 +5,7 @@
 #include "registry/catalogue.hpp"
 
 namespace velmor::registry {
-namespace {
+namespace edge_parameters_test {
 
 // A misspelt or unbuilt name would drop its edge from the suite unseen.
 TEST(EdgeParameters, EveryRowNamesABuiltTypeWithItsSignature) {

@@ -10,7 +10,7 @@
 #include "json/writer.hpp"
 
 namespace velmor::registry {
-namespace {
+namespace params_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -12,7 +12,7 @@
 #include "registry/catalogue.hpp"
 
 namespace velmor::registry {
-namespace {
+namespace registry_test {
 
 using core::BacktestError;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

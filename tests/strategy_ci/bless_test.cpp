@@ -8,7 +8,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace bless_test {
 
 using testing::parse_ok;
 

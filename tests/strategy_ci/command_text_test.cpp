@@ -17,7 +17,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace command_text_test {
 
 using testing::parse_ok;
 

@@ -5,7 +5,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace envelope_test {
 
 using testing::parse_ok;
 

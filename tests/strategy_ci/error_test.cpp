@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmor::strategy_ci {
-namespace {
+namespace error_test {
 
 TEST(CiError, DisplayPrefixesEachKind) {
   json::Error syntax{"trailing characters", 1, 19, true};

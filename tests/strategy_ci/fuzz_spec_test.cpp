@@ -5,7 +5,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace fuzz_spec_test {
 
 using testing::parse_ok;
 using P = Perturbation::Kind;

@@ -12,7 +12,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace fuzz_test {
 
 using testing::parse_ok;
 using U128 = FuzzRng::U128;

@@ -9,7 +9,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace metric_compare_test {
 
 using testing::parse_ok;
 

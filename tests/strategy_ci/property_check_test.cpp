@@ -11,7 +11,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace property_check_test {
 
 using testing::parse_ok;
 

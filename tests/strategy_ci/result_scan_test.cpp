@@ -13,7 +13,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace result_scan_test {
 
 using testing::parse_ok;
 

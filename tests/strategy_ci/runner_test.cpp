@@ -12,7 +12,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace runner_test {
 
 using testing::parse_ok;
 

@@ -12,7 +12,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace session_test {
 
 struct Case {
   std::string command;

@@ -9,7 +9,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace test_run_test {
 
 using testing::parse_ok;
 

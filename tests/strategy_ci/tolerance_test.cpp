@@ -8,7 +8,7 @@
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
-namespace {
+namespace tolerance_test {
 
 using testing::parse_ok;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace velmor::strategy_ci {
-namespace {
+namespace worker_pool_test {
 
 // Every index of [0, n) is handed out exactly once.
 bool covers_once(std::size_t n) {

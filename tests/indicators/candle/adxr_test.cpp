@@ -8,7 +8,7 @@
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace adxr_test {
 
 using namespace testing;
 

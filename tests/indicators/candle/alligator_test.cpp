@@ -8,7 +8,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace alligator_test {
 
 using namespace testing;
 

@@ -11,7 +11,7 @@
 #include "indicators/candle/price_rows.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace aroon_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -8,7 +8,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace average_daily_range_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

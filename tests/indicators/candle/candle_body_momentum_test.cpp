@@ -8,7 +8,7 @@
 #include "indicators/candle/candle_type_checks.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace candle_body_momentum_test {
 
 using namespace testing;
 

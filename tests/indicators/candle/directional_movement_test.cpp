@@ -11,7 +11,7 @@
 #include "indicators/framework/atr_state.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace directional_movement_test {
 
 using namespace testing;
 

@@ -9,7 +9,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace fib_confluence_test {
 
 using namespace testing;
 

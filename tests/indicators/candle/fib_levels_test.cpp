@@ -10,7 +10,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace fib_levels_test {
 
 using namespace testing;
 

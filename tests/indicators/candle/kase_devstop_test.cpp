@@ -9,7 +9,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace kase_devstop_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

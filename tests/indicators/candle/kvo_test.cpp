@@ -8,7 +8,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace kvo_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -9,7 +9,7 @@
 #include "indicators/close/zlema.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace macd_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

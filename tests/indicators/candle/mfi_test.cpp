@@ -7,7 +7,7 @@
 #include "indicators/candle/candle_type_checks.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace mfi_test {
 
 using namespace testing;
 

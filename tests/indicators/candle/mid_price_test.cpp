@@ -14,7 +14,7 @@
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace mid_price_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

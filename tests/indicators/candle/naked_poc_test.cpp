@@ -13,7 +13,7 @@
 #include "indicators/patterns/td_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace naked_poc_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

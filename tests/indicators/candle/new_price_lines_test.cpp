@@ -8,7 +8,7 @@
 #include "indicators/patterns/td_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace new_price_lines_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -9,7 +9,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace opening_range_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

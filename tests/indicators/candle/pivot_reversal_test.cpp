@@ -10,7 +10,7 @@
 #include "indicators/candle/candle_type_checks.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace pivot_reversal_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -7,7 +7,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace psar_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -13,7 +13,7 @@
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace range_channels_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -8,7 +8,7 @@
 #include "indicators/candle/candle_type_checks.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace reversal_detectors_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -7,7 +7,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace rwi_test {
 
 using namespace testing;
 

@@ -13,7 +13,7 @@
 #include "indicators/candle/session_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace seasonal_z_score_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -12,7 +12,7 @@
 #include "indicators/candle/session_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace session_range_test {
 
 using namespace testing;
 

@@ -5,7 +5,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace ttm_squeeze_test {
 
 using namespace testing;
 

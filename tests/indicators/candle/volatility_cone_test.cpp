@@ -11,7 +11,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace volatility_cone_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -14,7 +14,7 @@
 #include "indicators/candle/session_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace vwap_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -9,7 +9,7 @@
 #include "indicators/candle/candle_type_checks.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace vwma_test {
 
 using namespace testing;
 

@@ -9,7 +9,7 @@
 #include "indicators/candle/garman_klass.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace yang_zhang_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -10,7 +10,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace adaptive_averages_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -11,7 +11,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace adaptive_rsi_test {
 
 using namespace testing;
 using core::IndicatorError;

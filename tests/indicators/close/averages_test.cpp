@@ -12,7 +12,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace averages_test {
 
 using testing::feed;
 using testing::Values;

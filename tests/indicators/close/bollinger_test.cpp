@@ -13,7 +13,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace bollinger_test {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

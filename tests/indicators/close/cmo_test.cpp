@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace cmo_test {
 
 TEST(Cmo, RunningSumsFollowTheWindow) {
   auto c = Cmo::create(2);

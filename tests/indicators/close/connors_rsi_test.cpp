@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace connors_rsi_test {
 
 TEST(ConnorsRsi, StreakCountsRunsOfRisesAndFalls) {
   auto c = ConnorsRsi::create(3, 2, 4);

@@ -5,7 +5,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace disparity_index_test {
 
 TEST(DisparityIndex, SharedStateAndValue) {
   EXPECT_EQ(DisparityIndex::create(0).error(), core::IndicatorError::period_zero());

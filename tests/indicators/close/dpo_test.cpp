@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace dpo_test {
 
 TEST(Dpo, ShiftedCloseLessTheAverage) {
   const auto dpo = [](std::uint64_t n) -> testing::Built { return {"Dpo", {testing::U(n)}}; };

@@ -9,7 +9,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace drawdown_ratios_test {
 
 using namespace testing;
 using core::IndicatorError;

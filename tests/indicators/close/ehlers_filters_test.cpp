@@ -12,7 +12,7 @@
 #include "indicators/framework/ehlers_steps.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace ehlers_filters_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -10,7 +10,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace ehlers_oscillators_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -9,7 +9,7 @@
 #include "indicators/close/ehlers_filters.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace empirical_mode_decomposition_test {
 
 using namespace testing;
 using core::IndicatorError;

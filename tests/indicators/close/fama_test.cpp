@@ -9,7 +9,7 @@
 #include "indicators/framework/mama.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace fama_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -9,7 +9,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace hilbert_transform_test {
 
 using namespace testing;
 

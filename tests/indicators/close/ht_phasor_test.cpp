@@ -7,7 +7,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace ht_phasor_test {
 
 using namespace testing;
 

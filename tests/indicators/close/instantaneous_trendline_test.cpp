@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace instantaneous_trendline_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -10,7 +10,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace linreg_test {
 
 using testing::Built;
 using testing::Example;

@@ -8,7 +8,7 @@
 #include "indicators/framework/momentum.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace look_back_test {
 
 TEST(LookBack, ConstructorAndWindow) {
   EXPECT_EQ(LookBack::create(0).error(), core::IndicatorError::period_zero());

@@ -9,7 +9,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace macd_oscillators_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -12,7 +12,7 @@
 #include "indicators/close/zlema.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace multi_stage_averages_test {
 
 using testing::Built;
 using testing::F;

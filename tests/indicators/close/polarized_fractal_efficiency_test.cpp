@@ -8,7 +8,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace polarized_fractal_efficiency_test {
 
 TEST(PolarizedFractalEfficiency, SignedStraightLineOverPath) {
   const double e3 = (std::sqrt(13.0) * 100.0) / (std::sqrt(2.0) + std::sqrt(5.0));

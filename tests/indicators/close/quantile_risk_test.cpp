@@ -11,7 +11,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace quantile_risk_test {
 
 using namespace testing;
 using core::IndicatorError;

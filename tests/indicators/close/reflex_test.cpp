@@ -8,7 +8,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace reflex_test {
 
 using namespace testing;
 using core::IndicatorError;

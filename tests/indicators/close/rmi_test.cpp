@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace rmi_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -11,7 +11,7 @@
 #include "indicators/close/connors_rsi.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace rsi_family_test {
 
 using namespace testing;
 using core::IndicatorError;

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace velmor::indicators {
-namespace {
+namespace sma_test {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -11,7 +11,7 @@
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace sorted_channels_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace tii_test {
 
 TEST(Tii, ShareOfPositiveDeviations) {
   struct Case {

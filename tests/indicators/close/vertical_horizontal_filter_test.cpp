@@ -7,7 +7,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace vertical_horizontal_filter_test {
 
 TEST(VerticalHorizontalFilter, RangeOverPathLength) {
   const auto vhf = [](std::uint64_t n) -> testing::Built { return {"VerticalHorizontalFilter", {testing::U(n)}}; };

@@ -10,7 +10,7 @@
 #include "indicators/framework/seeded_ema.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace zlema_test {
 
 using testing::step_all;
 using testing::Values;

@@ -10,7 +10,7 @@
 #include "indicators/feed/trades_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace amihud_illiquidity_test {
 
 using namespace testing;
 

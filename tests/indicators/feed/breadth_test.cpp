@@ -6,7 +6,7 @@
 #include "indicators/feed/section_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace breadth_test {
 
 using namespace testing;
 

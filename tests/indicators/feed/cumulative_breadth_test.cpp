@@ -10,7 +10,7 @@
 #include "indicators/feed/section_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace cumulative_breadth_test {
 
 using namespace testing;
 

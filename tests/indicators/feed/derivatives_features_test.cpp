@@ -11,7 +11,7 @@
 #include "indicators/feed/derivatives_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace derivatives_features_test {
 
 using namespace testing;
 

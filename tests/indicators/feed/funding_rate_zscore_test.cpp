@@ -6,7 +6,7 @@
 #include "indicators/feed/derivatives_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace funding_rate_zscore_test {
 
 using namespace testing;
 

@@ -12,7 +12,7 @@
 #include "indicators/feed/trades_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace kyles_lambda_test {
 
 using namespace testing;
 

@@ -6,7 +6,7 @@
 #include "indicators/feed/derivatives_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace oi_price_divergence_test {
 
 using namespace testing;
 

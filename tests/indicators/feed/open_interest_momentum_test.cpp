@@ -6,7 +6,7 @@
 #include "indicators/feed/derivatives_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace open_interest_momentum_test {
 
 using namespace testing;
 

@@ -6,7 +6,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace order_flow_imbalance_test {
 
 using namespace testing;
 

@@ -8,7 +8,7 @@
 #include "indicators/feed/trades_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace trade_flow_test {
 
 using namespace testing;
 

@@ -9,7 +9,7 @@
 #include "indicators/feed/trades_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace vpin_test {
 
 using namespace testing;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace velmor::indicators {
-namespace {
+namespace adapter_test {
 
 // Counts what reaches it and answers from the second input on.
 struct Counter {

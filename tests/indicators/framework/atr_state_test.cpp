@@ -8,7 +8,7 @@
 #include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace atr_state_test {
 
 using testing::Candles;
 using testing::Opt;

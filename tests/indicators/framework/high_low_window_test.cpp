@@ -11,7 +11,7 @@
 #include "indicators/candle/price_rows.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace high_low_window_test {
 
 using namespace testing;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace velmor::indicators {
-namespace {
+namespace local_time_test {
 
 struct Case {
   std::int64_t time_ms;

@@ -14,7 +14,7 @@
 #include "indicators/close/vertical_horizontal_filter.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace momentum_test {
 
 using namespace testing;
 using core::IndicatorError;

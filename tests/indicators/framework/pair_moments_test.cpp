@@ -9,7 +9,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace pair_moments_test {
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 

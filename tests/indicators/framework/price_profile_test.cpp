@@ -10,7 +10,7 @@
 #include "core/indicator.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace price_profile_test {
 
 using Error = core::IndicatorError;
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();

@@ -11,7 +11,7 @@
 #include "indicators/close/bollinger.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace rolling_moments_test {
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace velmor::indicators {
-namespace {
+namespace seed_state_test {
 
 TEST(SeedState, ConstructorChecksAndInitialState) {
   EXPECT_EQ(SeedState::create(0).error(), core::IndicatorError::period_zero());

@@ -9,7 +9,7 @@
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace seeded_ema_test {
 
 using testing::Opt;
 using testing::step_all;

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace velmor::indicators {
-namespace {
+namespace sorted_deviation_test {
 
 TEST(SortedAbsDeviations, WorkedExamples) {
   struct Case {

@@ -12,7 +12,7 @@
 #include "indicators/framework/sorted_deviation.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace sorted_window_test {
 
 std::vector<std::uint64_t> bits(std::span<const double> xs) {
   std::vector<std::uint64_t> out;

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace velmor::indicators {
-namespace {
+namespace sum_window_test {
 
 // One overflowing term no longer poisons the sum once it has left; while
 // the sum is finite it is the running sum, bit for bit.

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace velmor::indicators {
-namespace {
+namespace swing_tracker_test {
 
 using Bar = std::pair<double, double>;  // high, low
 

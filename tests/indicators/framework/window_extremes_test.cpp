@@ -10,7 +10,7 @@
 #include "core/numeric.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace window_extremes_test {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -9,7 +9,7 @@
 #include "indicators/pair/pair_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace cointegration_test {
 
 using testing::Built;
 using testing::kInf;

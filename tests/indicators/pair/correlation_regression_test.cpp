@@ -12,7 +12,7 @@
 #include "indicators/pair/pair_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace correlation_regression_test {
 
 using testing::Built;
 using testing::F;

@@ -9,7 +9,7 @@
 #include "indicators/pair/pair_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace kalman_hedge_ratio_test {
 
 using testing::Built;
 using testing::F;

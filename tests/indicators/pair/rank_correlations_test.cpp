@@ -10,7 +10,7 @@
 #include "indicators/pair/pair_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace rank_correlations_test {
 
 using testing::Built;
 using testing::kInf;

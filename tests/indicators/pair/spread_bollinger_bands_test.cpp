@@ -11,7 +11,7 @@
 #include "indicators/pair/pair_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace spread_bollinger_bands_test {
 
 using testing::Built;
 using testing::F;

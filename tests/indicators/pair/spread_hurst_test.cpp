@@ -9,7 +9,7 @@
 #include "indicators/pair/pair_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace spread_hurst_test {
 
 using testing::after_warm_up;
 using testing::Built;

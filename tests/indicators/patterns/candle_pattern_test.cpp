@@ -7,7 +7,7 @@
 #include "indicators/patterns/pattern_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace candle_pattern_test {
 
 using namespace testing;
 using namespace pattern;

@@ -8,7 +8,7 @@
 #include "indicators/patterns/swing_pattern_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace chart_patterns_test {
 
 using namespace testing;
 

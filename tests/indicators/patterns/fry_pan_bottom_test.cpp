@@ -10,7 +10,7 @@
 #include "indicators/patterns/rounded_turn_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace fry_pan_bottom_test {
 
 using namespace testing;
 using Error = core::IndicatorError;

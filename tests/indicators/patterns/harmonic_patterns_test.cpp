@@ -9,7 +9,7 @@
 #include "indicators/patterns/swing_pattern_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace harmonic_patterns_test {
 
 using namespace testing;
 

@@ -7,7 +7,7 @@
 #include "indicators/patterns/pattern_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace multi_candle_patterns_test {
 
 using namespace testing;
 

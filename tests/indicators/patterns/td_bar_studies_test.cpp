@@ -8,7 +8,7 @@
 #include "indicators/patterns/td_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace td_bar_studies_test {
 
 using namespace testing;
 

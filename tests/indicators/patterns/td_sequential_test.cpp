@@ -9,7 +9,7 @@
 #include "indicators/patterns/td_fixture.hpp"
 
 namespace velmor::indicators {
-namespace {
+namespace td_sequential_test {
 
 using namespace testing;
 using Error = core::IndicatorError;
