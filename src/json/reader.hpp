@@ -147,6 +147,10 @@ class Reader {
   // value (n <= remaining()).
   void pass(std::size_t n) noexcept { cur_ += n; }
 
+  // Moves past the array or object standing next (peek_value()) in text
+  // that has been read without fault before: only its strings and
+  // brackets are looked at.
+  void pass_sound_container() noexcept;
   // Reads and checks one value of any kind and drops it.
   std::expected<void, Error> skip_value();
   // Reads one value into a tree whose objects keep input order and

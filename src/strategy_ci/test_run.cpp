@@ -70,7 +70,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
       diff.push_back({g->first, std::nullopt, round8(g->second), false, DiffKind::Extra});
       ++g;
     } else {
-      if (!compare_metric(w->second, g->second, index.resolve(w->first)))
+      if (!index.passes(w->second, g->second, w->first))
         diff.push_back({w->first, round8(w->second), round8(g->second), false, DiffKind::Mismatch});
       ++w;
       ++g;
