@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "json/value_reader.hpp"
+#include "strategy_ci/large_pages.hpp"
 
 namespace velmor::strategy_ci {
 namespace {
@@ -92,6 +93,7 @@ std::expected<void, json::Error> read_element(json::Reader& r, Pending& p) {
       // allocation, not a doubling series; pages never written cost nothing.
       p.reserved = true;
       p.candles.reserve(p.candles.size() + r.remaining() / (r.consumed() - at + 1) + 16);
+      advise_large_pages(p.candles.data(), p.candles.capacity() * sizeof(Candle));
     }
     return {};
   }
