@@ -142,14 +142,14 @@ class TextDiff {
   using Members = std::vector<std::pair<std::string_view, Handle>>;
 
  public:
-  TextDiff(const Side& side, std::string_view text, const ToleranceMap& tolerances)
-      : side_(side), text_(text), index_(tolerances) {}
+  TextDiff(const Side& side, std::string_view text, const ToleranceMap& tolerances, ResultScan* scan)
+      : side_(side), text_(text), index_(tolerances), scan_(scan) {
+    if (scan_ != nullptr) scan_->feed_start();
+  }
 
   bool run(Handle expected) {
     json::Reader r(text_);
-    if (!walk(expected, r, 0) || !r.finish()) return false;
-    std::ranges::sort(diff_, [](const DiffEntry& a, const DiffEntry& b) { return a.field < b.field; });
-    return true;
+    return done(walk(expected, r, 0), r);
   }
   // The expected document as text, read beside the result: each expected
   // number is read once, arrays go element by element, an object's members
@@ -157,13 +157,33 @@ class TextDiff {
   bool run_along(std::string_view expected) {
     json::Reader w(expected);
     json::Reader r(text_);
-    if (!along(w, r, 0) || !r.finish()) return false;
-    std::ranges::sort(diff_, [](const DiffEntry& a, const DiffEntry& b) { return a.field < b.field; });
-    return true;
+    return done(along(w, r, 0), r);
   }
   std::vector<DiffEntry>& diff() { return diff_; }
 
  private:
+  bool done(bool walked, json::Reader& r) {
+    if (!walked || !r.finish()) return false;
+    std::ranges::sort(diff_, [](const DiffEntry& a, const DiffEntry& b) { return a.field < b.field; });
+    if (scan_ != nullptr) scan_->feed_end();
+    return true;
+  }
+
+  // The text's values, handed to the scan as they are read.
+  void scan_key(std::string_view key) {
+    if (scan_ != nullptr) scan_->feed_key(key);
+  }
+  void scan_index(std::size_t i) {
+    if (scan_ != nullptr) scan_->feed_index(i);
+  }
+  void scan_leave() {
+    if (scan_ != nullptr) scan_->feed_leave();
+  }
+  double scan_number(double d) {
+    if (scan_ != nullptr) scan_->feed_number(d);
+    return d;
+  }
+
   void push_key(std::string_view key) {
     if (!path_.empty()) path_.push_back('.');
     path_.append(key);
@@ -245,8 +265,10 @@ class TextDiff {
         matched_[depth][static_cast<std::size_t>(it - members.begin())] = true;
       }
       push_key(key);
+      scan_key(key);
       if (!r.colon() || !value(found)) return false;
       path_.resize(mark);
+      scan_leave();
     }
     if (!r.end_object()) return false;
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -280,7 +302,7 @@ class TextDiff {
         if (m->number && number_start(*next)) {
           auto n = r.read_number("a number");
           if (!n) return false;
-          compare(*m->number, n->to_f64());
+          compare(*m->number, scan_number(n->to_f64()));
           return true;
         }
         json::Reader inner(side_.text());
@@ -300,14 +322,15 @@ class TextDiff {
         if (!more || !more_want) return false;
         if (!*more && !*more_want) break;
         push_index(i);
-        if (!*more_want) {
-          if (!walk(Side::NONE, r, depth + 1)) return false;
-        } else if (!*more) {
+        if (!*more) {
           if (!w.peek_value() || !missing(w.consumed(), 0) || !w.skip_value()) return false;
-        } else if (!along(w, r, depth + 1)) {
-          return false;
+          path_.resize(mark);
+          continue;
         }
+        scan_index(i);
+        if (!(*more_want ? along(w, r, depth + 1) : walk(Side::NONE, r, depth + 1))) return false;
         path_.resize(mark);
+        scan_leave();
       }
       return r.end_array() && w.end_array();
     }
@@ -315,7 +338,7 @@ class TextDiff {
       auto got = r.read_number("a number");
       auto want = w.read_number("a number");
       if (!got || !want) return false;
-      compare(want->to_f64(), got->to_f64());
+      compare(want->to_f64(), scan_number(got->to_f64()));
       return true;
     }
     // Values of different kinds: as the general walk has them.
@@ -383,9 +406,11 @@ class TextDiff {
           if (!more) return false;
           if (!*more) break;
           push_index(i);
+          scan_index(i);
           const Handle next = i < elements_[depth].size() ? elements_[depth][i] : Side::NONE;
           if (!walk(next, r, depth + 1)) return false;
           path_.resize(mark);
+          scan_leave();
         }
         if (!r.end_array()) return false;
         for (; i < elements_[depth].size(); ++i) {
@@ -398,6 +423,7 @@ class TextDiff {
       case 'n': {
         auto taken = r.take_null();
         if (!taken || !*taken) return false;
+        if (scan_ != nullptr) scan_->feed_null();
         return missing(want, 0);
       }
       case 't':
@@ -410,7 +436,7 @@ class TextDiff {
       default: {
         auto n = r.read_number("a number");
         if (!n) return false;
-        const double got = n->to_f64();
+        const double got = scan_number(n->to_f64());
         if (shape == Shape::Number) {
           double w = 0;
           if (!side_.number(want, w)) return false;
@@ -427,6 +453,7 @@ class TextDiff {
   const Side& side_;
   std::string_view text_;
   ToleranceIndex index_;
+  ResultScan* scan_;
   std::string path_;
   std::vector<DiffEntry> diff_;
   // Per open object or array of the text: the expected members or
@@ -442,25 +469,20 @@ class TextDiff {
   Levels<Handle> missing_elements_;
 };
 
-template <class Side>
-std::optional<std::vector<DiffEntry>> diff_with(const Side& side, typename Side::Handle expected,
-                                                std::string_view text, const ToleranceMap& tolerances) {
-  TextDiff<Side> d(side, text, tolerances);
-  if (!d.run(expected)) return std::nullopt;
-  return std::move(d.diff());
-}
-
 }  // namespace
 
 std::optional<std::vector<DiffEntry>> diff_result_text(const json::Value& expected, std::string_view text,
-                                                       const ToleranceMap& tolerances) {
-  return diff_with(TreeSide{}, &expected, text, tolerances);
+                                                       const ToleranceMap& tolerances, ResultScan* scan) {
+  const TreeSide side;
+  TextDiff<TreeSide> d(side, text, tolerances, scan);
+  if (!d.run(&expected)) return std::nullopt;
+  return std::move(d.diff());
 }
 
 std::optional<std::vector<DiffEntry>> diff_result_text(std::string_view expected, std::string_view text,
-                                                       const ToleranceMap& tolerances) {
+                                                       const ToleranceMap& tolerances, ResultScan* scan) {
   const TextSide side(expected);
-  TextDiff<TextSide> d(side, text, tolerances);
+  TextDiff<TextSide> d(side, text, tolerances, scan);
   if (!d.run_along(expected)) return std::nullopt;
   return std::move(d.diff());
 }
