@@ -13,9 +13,6 @@
 namespace velmor::strategy_ci {
 namespace {
 
-// A key that keeps every flattened path one leaf's own.
-bool plain_key(std::string_view key) { return !key.empty() && key.find_first_of(".[]") == std::string_view::npos; }
-
 bool number_start(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 
 enum class Shape : std::uint8_t { None, Number, Object, Array, Other };
@@ -224,7 +221,7 @@ class TextDiff {
         if (!side_.members(v, at_depth(missing_members_, depth))) return false;
         for (std::size_t i = 0; i < missing_members_[depth].size(); ++i) {
           const auto [key, child] = missing_members_[depth][i];
-          if (!plain_key(key)) return false;
+          if (!plain_path_key(key)) return false;
           push_key(key);
           if (!missing(child, depth + 1)) return false;
           path_.resize(mark);
@@ -244,8 +241,11 @@ class TextDiff {
   bool object(json::Reader& r, std::size_t depth, const std::vector<M>& members, Value&& value, Where&& where) {
     if (!r.begin_object()) return false;
     const std::size_t mark = path_.size();
-    at_depth(keys_, depth).clear();
-    at_depth(matched_, depth).assign(members.size(), false);
+    // A level's lists stay where they are while deeper levels are added.
+    std::vector<std::string_view>& seen = at_depth(keys_, depth);
+    std::vector<bool>& matched = at_depth(matched_, depth);
+    seen.clear();
+    matched.assign(members.size(), false);
     bool first = true;
     for (;;) {
       std::string_view key;
@@ -254,15 +254,14 @@ class TextDiff {
       if (!*more) break;
       // The key must stand in the text to be kept for the repeat check.
       if (!r.in_text(key)) return false;
-      if (!plain_key(key)) return false;
-      auto& seen = keys_[depth];
+      if (!plain_path_key(key)) return false;
       if (std::ranges::find(seen, key) != seen.end()) return false;
       seen.push_back(key);
       const M* found = nullptr;
       auto it = std::ranges::lower_bound(members, key, {}, [](const M& e) { return e.first; });
       if (it != members.end() && it->first == key) {
         found = &*it;
-        matched_[depth][static_cast<std::size_t>(it - members.begin())] = true;
+        matched[static_cast<std::size_t>(it - members.begin())] = true;
       }
       push_key(key);
       scan_key(key);
@@ -272,8 +271,8 @@ class TextDiff {
     }
     if (!r.end_object()) return false;
     for (std::size_t i = 0; i < members.size(); ++i) {
-      if (matched_[depth][i]) continue;
-      if (!plain_key(members[i].first)) return false;
+      if (matched[i]) continue;
+      if (!plain_path_key(members[i].first)) return false;
       push_key(members[i].first);
       if (!missing(where(members[i]), 0)) return false;
       path_.resize(mark);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "strategy_ci/tolerance.hpp"
+
 namespace velmor::strategy_ci {
 namespace {
 
@@ -64,7 +66,7 @@ void ResultScan::reset() {
 
 bool ResultScan::push_key(std::string_view key) {
   // Such a key could give two leaves one path.
-  if (key.empty() || key.find_first_of(".[]") != std::string_view::npos) return false;
+  if (!plain_path_key(key)) return false;
   sizes_.push_back(path_size_);
   path_size_ += (segments_.empty() ? 0 : 1) + key.size();
   segments_.push_back({key.data(), key.size()});
