@@ -239,21 +239,14 @@ class TextDiff {
   // the handle of an expected member the text lacks.
   template <class M, class Value, class Where>
   bool object(json::Reader& r, std::size_t depth, const std::vector<M>& members, Value&& value, Where&& where) {
-    if (!r.begin_object()) return false;
     const std::size_t mark = path_.size();
     // A level's lists stay where they are while deeper levels are added.
     std::vector<std::string_view>& seen = at_depth(keys_, depth);
     std::vector<bool>& matched = at_depth(matched_, depth);
     seen.clear();
     matched.assign(members.size(), false);
-    bool first = true;
-    for (;;) {
-      std::string_view key;
-      auto more = r.next_key(first, key);
-      if (!more) return false;
-      if (!*more) break;
-      // The key must stand in the text to be kept for the repeat check.
-      if (!r.in_text(key)) return false;
+    // A key stands in the text, to be kept for the repeat check.
+    const bool read = r.kept_members([&](std::string_view key) {
       if (!plain_path_key(key)) return false;
       if (std::ranges::find(seen, key) != seen.end()) return false;
       seen.push_back(key);
@@ -268,8 +261,9 @@ class TextDiff {
       if (!r.colon() || !value(found)) return false;
       path_.resize(mark);
       scan_leave();
-    }
-    if (!r.end_object()) return false;
+      return true;
+    });
+    if (!read) return false;
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (matched[i]) continue;
       if (!plain_path_key(members[i].first)) return false;
