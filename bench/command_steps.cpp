@@ -5,8 +5,8 @@
 //
 // Steps that a command takes in one walk are timed together: for bless the
 // result is read back, rounded and written in the answer step; for run_test
-// it is read back and compared in the read_back step, and "compare" is the
-// property checks.
+// it is read back and compared, and what the property checks read gathered,
+// in the read_back step, and "compare" is the property checks themselves.
 //
 // Prints one JSON line: per step its CPU seconds and how far it raised the
 // process's peak RSS (bytes, first repetition), run_request's CPU seconds
@@ -141,14 +141,13 @@ void one_pass(std::string_view text, Steps& s) {
     s.lap("answer");
   } else {
     TestResult out;
-    auto diff = test.expected_text ? diff_result_text(*test.expected_text, *reply, test.tolerances)
-                                   : diff_result_text(*test.expected, *reply, test.tolerances);
+    ResultScan scan(test.property_checks);
+    auto diff = test.expected_text ? diff_result_text(*test.expected_text, *reply, test.tolerances, &scan)
+                                   : diff_result_text(*test.expected, *reply, test.tolerances, &scan);
     if (!diff) fail("read back");
     out.diff = std::move(*diff);
     s.lap("read_back");
-    auto checked = check_properties_text(test.property_checks, *reply);
-    if (!checked) fail("compare");
-    out.property_results = std::move(*checked);
+    out.property_results = check_properties(test.property_checks, scan);
     s.lap("compare");
     out.id = test.id;
     out.write_json(answer);

@@ -129,6 +129,23 @@ class Reader {
     return end_object();
   }
 
+  // The same for a walk that keeps its keys and gives up rather than
+  // report: each(key) reads the colon and the value and returns false to
+  // give up. False on a fault, on an escaped key (it lives only until the
+  // next read) or where each() gives up.
+  template <class F>
+  bool kept_members(F&& each) {
+    if (!begin_object()) return false;
+    bool first = true;
+    for (;;) {
+      std::string_view key;
+      auto more = next_key(first, key);
+      if (!more || (*more && !in_text(key))) return false;
+      if (!*more) return end_object().has_value();
+      if (!each(key)) return false;
+    }
+  }
+
   // The common shape of a market-data record, read in one go: an array of
   // plain numbers, or an object whose keys are keys[0], keys[1], ... in
   // that order (unescaped), each holding a number. Fills out[0, count) and
@@ -147,6 +164,10 @@ class Reader {
   // value (n <= remaining()).
   void pass(std::size_t n) noexcept { cur_ += n; }
 
+  // Moves past the array or object standing next (peek_value()) in text
+  // that has been read without fault before: only its strings and
+  // brackets are looked at.
+  void pass_sound_container() noexcept;
   // Reads and checks one value of any kind and drops it.
   std::expected<void, Error> skip_value();
   // Reads one value into a tree whose objects keep input order and

@@ -48,4 +48,24 @@ std::size_t Reader::try_numbers(std::span<const std::string_view> keys, std::siz
   return n;
 }
 
+void Reader::pass_sound_container() noexcept {
+  std::size_t open = 0;
+  const char* p = cur_;
+  for (; p != end_; ++p) {
+    const char c = *p;
+    if (c == '"') {
+      // An escape covers the byte after it.
+      for (++p; p != end_ && *p != '"'; ++p)
+        if (*p == '\\' && p + 1 != end_) ++p;
+      if (p == end_) break;
+    } else if (c == '[' || c == '{') {
+      ++open;
+    } else if ((c == ']' || c == '}') && --open == 0) {
+      ++p;
+      break;
+    }
+  }
+  cur_ = p;
+}
+
 }  // namespace velmor::json

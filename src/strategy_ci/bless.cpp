@@ -89,27 +89,21 @@ class RoundedWriter {
   }
 
   bool object(json::Reader& r, std::size_t depth) {
-    if (!r.begin_object()) return false;
     if (members_.size() <= depth) members_.resize(depth + 1);
     members_[depth].clear();
     const std::size_t open = out_.size();
     out_.push_back('{');
-    bool first = true;
-    for (;;) {
-      std::string_view key;
-      auto more = r.next_key(first, key);
-      if (!more) return false;
-      if (!*more) break;
-      // An unescaped key stands in the text and is written as it stands.
-      if (!r.in_text(key)) return false;
+    // A key stands in the text and is written as it stands.
+    const bool read = r.kept_members([&](std::string_view key) {
       if (out_.size() != open + 1) out_.push_back(',');
       const std::size_t begin = out_.size();
       json::write_string(out_, key);
       out_.push_back(':');
       if (!r.colon() || !value(r, depth + 1)) return false;
       members_[depth].push_back({key, begin, out_.size()});
-    }
-    if (!r.end_object()) return false;
+      return true;
+    });
+    if (!read) return false;
     std::vector<Member>& m = members_[depth];
     const auto less = [](const Member& a, const Member& b) { return a.key < b.key; };
     if (!std::ranges::is_sorted(m, less)) {

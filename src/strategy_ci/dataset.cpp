@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "json/value_reader.hpp"
+#include "strategy_ci/large_pages.hpp"
 
 namespace velmor::strategy_ci {
 namespace {
@@ -57,6 +58,7 @@ struct Pending {
   std::string name;
   std::vector<Candle> candles;
   std::optional<json::Error> fault;
+  bool reserved = false;
 };
 
 std::expected<void, json::Error> list_from_value(const json::Value& list, std::vector<Candle>& candles) {
@@ -86,6 +88,13 @@ std::expected<void, json::Error> read_element(json::Reader& r, Pending& p) {
   }
   if (c) {
     p.candles.push_back(*c);
+    if (!p.reserved) {
+      // Room for the rest of the text in candles as long as this one: one
+      // allocation, not a doubling series; pages never written cost nothing.
+      p.reserved = true;
+      p.candles.reserve(p.candles.size() + r.remaining() / (r.consumed() - at + 1) + 16);
+      advise_large_pages(p.candles.data(), p.candles.capacity() * sizeof(Candle));
+    }
     return {};
   }
   // Anything else goes the general way, from its value.
@@ -125,7 +134,7 @@ std::expected<DatasetMap::Read, json::Error> DatasetMap::read(json::Reader& r) {
   }
   std::vector<Pending> read;
   auto ok = r.members([&](std::string_view key) -> std::expected<void, json::Error> {
-    Pending p{std::string(key), {}, std::nullopt};
+    Pending p{std::string(key), {}, std::nullopt, false};
     if (auto colon = r.colon(); !colon) return colon;
     auto list = r.peek_value();
     if (!list) return std::unexpected(std::move(list.error()));

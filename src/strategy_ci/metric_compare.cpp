@@ -21,6 +21,7 @@ double round8_settled(double x) {
 ToleranceIndex::ToleranceIndex(const ToleranceMap& tolerances) {
   exact_.reserve(tolerances.size());
   for (const auto& [key, tolerance] : tolerances) {
+    negative_ = negative_ || !(tolerance.value >= 0);
     const std::uint64_t h = core::prefix_hash(key);
     if (find(exact_, h, key) == nullptr) exact_.emplace(h, Entry{key, &tolerance});
     if (key == "*") {
@@ -65,15 +66,30 @@ Tolerance resolve_tolerance(const ToleranceMap& tolerances, std::string_view pat
   return ToleranceIndex(tolerances).resolve(path);
 }
 
-bool compare_metric(double expected, double actual, const Tolerance& tolerance) {
-  const double e = round8_settled(expected);
-  const double a = round8_settled(actual);
+namespace {
+
+// compare_metric on values already settled.
+bool compare_settled(double e, double a, const Tolerance& tolerance) {
   if (std::isnan(e) || std::isnan(a)) return false;
   const double d = a - e;
   if (std::isnan(d)) return true;  // two infinities of the same sign
   double t = tolerance.value;
   if (tolerance.kind == Tolerance::Kind::Rel) t = tolerance.value * std::max({std::fabs(e), std::fabs(a), 1.0});
   return t >= std::fabs(d);
+}
+
+}  // namespace
+
+bool compare_metric(double expected, double actual, const Tolerance& tolerance) {
+  return compare_settled(round8_settled(expected), round8_settled(actual), tolerance);
+}
+
+bool ToleranceIndex::passes(double expected, double actual, std::string_view path) const {
+  const double e = round8_settled(expected);
+  const double a = round8_settled(actual);
+  // Equal finite values differ by zero; equal infinities pass anyway.
+  if (e == a && !negative_) return true;
+  return compare_settled(e, a, resolve(path));
 }
 
 }  // namespace velmor::strategy_ci

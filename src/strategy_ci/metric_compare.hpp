@@ -30,6 +30,10 @@ class ToleranceIndex {
  public:
   explicit ToleranceIndex(const ToleranceMap& tolerances);
   Tolerance resolve(std::string_view path) const;
+  // compare_metric with the tolerance at path, looked up only when the
+  // rounded values differ: equal ones pass under any tolerance that is not
+  // negative.
+  bool passes(double expected, double actual, std::string_view path) const;
 
  private:
   struct Entry {
@@ -42,6 +46,7 @@ class ToleranceIndex {
   std::unordered_multimap<std::uint64_t, Entry> exact_;
   std::unordered_multimap<std::uint64_t, Entry> patterns_;  // one per prefix, the first in key order
   const Tolerance* star_ = nullptr;
+  bool negative_ = false;  // some tolerance's value is below zero (or NaN)
 };
 
 // One lookup without an index.

@@ -170,6 +170,10 @@ std::optional<double> lookup_metric(const Flattened& map, std::string_view name)
   return std::nullopt;
 }
 
+std::vector<PropertyResult> check_properties(std::span<const Property> properties, const ResultScan& scan) {
+  return check_all(properties, scan);
+}
+
 std::vector<PropertyResult> check_properties(std::span<const Property> properties, const json::Value& result) {
   if (properties.empty()) return {};
   ResultScan scan(properties);

@@ -14,6 +14,7 @@
 #include "json/value.hpp"
 #include "strategy_ci/error.hpp"
 #include "strategy_ci/property.hpp"
+#include "strategy_ci/result_scan.hpp"
 #include "strategy_ci/tolerance.hpp"
 
 namespace velmor::strategy_ci {
@@ -35,5 +36,8 @@ std::vector<PropertyResult> check_properties(std::span<const Property> propertie
 // syntax faults come back as errors.
 std::expected<std::vector<PropertyResult>, CiError> check_properties_text(std::span<const Property> properties,
                                                                           std::string_view text);
+
+// The same from a scan of the result made for these properties.
+std::vector<PropertyResult> check_properties(std::span<const Property> properties, const ResultScan& scan);
 
 }  // namespace velmor::strategy_ci

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
+#include <optional>
 #include <utility>
 
 #include "json/reader.hpp"
@@ -11,10 +13,31 @@
 namespace velmor::strategy_ci {
 namespace {
 
-// A key that keeps every flattened path one leaf's own.
-bool plain_key(std::string_view key) { return !key.empty() && key.find_first_of(".[]") == std::string_view::npos; }
+bool number_start(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 
 enum class Shape : std::uint8_t { None, Number, Object, Array, Other };
+
+// Members in byte order of their keys, of a repeated key the last, as a
+// parsed object has them.
+template <class M>
+void keep_last_by_key(std::vector<M>& members) {
+  const auto by_key = [](const M& a, const M& b) { return a.first < b.first; };
+  if (!std::ranges::is_sorted(members, by_key)) std::ranges::stable_sort(members, by_key);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+    members[kept++] = members[i];
+  }
+  members.resize(kept);
+}
+
+// A member of an expected object read from its text: the offset of its
+// value and, for a number, the number.
+struct TextMember {
+  std::string_view first;
+  std::size_t at;
+  std::optional<double> number;
+};
 
 // The expected document as a parsed tree (objects sorted, keys unique).
 class TreeSide {
@@ -56,12 +79,13 @@ class TextSide {
 
   explicit TextSide(std::string_view text) : text_(text) {}
 
+  std::string_view text() const { return text_; }
   Shape shape(Handle h) const {
     if (h == NONE) return Shape::None;
     const char c = text_[h];
     if (c == '{') return Shape::Object;
     if (c == '[') return Shape::Array;
-    if (c == '-' || (c >= '0' && c <= '9')) return Shape::Number;
+    if (number_start(c)) return Shape::Number;
     return Shape::Other;
   }
   bool number(Handle h, double& out) const {
@@ -85,15 +109,7 @@ class TextSide {
       return r.skip_value();
     });
     if (!ok) return false;
-    const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::ranges::is_sorted(out, by_key)) std::ranges::stable_sort(out, by_key);
-    // Of a repeated key the last stays.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      if (i + 1 < out.size() && out[i + 1].first == out[i].first) continue;
-      out[kept++] = out[i];
-    }
-    out.resize(kept);
+    keep_last_by_key(out);
     return true;
   }
   bool elements(Handle h, std::vector<Handle>& out) const {
@@ -112,24 +128,59 @@ class TextSide {
   std::string_view text_;
 };
 
+// One list per open level: a deque, so that a level's list stays where it
+// is while deeper levels are added.
+template <class T>
+using Levels = std::deque<std::vector<T>>;
+
 template <class Side>
 class TextDiff {
   using Handle = typename Side::Handle;
   using Members = std::vector<std::pair<std::string_view, Handle>>;
 
  public:
-  TextDiff(const Side& side, std::string_view text, const ToleranceMap& tolerances)
-      : side_(side), text_(text), index_(tolerances) {}
+  TextDiff(const Side& side, std::string_view text, const ToleranceMap& tolerances, ResultScan* scan)
+      : side_(side), text_(text), index_(tolerances), scan_(scan) {
+    if (scan_ != nullptr) scan_->feed_start();
+  }
 
   bool run(Handle expected) {
     json::Reader r(text_);
-    if (!walk(expected, r, 0) || !r.finish()) return false;
-    std::ranges::sort(diff_, [](const DiffEntry& a, const DiffEntry& b) { return a.field < b.field; });
-    return true;
+    return done(walk(expected, r, 0), r);
+  }
+  // The expected document as text, read beside the result: each expected
+  // number is read once, arrays go element by element, an object's members
+  // are gathered with their numbers and nested values passed over unread.
+  bool run_along(std::string_view expected) {
+    json::Reader w(expected);
+    json::Reader r(text_);
+    return done(along(w, r, 0), r);
   }
   std::vector<DiffEntry>& diff() { return diff_; }
 
  private:
+  bool done(bool walked, json::Reader& r) {
+    if (!walked || !r.finish()) return false;
+    std::ranges::sort(diff_, [](const DiffEntry& a, const DiffEntry& b) { return a.field < b.field; });
+    if (scan_ != nullptr) scan_->feed_end();
+    return true;
+  }
+
+  // The text's values, handed to the scan as they are read.
+  void scan_key(std::string_view key) {
+    if (scan_ != nullptr) scan_->feed_key(key);
+  }
+  void scan_index(std::size_t i) {
+    if (scan_ != nullptr) scan_->feed_index(i);
+  }
+  void scan_leave() {
+    if (scan_ != nullptr) scan_->feed_leave();
+  }
+  double scan_number(double d) {
+    if (scan_ != nullptr) scan_->feed_number(d);
+    return d;
+  }
+
   void push_key(std::string_view key) {
     if (!path_.empty()) path_.push_back('.');
     path_.append(key);
@@ -142,7 +193,7 @@ class TextDiff {
     path_.push_back(']');
   }
   template <class T>
-  static std::vector<T>& at_depth(std::vector<std::vector<T>>& v, std::size_t depth) {
+  static std::vector<T>& at_depth(Levels<T>& v, std::size_t depth) {
     if (v.size() <= depth) v.resize(depth + 1);
     return v[depth];
   }
@@ -170,7 +221,7 @@ class TextDiff {
         if (!side_.members(v, at_depth(missing_members_, depth))) return false;
         for (std::size_t i = 0; i < missing_members_[depth].size(); ++i) {
           const auto [key, child] = missing_members_[depth][i];
-          if (!plain_key(key)) return false;
+          if (!plain_path_key(key)) return false;
           push_key(key);
           if (!missing(child, depth + 1)) return false;
           path_.resize(mark);
@@ -180,6 +231,136 @@ class TextDiff {
       case Shape::None:
       case Shape::Other: return true;
     }
+    return true;
+  }
+
+  // The text's object standing next against the expected members, sorted
+  // by key: value(member or nullptr) reads each member's value, where() gives
+  // the handle of an expected member the text lacks.
+  template <class M, class Value, class Where>
+  bool object(json::Reader& r, std::size_t depth, const std::vector<M>& members, Value&& value, Where&& where) {
+    const std::size_t mark = path_.size();
+    // A level's lists stay where they are while deeper levels are added.
+    std::vector<std::string_view>& seen = at_depth(keys_, depth);
+    std::vector<bool>& matched = at_depth(matched_, depth);
+    seen.clear();
+    matched.assign(members.size(), false);
+    // A key stands in the text, to be kept for the repeat check.
+    const bool read = r.kept_members([&](std::string_view key) {
+      if (!plain_path_key(key)) return false;
+      if (std::ranges::find(seen, key) != seen.end()) return false;
+      seen.push_back(key);
+      const M* found = nullptr;
+      auto it = std::ranges::lower_bound(members, key, {}, [](const M& e) { return e.first; });
+      if (it != members.end() && it->first == key) {
+        found = &*it;
+        matched[static_cast<std::size_t>(it - members.begin())] = true;
+      }
+      push_key(key);
+      scan_key(key);
+      if (!r.colon() || !value(found)) return false;
+      path_.resize(mark);
+      scan_leave();
+      return true;
+    });
+    if (!read) return false;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (matched[i]) continue;
+      if (!plain_path_key(members[i].first)) return false;
+      push_key(members[i].first);
+      if (!missing(where(members[i]), 0)) return false;
+      path_.resize(mark);
+    }
+    return true;
+  }
+
+  void compare(double want, double got) {
+    if (!index_.passes(want, got, path_))
+      diff_.push_back({path_, round8(want), round8(got), false, DiffKind::Mismatch});
+  }
+
+  // The expected value standing next in w (text read without fault, the
+  // side's own) against the text's; both are consumed.
+  bool along(json::Reader& w, json::Reader& r, std::size_t depth) {
+    auto c = r.peek_value();
+    auto e = w.peek_value();
+    if (!c || !e) return false;
+    if (*c == '{' && *e == '{') {
+      std::vector<TextMember>& members = at_depth(text_members_, depth);
+      if (!gather(w, members)) return false;
+      const auto value = [&](const TextMember* m) {
+        if (m == nullptr) return walk(Side::NONE, r, depth + 1);
+        auto next = r.peek_value();
+        if (!next) return false;
+        if (m->number && number_start(*next)) {
+          auto n = r.read_number("a number");
+          if (!n) return false;
+          compare(*m->number, scan_number(n->to_f64()));
+          return true;
+        }
+        json::Reader inner(side_.text());
+        inner.rewind(m->at);
+        return along(inner, r, depth + 1);
+      };
+      return object(r, depth, members, value, [](const TextMember& m) { return m.at; });
+    }
+    if (*c == '[' && *e == '[') {
+      if (!r.begin_array() || !w.begin_array()) return false;
+      const std::size_t mark = path_.size();
+      bool first = true;
+      bool first_want = true;
+      for (std::size_t i = 0;; ++i) {
+        auto more = r.next_element(first);
+        auto more_want = w.next_element(first_want);
+        if (!more || !more_want) return false;
+        if (!*more && !*more_want) break;
+        push_index(i);
+        if (!*more) {
+          if (!w.peek_value() || !missing(w.consumed(), 0) || !w.skip_value()) return false;
+          path_.resize(mark);
+          continue;
+        }
+        scan_index(i);
+        if (!(*more_want ? along(w, r, depth + 1) : walk(Side::NONE, r, depth + 1))) return false;
+        path_.resize(mark);
+        scan_leave();
+      }
+      return r.end_array() && w.end_array();
+    }
+    if (number_start(*c) && number_start(*e)) {
+      auto got = r.read_number("a number");
+      auto want = w.read_number("a number");
+      if (!got || !want) return false;
+      compare(want->to_f64(), scan_number(got->to_f64()));
+      return true;
+    }
+    // Values of different kinds: as the general walk has them.
+    if (!walk(w.consumed(), r, depth)) return false;
+    return w.skip_value().has_value();
+  }
+
+  // An expected object's members in key order, the last of a repeated key
+  // kept; numbers read, nested values passed over. An escaped key gives up.
+  static bool gather(json::Reader& w, std::vector<TextMember>& out) {
+    out.clear();
+    auto ok = w.members([&](std::string_view key) -> std::expected<void, json::Error> {
+      if (!w.in_text(key)) return std::unexpected(json::Error::plain("escaped"));
+      if (auto colon = w.colon(); !colon) return colon;
+      auto c = w.peek_value();
+      if (!c) return std::unexpected(std::move(c.error()));
+      TextMember& m = out.emplace_back(TextMember{key, w.consumed(), std::nullopt});
+      if (*c == '[' || *c == '{') {
+        w.pass_sound_container();
+        return {};
+      }
+      if (!number_start(*c)) return w.skip_value();
+      auto n = w.read_number("a number");
+      if (!n) return std::unexpected(std::move(n.error()));
+      m.number = n->to_f64();
+      return {};
+    });
+    if (!ok) return false;
+    keep_last_by_key(out);
     return true;
   }
 
@@ -199,42 +380,8 @@ class TextDiff {
         } else if (!missing(want, 0)) {
           return false;
         }
-        if (!r.begin_object()) return false;
-        at_depth(keys_, depth).clear();
-        at_depth(matched_, depth).assign(members.size(), false);
-        bool first = true;
-        for (;;) {
-          std::string_view key;
-          auto more = r.next_key(first, key);
-          if (!more) return false;
-          if (!*more) break;
-          // The key must stand in the text to be kept for the repeat check.
-          if (!r.in_text(key)) return false;
-          if (!plain_key(key)) return false;
-          auto& seen = keys_[depth];
-          if (std::ranges::find(seen, key) != seen.end()) return false;
-          seen.push_back(key);
-          Handle next = Side::NONE;
-          const Members& m = members_[depth];
-          auto it = std::ranges::lower_bound(m, key, {}, [](const auto& e) { return e.first; });
-          if (it != m.end() && it->first == key) {
-            next = it->second;
-            matched_[depth][static_cast<std::size_t>(it - m.begin())] = true;
-          }
-          push_key(key);
-          if (!r.colon() || !walk(next, r, depth + 1)) return false;
-          path_.resize(mark);
-        }
-        if (!r.end_object()) return false;
-        for (std::size_t i = 0; i < members_[depth].size(); ++i) {
-          if (matched_[depth][i]) continue;
-          const auto [key, child] = members_[depth][i];
-          if (!plain_key(key)) return false;
-          push_key(key);
-          if (!missing(child, 0)) return false;
-          path_.resize(mark);
-        }
-        return true;
+        return object(r, depth, members, [&](const auto* m) { return walk(m ? m->second : Side::NONE, r, depth + 1); },
+                      [&](const auto& m) { return m.second; });
       }
       case '[': {
         std::vector<Handle>& elements = at_depth(elements_, depth);
@@ -252,9 +399,11 @@ class TextDiff {
           if (!more) return false;
           if (!*more) break;
           push_index(i);
+          scan_index(i);
           const Handle next = i < elements_[depth].size() ? elements_[depth][i] : Side::NONE;
           if (!walk(next, r, depth + 1)) return false;
           path_.resize(mark);
+          scan_leave();
         }
         if (!r.end_array()) return false;
         for (; i < elements_[depth].size(); ++i) {
@@ -267,6 +416,7 @@ class TextDiff {
       case 'n': {
         auto taken = r.take_null();
         if (!taken || !*taken) return false;
+        if (scan_ != nullptr) scan_->feed_null();
         return missing(want, 0);
       }
       case 't':
@@ -279,12 +429,11 @@ class TextDiff {
       default: {
         auto n = r.read_number("a number");
         if (!n) return false;
-        const double got = n->to_f64();
+        const double got = scan_number(n->to_f64());
         if (shape == Shape::Number) {
           double w = 0;
           if (!side_.number(want, w)) return false;
-          if (!compare_metric(w, got, index_.resolve(path_)))
-            diff_.push_back({path_, round8(w), round8(got), false, DiffKind::Mismatch});
+          compare(w, got);
           return true;
         }
         if (!missing(want, 0)) return false;
@@ -297,40 +446,38 @@ class TextDiff {
   const Side& side_;
   std::string_view text_;
   ToleranceIndex index_;
+  ResultScan* scan_;
   std::string path_;
   std::vector<DiffEntry> diff_;
   // Per open object or array of the text: the expected members or
   // elements, the keys seen so far, the expected members met.
-  std::vector<Members> members_;
-  std::vector<std::vector<Handle>> elements_;
-  std::vector<std::vector<std::string_view>> keys_;
-  std::vector<std::vector<bool>> matched_;
+  Levels<typename Members::value_type> members_;
+  Levels<Handle> elements_;
+  Levels<std::string_view> keys_;
+  Levels<bool> matched_;
+  // Per open object of an expected text read alongside.
+  Levels<TextMember> text_members_;
   // The same for the expected values walked alone.
-  std::vector<Members> missing_members_;
-  std::vector<std::vector<Handle>> missing_elements_;
+  Levels<typename Members::value_type> missing_members_;
+  Levels<Handle> missing_elements_;
 };
-
-template <class Side>
-std::optional<std::vector<DiffEntry>> diff_with(const Side& side, typename Side::Handle expected,
-                                                std::string_view text, const ToleranceMap& tolerances) {
-  TextDiff<Side> d(side, text, tolerances);
-  if (!d.run(expected)) return std::nullopt;
-  return std::move(d.diff());
-}
 
 }  // namespace
 
 std::optional<std::vector<DiffEntry>> diff_result_text(const json::Value& expected, std::string_view text,
-                                                       const ToleranceMap& tolerances) {
-  return diff_with(TreeSide{}, &expected, text, tolerances);
+                                                       const ToleranceMap& tolerances, ResultScan* scan) {
+  const TreeSide side;
+  TextDiff<TreeSide> d(side, text, tolerances, scan);
+  if (!d.run(&expected)) return std::nullopt;
+  return std::move(d.diff());
 }
 
 std::optional<std::vector<DiffEntry>> diff_result_text(std::string_view expected, std::string_view text,
-                                                       const ToleranceMap& tolerances) {
-  json::Reader r(expected);
-  auto c = r.peek_value();
-  if (!c) return std::nullopt;
-  return diff_with(TextSide(expected), r.consumed(), text, tolerances);
+                                                       const ToleranceMap& tolerances, ResultScan* scan) {
+  const TextSide side(expected);
+  TextDiff<TextSide> d(side, text, tolerances, scan);
+  if (!d.run_along(expected)) return std::nullopt;
+  return std::move(d.diff());
 }
 
 }  // namespace velmor::strategy_ci

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "strategy_ci/tolerance.hpp"
+
 namespace velmor::strategy_ci {
 namespace {
 
@@ -64,7 +66,7 @@ void ResultScan::reset() {
 
 bool ResultScan::push_key(std::string_view key) {
   // Such a key could give two leaves one path.
-  if (key.empty() || key.find_first_of(".[]") != std::string_view::npos) return false;
+  if (!plain_path_key(key)) return false;
   sizes_.push_back(path_size_);
   path_size_ += (segments_.empty() ? 0 : 1) + key.size();
   segments_.push_back({key.data(), key.size()});
@@ -181,25 +183,17 @@ bool ResultScan::walk(json::Reader& r, std::size_t depth) {
   if (!c) return false;
   switch (*c) {
     case '{': {
-      if (!r.begin_object()) return false;
       if (keys_.size() <= depth) keys_.resize(depth + 1);
       keys_[depth].clear();
-      bool first = true;
-      for (;;) {
-        std::string_view key;
-        auto more = r.next_key(first, key);
-        if (!more) return false;
-        if (!*more) break;
-        // A path keeps pointing at its keys: an unescaped key stands in
-        // the text, an escaped one only until the next read.
-        if (!r.in_text(key)) return false;
+      // A path keeps pointing at its keys, which stand in the text.
+      return r.kept_members([&](std::string_view key) {
         auto& seen = keys_[depth];
         if (std::ranges::find(seen, key) != seen.end()) return false;
         seen.push_back(key);
         if (!push_key(key) || !r.colon() || !walk(r, depth + 1)) return false;
         pop();
-      }
-      return r.end_object().has_value();
+        return true;
+      });
     }
     case '[': {
       if (!r.begin_array()) return false;

@@ -38,6 +38,18 @@ class ResultScan {
   bool scan(const json::Value& result);
   bool scan(std::string_view text);
 
+  // Fed instead by another walk of a result text, which checks its keys
+  // as scan() does (in the text, none repeated, none that scan() gives up
+  // on) and hands over every value in text order:
+  //   feed_start(); feed_key("metrics"); feed_number(1.5); feed_leave(); ... feed_end();
+  void feed_start() { reset(); }
+  void feed_key(std::string_view key) { push_key(key); }
+  void feed_index(std::size_t i) { push_index(i); }
+  void feed_leave() { pop(); }
+  void feed_number(double d) { number(d); }
+  void feed_null() { null(); }
+  void feed_end() { sort_curves(); }
+
   // The number at the threshold property's path: the exact path, else
   // "metrics.{path}"; none when absent. i indexes the properties.
   std::optional<double> metric(std::size_t i) const;

@@ -1,7 +1,5 @@
 #include "strategy_ci/runner.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <charconv>
@@ -9,6 +7,7 @@
 
 #include "backtest/request.hpp"
 #include "json/writer.hpp"
+#include "strategy_ci/large_pages.hpp"
 
 namespace velmor::strategy_ci {
 namespace {
@@ -33,16 +32,16 @@ void write_candle(std::string& out, const core::Candle& c) {
 // The candles whose text sizes the room for the rest.
 constexpr std::size_t SAMPLE = 64;
 
+// The room a result text is given per candle: an equity point's share and
+// that of a trade on every sixteenth candle.
+constexpr std::size_t RESULT_PER_CANDLE = 64 + 256 / 16;
+
 }  // namespace
 
 void reserve_text(std::string& s, std::size_t more) {
   if (s.capacity() - s.size() >= more) return;
   s.reserve(s.size() + more);
-  // Only whole large pages inside the buffer are advised.
-  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(s.data()) + LARGE - 1) & ~(LARGE - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(s.data()) + s.capacity()) & ~(LARGE - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  advise_large_pages(s.data(), s.capacity());
 }
 
 // Written straight from the candles, in the text that the value writer would
@@ -122,6 +121,11 @@ std::expected<std::string_view, CiError> run_backtest_text(const json::Value& st
     }
     write_request_tail(*request, strategy);
   }
+  // Room for the result text as the engine sizes it (a few dozen bytes per
+  // candle, more per trade), taken here in large pages; the engine takes
+  // more itself when a run needs it.
+  buffers.scratch.result.clear();
+  reserve_text(buffers.scratch.result, candles.size() * RESULT_PER_CANDLE);
   backtest::RunStop hook;
   if (stop != nullptr) hook = {&poll_stop_check, stop};
   auto reply = backtest::run_request(*request, buffers.scratch, hook);

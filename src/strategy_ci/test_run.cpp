@@ -70,7 +70,7 @@ std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Val
       diff.push_back({g->first, std::nullopt, round8(g->second), false, DiffKind::Extra});
       ++g;
     } else {
-      if (!compare_metric(w->second, g->second, index.resolve(w->first)))
+      if (!index.passes(w->second, g->second, w->first))
         diff.push_back({w->first, round8(w->second), round8(g->second), false, DiffKind::Mismatch});
       ++w;
       ++g;
@@ -88,12 +88,13 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
 
   TestResult out;
   // Compared as it is read, without a tree of the result, unless its paths
-  // need the general way.
+  // need the general way; the same walk gathers what the property checks read.
   std::optional<std::vector<DiffEntry>> diff;
   std::optional<json::Value> parsed_expected;  // an expected text the walk gave up on
   const json::Value* expected = test.expected ? &*test.expected : nullptr;
+  ResultScan scan(test.property_checks);
   if (test.expected_text) {
-    diff = diff_result_text(*test.expected_text, *reply, test.tolerances);
+    diff = diff_result_text(*test.expected_text, *reply, test.tolerances, &scan);
     if (!diff) {
       auto e = json::parse(*test.expected_text);
       if (!e) return std::unexpected(CiError::from_json(std::move(e.error())));
@@ -101,14 +102,16 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
       expected = &*parsed_expected;
     }
   }
-  if (expected != nullptr && !diff) diff = diff_result_text(*expected, *reply, test.tolerances);
+  if (expected != nullptr && !diff) diff = diff_result_text(*expected, *reply, test.tolerances, &scan);
   if (expected != nullptr && !diff) {
     auto result = json::parse(*reply);
     if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
     out.diff = diff_results(*expected, *result, test.tolerances);
     out.property_results = check_properties(test.property_checks, *result);
+  } else if (diff) {
+    out.diff = std::move(*diff);
+    out.property_results = check_properties(test.property_checks, scan);
   } else {
-    if (diff) out.diff = std::move(*diff);
     auto checked = check_properties_text(test.property_checks, *reply);
     if (!checked) return std::unexpected(std::move(checked.error()));
     out.property_results = std::move(*checked);

@@ -28,4 +28,13 @@ void collect_null_paths(const json::Value& v, std::string_view prefix, std::set<
 // round(x * 1e8) / 1e8 on floats; an overflowing product gives an infinity.
 double round8(double x);
 
+// A key under which every flattened path stays one leaf's own: not empty,
+// without '.', '[' or ']'.
+constexpr bool plain_path_key(std::string_view key) {
+  if (key.empty()) return false;
+  for (const char c : key)
+    if (c == '.' || c == '[' || c == ']') return false;
+  return true;
+}
+
 }  // namespace velmor::strategy_ci

@@ -94,5 +94,18 @@ TEST(TryNumbers, RewindGoesBack) {
   EXPECT_EQ(out[0], Number::from_unsigned(1));
 }
 
+// Sound text passed over by its brackets alone: brackets, quotes and
+// backslashes inside strings do not count.
+TEST(PassSoundContainer, EndsAtTheMatchingBracket) {
+  for (std::string_view value : {R"([])", R"({})", R"([1,[2,{"a":[3]}],4])", R"({"a]":"}\"","b":["[",{"c":"\\"}]})",
+                                 R"({"k":{"\"{":[]}})"}) {
+    const std::string text = std::string(value) + " ,7";
+    Reader r(text);
+    ASSERT_TRUE(r.peek_value());
+    r.pass_sound_container();
+    EXPECT_EQ(r.consumed(), value.size()) << value;
+  }
+}
+
 }  // namespace
 }  // namespace velmor::json

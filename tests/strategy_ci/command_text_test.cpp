@@ -161,6 +161,18 @@ TEST(DiffResultText, AsTheGeneralComparison) {
       {R"({"a":[1,2,3],"b":{"c":1},"d":5,"e":"s"})", R"({"a":[1],"b":7,"d":{"x":1},"f":null,"e":3})", true},
       {R"({"eq":[{"t":1,"e":10}],"b":1,"b":2})", R"({"b":2,"eq":[{"t":1,"e":10.00000001}]})", true},
       {R"(7)", R"([7])", true},
+      // Keys in another order, nested values before and after the numbers,
+      // arrays of objects of either length.
+      {R"({"z":[{"b":1,"a":2},{"b":3,"a":4}],"m":{"x":[1,2],"y":{"q":0.5}},"n":1})",
+       R"({"n":1,"m":{"y":{"q":0.6},"x":[1]},"z":[{"a":2,"b":1},{"a":4,"b":3},{"a":5}]})", true},
+      {R"({"eq":[{"e":1},{"e":2},{"e":3}],"s":"a\"]}","w":[[1,2],[3]]})",
+       R"({"eq":[{"e":1,"f":9}],"w":[[1],[3,4],[5]],"s":"b"})", true},
+      // Values of other kinds in the same place.
+      {R"({"a":[1,{"b":2}],"c":{"d":1},"e":[1],"f":"s","g":null})",
+       R"({"a":[{"b":2},1],"c":[1,2],"e":{"x":1},"f":1,"g":2})", true},
+      // A repeated expected key whose first value is nested: the last stays.
+      {R"({"a":{"b":[1,{"c":2}]},"x":5,"a":{"b":[3]}})", R"({"a":{"b":[3,4]},"x":5})", true},
+      {R"({"a":{"x.y":1}})", R"({"b":1})", false},
       {R"({"a.b":1})", R"({"a":{"b":1}})", false},
       {R"({"a":1})", R"({"a":1,"a":2})", false},
       {R"({"a":1})", R"({"\u0061":1})", false},
@@ -180,6 +192,7 @@ TEST(DiffResultText, AsTheGeneralComparison) {
   }
   // An escaped key in the expected text gives up; the tree has it unescaped.
   EXPECT_FALSE(diff_result_text(std::string_view(R"({"\u0061":1})"), R"({"a":1})", tolerances).has_value());
+  EXPECT_FALSE(diff_result_text(std::string_view(R"({"a":[{"\u0062":1}]})"), R"({"a":[{"b":1}]})", tolerances));
 }
 
 }  // namespace

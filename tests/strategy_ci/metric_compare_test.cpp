@@ -96,7 +96,18 @@ TEST(CompareMetric, WorkedCases) {
       {round8(40119084.356920905), 40119084.356920905, zero, true},
       {round8(37093387.15495142), 37093387.15495142, zero, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(compare_metric(c.e, c.a, c.t), c.pass) << c.e << " vs " << c.a;
+  for (const auto& c : cases) {
+    EXPECT_EQ(compare_metric(c.e, c.a, c.t), c.pass) << c.e << " vs " << c.a;
+    // The index's own comparison, which skips the lookup for equal values.
+    const ToleranceMap map = {{"*", c.t}};
+    EXPECT_EQ(ToleranceIndex(map).passes(c.e, c.a, "x"), c.pass) << c.e << " vs " << c.a;
+  }
+  // One negative tolerance anywhere in the map: equal values still look theirs up.
+  const ToleranceMap negative = tolerances(R"({"a":["abs",-1],"*":["abs",0]})");
+  const ToleranceIndex index(negative);
+  EXPECT_FALSE(index.passes(2.0, 2.0, "a"));
+  EXPECT_TRUE(index.passes(2.0, 2.0, "b"));
+  EXPECT_FALSE(index.passes(2.0, 2.5, "b"));
 }
 
 }  // namespace

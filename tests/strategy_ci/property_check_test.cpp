@@ -7,6 +7,7 @@
 
 #include "engine_fixture.hpp"
 #include "strategy_ci/dataset.hpp"
+#include "strategy_ci/result_diff.hpp"
 #include "strategy_ci/runner.hpp"
 #include "value_fixture.hpp"
 
@@ -40,6 +41,20 @@ void check_cases(std::span<const Case> cases) {
     auto from_text = check_properties_text(std::span(&p, 1), c.result);
     ASSERT_TRUE(from_text.has_value()) << c.result;
     EXPECT_EQ(*from_text, results) << c.property << " on text " << c.result;
+    // Gathered by a comparison's walk of the text: against nothing (every
+    // value extra), against itself as text and as a tree.
+    const std::string_view none = "{}";
+    const std::string_view same = c.result;
+    const json::Value tree = parse_ok(c.result);
+    for (int way = 0; way < 3; ++way) {
+      ResultScan scan(std::span(&p, 1));
+      const ToleranceMap tolerances;
+      auto diff = way == 0   ? diff_result_text(none, c.result, tolerances, &scan)
+                  : way == 1 ? diff_result_text(same, c.result, tolerances, &scan)
+                             : diff_result_text(tree, c.result, tolerances, &scan);
+      if (!diff) continue;  // keys a walk gives up on: the checks read the text alone
+      EXPECT_EQ(check_properties(std::span(&p, 1), scan), results) << c.property << " walked " << way << " " << c.result;
+    }
   }
 }
 
