@@ -128,7 +128,10 @@ class RoundedWriter {
 };
 
 // The test with the rounded result as its expectation.
-StrategyTest blessed_test(const StrategyTest& test, const json::Value& result);
+StrategyTest blessed_test(const StrategyTest& test, const json::Value& result) {
+  return StrategyTest{test.id,         test.strategy, test.dataset_ref, round_value(result), test.tolerances,
+                      test.property_checks, test.fuzz,  std::nullopt};
+}
 
 }  // namespace
 
@@ -151,15 +154,6 @@ json::Value round_value(const json::Value& v) {
   }
   return v;
 }
-
-namespace {
-
-StrategyTest blessed_test(const StrategyTest& test, const json::Value& result) {
-  return StrategyTest{test.id,         test.strategy, test.dataset_ref, round_value(result), test.tolerances,
-                      test.property_checks, test.fuzz,  std::nullopt};
-}
-
-}  // namespace
 
 bool write_rounded(std::string& out, std::string_view text) { return RoundedWriter(out, text).run(); }
 

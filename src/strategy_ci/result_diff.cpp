@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "json/number_scan.hpp"
 #include "json/reader.hpp"
 #include "strategy_ci/metric_compare.hpp"
 #include "strategy_ci/tolerance.hpp"
@@ -13,7 +14,7 @@
 namespace velmor::strategy_ci {
 namespace {
 
-bool number_start(char c) { return c == '-' || (c >= '0' && c <= '9'); }
+bool number_start(char c) { return c == '-' || json::is_digit(c); }
 
 enum class Shape : std::uint8_t { None, Number, Object, Array, Other };
 
