@@ -11,12 +11,12 @@
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
+namespace alloc_counter_test {
 thread_local std::size_t g_allocations = 0;
-}
+}  // namespace alloc_counter_test
 
 void* operator new(std::size_t n) {
-  ++g_allocations;
+  ++alloc_counter_test::g_allocations;
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
@@ -26,7 +26,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace velmor::backtest::testing {
 
-std::size_t allocations() noexcept { return g_allocations; }
+std::size_t allocations() noexcept { return ::alloc_counter_test::g_allocations; }
 
 namespace alloc_counter_test {
 

@@ -9,7 +9,7 @@
 #include "core/records.hpp"
 #include "indicators/framework/adapter.hpp"
 #include "indicators/framework/ring_window.hpp"
-#include "indicators/close/wilder.hpp"
+#include "indicators/candle/adx.hpp"
 
 namespace velmor::indicators {
 

@@ -15,4 +15,10 @@ std::expected<AroonOscillator, core::IndicatorError> AroonOscillator::create(std
   return AroonOscillator(*c);
 }
 
+std::expected<AroonIndicator, core::IndicatorError> AroonIndicator::create(std::uint64_t n) {
+  auto c = Aroon::create(n);
+  if (!c) return std::unexpected(c.error());
+  return AroonIndicator(*c);
+}
+
 }  // namespace velmor::indicators

@@ -3,9 +3,12 @@
 // high and the lowest low came, as 0 to 100 (100: on the newest candle;
 // equal extremes count at their latest candle). "AroonOscillator" is up
 // minus down; the two-line "Aroon" steps the same core.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
@@ -62,6 +65,29 @@ class AroonOscillator {
 
  private:
   explicit AroonOscillator(Aroon c) : core_(c) {}
+  Aroon core_;
+};
+
+inline constexpr std::array<std::string_view, 2> AROON_OUTPUTS = {"up", "down"};
+
+// Answers with up.
+class AroonIndicator {
+ public:
+  static constexpr const auto& output_names = AROON_OUTPUTS;
+  static std::expected<AroonIndicator, core::IndicatorError> create(std::uint64_t n);
+
+  std::optional<double> update(const core::Candle& c, std::span<double, 2> out) {
+    const auto v = core_.update(c);
+    if (!v) return std::nullopt;
+    out[0] = v->up;
+    out[1] = v->down;
+    return v->up;
+  }
+
+  std::uint64_t warm_up() const noexcept { return core_.warm_up(); }
+
+ private:
+  explicit AroonIndicator(Aroon c) : core_(c) {}
   Aroon core_;
 };
 

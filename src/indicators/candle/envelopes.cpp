@@ -84,15 +84,4 @@ std::optional<double> AccelerationBands::update(const core::Candle& c, std::span
   return publish_envelope(*u, *m, *l, out);
 }
 
-std::expected<MaEnvelope, Error> MaEnvelope::create(std::uint64_t period, double fraction) {
-  if (auto ok = check_scaled(fraction, period); !ok) return std::unexpected(ok.error());
-  return MaEnvelope(period, fraction);
-}
-
-std::optional<double> MaEnvelope::update(double x, std::span<double, 3> out) {
-  const auto sma = sma_.update(x);
-  if (!sma) return std::nullopt;
-  return publish_envelope((1.0 + fraction_) * *sma, *sma, (1.0 - fraction_) * *sma, out);
-}
-
 }  // namespace velmor::indicators

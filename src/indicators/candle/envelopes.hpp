@@ -1,35 +1,24 @@
 #pragma once
-// Three-line envelopes around a centre line: "Keltner" (exponential average
-// of the close +- k ATR), "AtrBands" (the close +- k ATR), "StarcBands"
-// (simple average of the close +- k ATR), "AccelerationBands" (simple
-// averages of range-stretched highs and lows around the average close) and
-// "MaEnvelope" (the average close times 1 +- a fraction). Each publishes
-// "upper", "middle", "lower" and answers with the upper line.
-#include <array>
+// Three-line envelopes of candles around a centre line: "Keltner"
+// (exponential average of the close +- k ATR), "AtrBands" (the close +- k
+// ATR), "StarcBands" (simple average of the close +- k ATR) and
+// "AccelerationBands" (simple averages of range-stretched highs and lows
+// around the average close). Each publishes "upper", "middle", "lower" and
+// answers with the upper line.
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
 #include "indicators/framework/adapter.hpp"
 #include "indicators/framework/atr_state.hpp"
+#include "indicators/framework/envelope_lines.hpp"
 #include "indicators/framework/seeded_ema.hpp"
 #include "indicators/close/sma.hpp"
 
 namespace velmor::indicators {
-
-inline constexpr std::array<std::string_view, 3> ENVELOPE_OUTPUTS = {"upper", "middle", "lower"};
-
-// Fills the three lines and answers with the upper one.
-inline double publish_envelope(double upper, double middle, double lower, std::span<double, 3> out) {
-  out[0] = upper;
-  out[1] = middle;
-  out[2] = lower;
-  return upper;
-}
 
 class Keltner {
  public:
@@ -88,20 +77,6 @@ class AccelerationBands {
   Sma middle_;
   Sma lower_;
   double factor_;
-};
-
-class MaEnvelope {
- public:
-  static constexpr const auto& output_names = ENVELOPE_OUTPUTS;
-  static std::expected<MaEnvelope, core::IndicatorError> create(std::uint64_t period, double fraction);
-  // x is a finite close.
-  std::optional<double> update(double x, std::span<double, 3> out);
-  std::uint64_t warm_up() const noexcept { return sma_.period(); }
-
- private:
-  MaEnvelope(std::uint64_t p0, double fraction) : sma_(p0), fraction_(fraction) {}
-  Sma sma_;
-  double fraction_;
 };
 
 }  // namespace velmor::indicators

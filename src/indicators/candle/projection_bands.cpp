@@ -12,10 +12,7 @@ using Error = core::IndicatorError;
 }  // namespace
 
 ProjectionBands::ProjectionBands(std::uint64_t n)
-    : highs_(n), lows_(n), period_(n), n_(static_cast<double>(n)) {
-  sum_x_ = 0.5 * ((n_ - 1.0) * n_);
-  sum_xx_ = (((n_ + n_) - 1.0) * ((n_ - 1.0) * n_)) / 6.0;
-}
+    : highs_(n), lows_(n), period_(n), n_(static_cast<double>(n)), den_(n) {}
 
 std::expected<ProjectionBands, Error> ProjectionBands::create(std::uint64_t n) {
   if (n < 2) return std::unexpected(Error::invalid_period("projection bands need period >= 2"));
@@ -24,19 +21,7 @@ std::expected<ProjectionBands, Error> ProjectionBands::create(std::uint64_t n) {
 }
 
 double ProjectionBands::ring_regression_slope(const RingWindow& ring) const {
-  double sum = -0.0;
-  ring.for_each([&sum](double v) { sum += v; });
-  const double mean = sum / n_;
-  double sum_d = 0.0;
-  double sum_id = 0.0;
-  double i = 0.0;
-  ring.for_each([&](double v) {
-    const double d = v - mean;
-    sum_d += d;
-    sum_id += i * d;
-    i += 1.0;
-  });
-  return (sum_id * n_ - sum_d * sum_x_) / (n_ * sum_xx_ - sum_x_ * sum_x_);
+  return centred_sums(ring, n_).slope(den_, n_);
 }
 
 std::optional<ProjectionValue> ProjectionBands::update(double high, double low) {

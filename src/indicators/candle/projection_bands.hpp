@@ -9,6 +9,7 @@
 
 #include "core/indicator.hpp"
 #include "core/records.hpp"
+#include "indicators/framework/normal_equations.hpp"
 #include "indicators/framework/ring_window.hpp"
 
 namespace velmor::indicators {
@@ -42,9 +43,8 @@ class ProjectionBands {
   RingWindow highs_;
   RingWindow lows_;
   std::uint64_t period_;
-  double n_;       // n as a float
-  double sum_x_;   // sum of the indices 0 .. n - 1
-  double sum_xx_;  // sum of their squares
+  double n_;  // n as a float
+  RegressionDenominator den_;
 };
 
 class ProjectionOscillator {

@@ -66,32 +66,16 @@ std::expected<CorrelationTrendIndicator, core::IndicatorError> CorrelationTrendI
   return CorrelationTrendIndicator(n);
 }
 
-CorrelationTrendIndicator::CorrelationTrendIndicator(std::uint64_t n) : window_(n), nf_(static_cast<double>(n)) {
-  const double b = (nf_ + (-1.0)) * nf_;
-  sx_ = 0.5 * b;
-  sxx_n_ = ((((nf_ + nf_) + (-1.0)) * b) / 6.0) * nf_;
-}
+CorrelationTrendIndicator::CorrelationTrendIndicator(std::uint64_t n)
+    : window_(n), nf_(static_cast<double>(n)), den_(n) {}
 
 std::optional<double> CorrelationTrendIndicator::update(double x) {
   window_.push(x);
   if (!window_.full()) return std::nullopt;
-  double total = -0.0;
-  window_.for_each([&total](double y) { total = total + y; });
-  const double mean = total / nf_;
-  double sy = 0.0;
-  double sxy = 0.0;
-  double syy = 0.0;
-  double i = 0.0;
-  window_.for_each([&](double y) {
-    const double d = y - mean;
-    sy += d;
-    sxy += i * d;
-    syy += d * d;
-    i += 1.0;
-  });
-  const double den = (sxx_n_ - sx_ * sx_) * (syy * nf_ - sy * sy);
+  const CentredSums c = centred_sums<true>(window_, nf_);
+  const double den = den_.d * (c.dd * nf_ - c.d * c.d);
   if (den == 0.0) return 0.0;
-  return clamp_from_below((sxy * nf_ - sx_ * sy) / std::sqrt(den), -1.0, 1.0);
+  return clamp_from_below((c.id * nf_ - den_.sx * c.d) / std::sqrt(den), -1.0, 1.0);
 }
 
 std::expected<EhlersStochastic, core::IndicatorError> EhlersStochastic::create(std::uint64_t n) {

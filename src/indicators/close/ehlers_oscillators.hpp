@@ -10,6 +10,7 @@
 
 #include "core/indicator.hpp"
 #include "indicators/framework/ehlers_steps.hpp"
+#include "indicators/framework/normal_equations.hpp"
 #include "indicators/framework/ring_window.hpp"
 #include "indicators/framework/seed_state.hpp"
 #include "indicators/framework/window_extremes.hpp"
@@ -56,8 +57,7 @@ class CorrelationTrendIndicator {
   explicit CorrelationTrendIndicator(std::uint64_t n);
   RingWindow window_;
   double nf_;
-  double sx_;     // sum of 0 .. n-1
-  double sxx_n_;  // n times the sum of their squares
+  RegressionDenominator den_;
 };
 
 // A roofing filter (10 / 48) placed in the range of its last n values,

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/indicator.hpp"
-#include "indicators/framework/mama.hpp"
+#include "indicators/close/mama.hpp"
 
 namespace velmor::indicators {
 

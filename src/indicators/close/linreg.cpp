@@ -12,13 +12,6 @@ namespace {
 using Error = core::IndicatorError;
 }  // namespace
 
-RegressionDenominator::RegressionDenominator(std::uint64_t n) {
-  const double a = static_cast<double>(n);
-  const double b = (a + (-1.0)) * a;
-  sx = b * 0.5;
-  d = ((((a + a) + (-1.0)) * b) / 6.0) * a - sx * sx;
-}
-
 LinearRegression::LinearRegression(std::uint64_t n)
     : window_(n), n_(n), nf_(static_cast<double>(n)), den_(n) {
   if (n < 2 || n > core::MAX_PERIOD) {

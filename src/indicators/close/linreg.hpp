@@ -13,17 +13,10 @@
 
 #include "core/indicator.hpp"
 #include "indicators/framework/adapter.hpp"
+#include "indicators/framework/normal_equations.hpp"
 #include "indicators/framework/ring_window.hpp"
 
 namespace velmor::indicators {
-
-// n * (sum of squared positions) - (sum of positions)^2 for positions
-// 0..n-1, and the sum of positions.
-struct RegressionDenominator {
-  explicit RegressionDenominator(std::uint64_t n);
-  double sx;
-  double d;
-};
 
 // The streaming state: sums of y - K, i (y - K) and (y - K)^2 about a shift
 // K, rebuilt about the exact window mean every n values. Also the fit at

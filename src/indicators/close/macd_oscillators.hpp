@@ -12,7 +12,7 @@
 #include "indicators/framework/adapter.hpp"
 #include "indicators/close/averages.hpp"
 #include "indicators/framework/macd_line.hpp"
-#include "indicators/framework/momentum.hpp"
+#include "indicators/close/momentum.hpp"
 #include "indicators/framework/window_extremes.hpp"
 
 namespace velmor::indicators {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "indicators/framework/adapter.hpp"
-#include "indicators/framework/adapter.hpp"
+#include "indicators/framework/normal_equations.hpp"
 
 namespace velmor::indicators {
 
@@ -17,23 +17,12 @@ std::optional<double> RegressionChannel::update(double x, std::span<double, 3> o
   window_.push(x);
   if (!window_.full()) return std::nullopt;
   const double nf = static_cast<double>(window_.capacity());
-  double sum = -0.0;
-  window_.for_each([&sum](double y) { sum += y; });
-  const double mean = sum / nf;
-  // The line of the centred closes, refitted whole: nothing drifts.
-  double sum_d = 0.0;
-  double sum_id = 0.0;
-  double i = 0.0;
-  window_.for_each([&](double y) {
-    const double d = y - mean;
-    sum_d += d;
-    sum_id += d * i;
-    i += 1.0;
-  });
-  const double slope = (sum_id * nf - sum_d * den_.sx) / den_.d;
-  const double intercept = (sum_d - den_.sx * slope) / nf;
+  const CentredSums c = centred_sums(window_, nf);
+  const double mean = c.mean;
+  const double slope = c.slope(den_, nf);
+  const double intercept = (c.d - den_.sx * slope) / nf;
   double sse = 0.0;
-  i = 0.0;
+  double i = 0.0;
   window_.for_each([&](double y) {
     const double r = (y - mean) - (i * slope + intercept);
     sse += r * r;

@@ -77,25 +77,4 @@ std::optional<double> RviVolatility::update(double x) {
   return v;
 }
 
-Adx::Adx(std::uint64_t n)
-    : step_(n), period_(n), n_(static_cast<double>(n)), n_minus_1_(-1.0 + static_cast<double>(n)) {
-  require_period(n >= 1 && n <= core::MAX_PERIOD, "Adx");
-}
-
-std::optional<AdxValue> Adx::update(const core::Candle& c) {
-  if (!step_.update(c)) return std::nullopt;
-  plus_di_ = percent_of(step_.plus(), step_.tr());
-  minus_di_ = percent_of(step_.minus(), step_.tr());
-  const double dx = dx_of(plus_di_, minus_di_);
-  if (adx_) {
-    const double weighted = n_minus_1_ * *adx_;
-    adx_ = (dx + weighted) / n_;
-  } else {
-    dx_seed_ = dx_seed_ + dx;
-    if (++dx_seeds_ < period_) return std::nullopt;
-    adx_ = dx_seed_ / n_;
-  }
-  return AdxValue{plus_di_, minus_di_, *adx_};
-}
-
 }  // namespace velmor::indicators

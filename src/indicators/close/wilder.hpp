@@ -1,6 +1,6 @@
 #pragma once
 // Wilder smoothing cores: seeded with the plain mean of the first n
-// observations, then new = (old (n - 1) + observation) / n. The three cores
+// observations, then new = (old (n - 1) + observation) / n. The two cores
 // round that step differently, and the difference is part of their results.
 #include <cmath>
 #include <cstdint>
@@ -9,9 +9,7 @@
 
 #include "core/indicator.hpp"
 #include "core/numeric.hpp"
-#include "core/records.hpp"
 #include "indicators/close/bollinger.hpp"
-#include "indicators/candle/directional_movement.hpp"
 
 namespace velmor::indicators {
 
@@ -105,40 +103,6 @@ class RviVolatility {
   std::uint64_t period_;
   double n_;          // n as a float
   double n_minus_1_;  // n + -1.0
-};
-
-struct AdxValue {
-  double plus_di = 0.0;
-  double minus_di = 0.0;
-  double adx = 0.0;
-  friend bool operator==(const AdxValue&, const AdxValue&) = default;
-};
-
-// Directional movement of candles: +DI, -DI and ADX, with separately rounded
-// operations throughout.
-class Adx {
- public:
-  explicit Adx(std::uint64_t n);  // n in [1, MAX_PERIOD]
-
-  // c must have passed the candle check; only high, low and close are read.
-  // From the 2n-th candle on.
-  std::optional<AdxValue> update(const core::Candle& c);
-
-  std::uint64_t period() const noexcept { return period_; }
-  // +DI and -DI of the latest step that formed them (0 before).
-  double last_plus_di() const noexcept { return plus_di_; }
-  double last_minus_di() const noexcept { return minus_di_; }
-
- private:
-  DirectionalStep<kPlusDm | kMinusDm | kTrueRange> step_;
-  std::optional<double> adx_;
-  double dx_seed_ = -0.0;  // the first n DX values, summed in order
-  std::uint64_t dx_seeds_ = 0;
-  std::uint64_t period_;
-  double plus_di_ = 0.0;
-  double minus_di_ = 0.0;
-  double n_;          // n as a float
-  double n_minus_1_;  // -1.0 + n
 };
 
 }  // namespace velmor::indicators

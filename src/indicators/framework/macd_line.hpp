@@ -1,10 +1,13 @@
 #pragma once
-// What every MACD form shares: the check of its three periods and the step
-// from the fast and slow answers to the macd line and its signal.
+// What every MACD form shares: the check of its three periods, the step
+// from the fast and slow answers to the macd line and its signal, and the
+// three published lines.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/indicator.hpp"
@@ -41,6 +44,28 @@ std::optional<MacdLines> macd_lines(std::optional<double> fast, std::optional<do
   const auto sig = signal.update(macd);
   if (!sig) return std::nullopt;
   return MacdLines{macd, *sig};
+}
+
+inline constexpr std::array<std::string_view, 3> MACD_OUTPUTS = {"macd", "signal", "histogram"};
+
+// Fills the three outputs and answers with the macd line; nothing (and the
+// outputs untouched) without lines.
+inline std::optional<double> publish_macd(std::optional<MacdLines> lines, std::span<double, 3> out) {
+  if (!lines) return std::nullopt;
+  out[0] = lines->macd;
+  out[1] = lines->signal;
+  out[2] = lines->macd - lines->signal;
+  return lines->macd;
+}
+
+// One bar of a MACD form: both averages step on every input, whatever the
+// first answers, then the lines are published.
+template <class Average, class Signal, class... Input>
+std::optional<double> step_macd(Average& fast, Average& slow, Signal& signal, std::span<double, 3> out,
+                                Input... in) {
+  const auto f = fast.update(in...);
+  const auto s = slow.update(in...);
+  return publish_macd(macd_lines(f, s, signal), out);
 }
 
 }  // namespace velmor::indicators

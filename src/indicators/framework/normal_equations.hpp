@@ -1,13 +1,57 @@
 #pragma once
-// Least squares through the normal equations A g = b, for the rolling
-// regressions of the pair statistics: rows added one by one, then Gaussian
-// elimination without row exchanges. Matrices are row-major r x r lists
-// owned by the caller, so nothing is allocated per fit.
+// Least squares. The straight line through a window against its positions
+// 0 .. n - 1, from the centred sums of the window. And the normal equations
+// A g = b, for the rolling regressions of the pair statistics: rows added
+// one by one, then Gaussian elimination without row exchanges. Matrices are
+// row-major r x r lists owned by the caller, so nothing is allocated per fit.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace velmor::indicators {
+
+// n * (sum of squared positions) - (sum of positions)^2 for positions
+// 0..n-1, and the sum of positions.
+struct RegressionDenominator {
+  explicit RegressionDenominator(std::uint64_t n) {
+    const double a = static_cast<double>(n);
+    const double b = (a + (-1.0)) * a;
+    sx = b * 0.5;
+    d = ((((a + a) + (-1.0)) * b) / 6.0) * a - sx * sx;
+  }
+  double sx;
+  double d;
+};
+
+// A full window's mean and the sums of its values less that mean, d = y -
+// mean, oldest first: sum d, sum i d (i the position, oldest 0) and, when
+// asked for, sum d d. The fit is refitted whole each time: nothing drifts.
+struct CentredSums {
+  double mean;
+  double d = 0.0;
+  double id = 0.0;
+  double dd = 0.0;
+
+  // The least-squares slope against the positions; n is the window's length.
+  double slope(const RegressionDenominator& den, double n) const { return (id * n - d * den.sx) / den.d; }
+};
+
+template <bool Squares = false, class Window>
+CentredSums centred_sums(const Window& w, double n) {
+  double sum = -0.0;
+  w.for_each([&sum](double y) { sum += y; });
+  CentredSums s{sum / n};
+  double i = 0.0;
+  w.for_each([&](double y) {
+    const double d = y - s.mean;
+    s.d += d;
+    s.id += i * d;
+    if constexpr (Squares) s.dd += d * d;
+    i += 1.0;
+  });
+  return s;
+}
 
 // Adds one observation (its regressors and target) to b and the upper
 // triangle of A; every product is rounded before it is added. r_l r_m and

@@ -108,5 +108,26 @@ TEST(Aroon, CoreMatchesAScanOfTheWindow) {
   }
 }
 
+TEST(Aroon, ConstructionChecksAndWarmUps) {
+  expect_refused({{"Aroon", {U(0)}}, Error::period_zero()});
+  expect_refused({{"Aroon", {U(kHuge)}}, Error::max_period()});
+  EXPECT_TRUE(make({"Aroon", {U(kMax)}}));
+  expect_warm_up({{"Aroon", {U(1)}}, 2});
+  expect_warm_up({{"Aroon", {U(5)}}, 6});
+}
+
+TEST(Aroon, UpAndDownInStepsOfTwenty) {
+  Candles cs;
+  for (auto [h, l] : {std::pair{5.0, 3.0}, {6.0, 4.0}, {9.0, 5.0}, {7.0, 4.0}, {6.0, 3.0}, {5.0, 1.0}, {4.0, 2.0}})
+    cs.push_back({0, l, h, l, l, 1.0});
+  auto a = make({"Aroon", {U(5)}});
+  ASSERT_TRUE(a);
+  const auto steps = run(**a, cs);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(steps[i].value);
+  EXPECT_TRUE(same(steps[5].value, 40.0));
+  EXPECT_TRUE(same_outputs(steps[5].outputs, {{"up", 40.0}, {"down", 100.0}}));
+  EXPECT_TRUE(same_outputs(steps[6].outputs, {{"up", 20.0}, {"down", 80.0}}));
+}
+
 }  // namespace
 }  // namespace velmor::indicators

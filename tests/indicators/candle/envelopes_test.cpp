@@ -43,12 +43,6 @@ TEST(Envelopes, WarmUps) {
        }) {
     expect_warm_up(c);
   }
-  const Built ma{"MaEnvelope", {U(10), F(0.025)}};
-  expect_warm_up({ma, 10});
-  auto a = make(ma);
-  ASSERT_TRUE(a);
-  const Values v = feed(**a, wavy(30));
-  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].has_value(), i + 1 >= 10) << i;
 }
 
 TEST(Envelopes, ConstructionChecksInOrder) {
@@ -62,7 +56,7 @@ TEST(Envelopes, ConstructionChecksInOrder) {
     cases.push_back({{f, {U(5), U(0), F(2.0)}}, Error::period_zero()});
     cases.push_back({{f, {U(5), U(kMax + 1), F(2.0)}}, Error::max_period()});
   }
-  for (const char* f : {"AtrBands", "AccelerationBands", "MaEnvelope"}) {
+  for (const char* f : {"AtrBands", "AccelerationBands"}) {
     cases.push_back({{f, {U(kHuge), F(0.0)}}, mult});
     cases.push_back({{f, {U(0), F(2.0)}}, Error::period_zero()});
     cases.push_back({{f, {U(kMax + 1), F(2.0)}}, Error::max_period()});
@@ -104,19 +98,6 @@ TEST(Envelopes, AccelerationBandsWorkedExamples) {
   expect_lines(s[1], 10.0, 10.0, 10.0);
   // High = -low: high + low is 0, r = 0 with no division.
   expect_lines(s[2], 1.0, 0.0, -1.0);
-}
-
-TEST(Envelopes, MaEnvelopeWorkedExample) {
-  auto a = make({"MaEnvelope", {U(2), F(0.025)}});
-  ASSERT_TRUE(a);
-  EXPECT_EQ(feed(**a, {100.0, 102.0}), (Values{std::nullopt, (1.0 + 0.025) * 101.0}));
-  EXPECT_TRUE(same_outputs(Outputs((*a)->outputs().begin(), (*a)->outputs().end()),
-                           lines(1.025 * 101.0, 101.0, 0.975 * 101.0)));
-  // A fraction above 1 puts the lower line below zero.
-  auto wide = make({"MaEnvelope", {U(1), F(1.5)}});
-  ASSERT_TRUE(wide);
-  feed(**wide, {10.0});
-  EXPECT_EQ((*wide)->outputs()[2].second, (1.0 - 1.5) * 10.0);
 }
 
 }  // namespace

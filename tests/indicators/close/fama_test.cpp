@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "indicators/close/close_fixture.hpp"
-#include "indicators/framework/mama.hpp"
+#include "indicators/close/mama.hpp"
 
 namespace velmor::indicators {
 namespace fama_test {

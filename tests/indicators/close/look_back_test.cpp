@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "indicators/close/close_fixture.hpp"
-#include "indicators/framework/momentum.hpp"
+#include "indicators/close/momentum.hpp"
 
 namespace velmor::indicators {
 namespace look_back_test {

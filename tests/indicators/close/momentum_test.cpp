@@ -1,4 +1,4 @@
-#include "indicators/framework/momentum.hpp"
+#include "indicators/close/momentum.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "indicators/framework/mama.hpp"
+#include "indicators/close/mama.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "indicators/candle/candle_fixture.hpp"
 
 namespace velmor::indicators {
 namespace mama_test {
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using namespace testing;
+using Error = core::IndicatorError;
 
 std::vector<double> cycle(std::size_t len, double bars_per_cycle) {
   std::vector<double> xs;
@@ -101,6 +104,53 @@ TEST(Mama, TracksTheCycleOfASineWave) {
       }
     }
     EXPECT_NEAR(m.period(), len, len * 0.15) << "cycle " << len;
+  }
+}
+
+// The adapter's checks are the core's, in one message.
+TEST(Mama, ConstructionChecksAndWarmUps) {
+  const Error limits =
+      Error::invalid_period("fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1");
+  const std::vector<std::pair<double, double>> refused = {
+      {0.5, 0.6},     // slow above fast
+      {1.5, 0.05},    // fast above 1
+      {0.5, 0.0},     // slow 0
+      {0.5, -0.1},    // slow negative
+      {kNan, 0.05},   // fast NaN
+      {0.5, kNan},    // slow NaN
+      {kInf, 0.05},   // fast infinite
+  };
+  for (auto [fast, slow] : refused) expect_refused({{"Mama", {F(fast), F(slow)}}, limits});
+  EXPECT_EQ(limits.display(), "invalid period: fast_limit, slow_limit must satisfy 0 < slow_limit <= fast_limit <= 1");
+  for (auto [fast, slow] : {std::pair{0.5, 0.5}, {1.0, 1.0}, {1.0, 4.9e-324}, {0.5, 0.05}})
+    EXPECT_TRUE(make({"Mama", {F(fast), F(slow)}})) << fast << " " << slow;
+  expect_warm_up({{"Mama", {F(0.5), F(0.05)}}, 33});
+  expect_warm_up({{"Mama", {F(1.0), F(1.0)}}, 33});
+}
+
+// With equal limits alpha is fixed: from the 22nd close MAMA follows
+// (1 - alpha) mama + alpha x and FAMA (1 - alpha / 2) fama + (alpha / 2)
+// mama, both starting at the smoothed price of the 9th close; both are
+// published from the 33rd, MAMA first and as the value.
+TEST(Mama, PublishesMamaAndFama) {
+  const auto xs = wavy(60);
+  const double alpha = 0.25;
+  const double smooth9 = (((xs[6] + xs[6]) + ((xs[7] * 3.0) + (xs[8] * 4.0))) + xs[5]) / 10.0;
+  double mama = smooth9, fama = smooth9;
+  auto a = make({"Mama", {F(alpha), F(alpha)}});
+  ASSERT_TRUE(a);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (i + 1 >= 22) {
+      mama = (1.0 - alpha) * mama + alpha * xs[i];
+      fama = (1.0 - 0.5 * alpha) * fama + (0.5 * alpha) * mama;
+    }
+    core::Candle c{0, xs[i], xs[i], xs[i], xs[i], 1.0};
+    const auto got = (*a)->update(context_of(c));
+    ASSERT_EQ(got.has_value(), i + 1 >= 33) << i;
+    if (!got) continue;
+    EXPECT_TRUE(same(got, mama)) << i;
+    const Outputs o((*a)->outputs().begin(), (*a)->outputs().end());
+    EXPECT_TRUE(same_outputs(o, {{"mama", mama}, {"fama", fama}})) << i;
   }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The MESA adaptive moving average (MAMA) and its following average (FAMA):
 // the smoothing factor follows the rate of change of the close series'
-// phase, measured with a Hilbert transform.
+// phase, measured with a Hilbert transform. "Mama" publishes both lines.
+#include <array>
+#include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "core/indicator.hpp"
 #include "indicators/close/hilbert_transform.hpp"
@@ -42,6 +46,25 @@ class Mama {
   double phase_ = 0.0;
   double mama_ = 0.0;
   double fama_ = 0.0;
+};
+
+inline constexpr std::array<std::string_view, 2> MAMA_OUTPUTS = {"mama", "fama"};
+
+// Answers with MAMA.
+class MamaIndicator {
+ public:
+  static constexpr const auto& output_names = MAMA_OUTPUTS;
+  // Both limits finite with 0 < slow_limit <= fast_limit <= 1, else refused.
+  static std::expected<MamaIndicator, core::IndicatorError> create(double fast_limit, double slow_limit);
+
+  std::optional<double> update(double x, std::span<double, 2> out);
+
+  // The core answers from the 33rd close whatever the limits.
+  std::uint64_t warm_up() const noexcept { return 33; }
+
+ private:
+  explicit MamaIndicator(Mama c) : core_(c) {}
+  Mama core_;
 };
 
 }  // namespace velmor::indicators

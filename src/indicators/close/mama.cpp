@@ -1,4 +1,4 @@
-#include "indicators/framework/mama.hpp"
+#include "indicators/close/mama.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +46,20 @@ std::optional<MamaValue> Mama::update(double x) {
   if (front_.count() < 33) return std::nullopt;
   last_ = MamaValue{mama_, fama_};
   return last_;
+}
+
+std::expected<MamaIndicator, core::IndicatorError> MamaIndicator::create(double fast_limit, double slow_limit) {
+  auto c = Mama::create(fast_limit, slow_limit);
+  if (!c) return std::unexpected(c.error());
+  return MamaIndicator(*c);
+}
+
+std::optional<double> MamaIndicator::update(double x, std::span<double, 2> out) {
+  const auto v = core_.update(x);
+  if (!v) return std::nullopt;
+  out[0] = v->mama;
+  out[1] = v->fama;
+  return v->mama;
 }
 
 }  // namespace velmor::indicators
