@@ -5,8 +5,9 @@
 //   indicator_reference ROOT --write   rewrites ROOT/docs/indicators.{md,json}
 //   indicator_reference ROOT --check   fails when either file differs
 //
-// The defining file is found below ROOT/src/indicators by the type's name, so
-// the pages follow the code when files move.
+// The defining file is the header below ROOT/src/indicators that declares the
+// type the row's builder is given in ROOT/src/registry/catalogue.cpp, found
+// anew on every run, so the pages follow the code when files move.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -79,14 +80,12 @@ std::string_view kind_name(char kind) {
   return "";
 }
 
-std::string number(double v) { return velmor::json::format_plain_number(v); }
-
-// The unqualified name of a type, template arguments dropped.
-std::string_view bare_type(std::string_view t) {
-  t = t.substr(0, t.find('<'));
-  const auto colon = t.rfind("::");
-  return colon == std::string_view::npos ? t : t.substr(colon + 2);
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+std::string number(double v) { return velmor::json::format_plain_number(v); }
 
 bool word_at(std::string_view text, std::size_t at, std::string_view word) {
   if (text.substr(at, word.size()) != word) return false;
@@ -126,21 +125,47 @@ struct Sources {
     for (const auto& f : fs::recursive_directory_iterator(root / "src" / "indicators"))
       if (f.path().extension() == ".hpp") paths.push_back(f.path());
     std::sort(paths.begin(), paths.end());
-    for (const auto& p : paths) {
-      std::ifstream in(p, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      files.emplace_back(fs::relative(p, root).generic_string(), std::move(text));
-    }
+    for (const auto& p : paths) files.emplace_back(fs::relative(p, root).generic_string(), read(p));
   }
 
   // The header defining the type; empty when none does.
-  std::string defining(std::string_view qualified) const {
-    const std::string_view type = bare_type(qualified);
+  std::string defining(std::string_view type) const {
     for (const auto& [path, text] : files)
       if (defines(text, type)) return path;
     return {};
   }
 };
+
+bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The type each row hands to `builder`, by row name, read from the
+// catalogue's source: a type declared by `using` keeps no name of its own in
+// the program, and only that name leads to the file declaring it.
+std::map<std::string, std::string, std::less<>> builder_types(std::string_view text) {
+  static constexpr std::string_view kBuilder = "ind::builder<ind::";
+  std::map<std::string, std::string, std::less<>> out;
+  for (std::size_t at = text.find(kBuilder); at != std::string_view::npos; at = text.find(kBuilder, at + 1)) {
+    std::size_t end = at + kBuilder.size();
+    while (end < text.size() && identifier_char(text[end])) ++end;
+    // The row's name is the first string of the nearest row call before it.
+    std::size_t call = std::string_view::npos;
+    for (std::string_view lead : {"own(\"", "shared(\"", "factory(\""}) {
+      for (std::size_t c = text.rfind(lead, at); c != std::string_view::npos; c = text.rfind(lead, c - 1)) {
+        if (c == 0 || !identifier_char(text[c - 1])) {
+          if (call == std::string_view::npos || c + lead.size() > call) call = c + lead.size();
+          break;
+        }
+        if (c == 0) break;
+      }
+    }
+    if (call == std::string_view::npos) continue;
+    const std::size_t quote = text.find('"', call);
+    if (quote == std::string_view::npos) continue;
+    out.emplace(std::string(text.substr(call, quote - call)), std::string(text.substr(at + kBuilder.size(),
+                                                                                     end - at - kBuilder.size())));
+  }
+  return out;
+}
 
 // Values tried at each position with the others at their samples: those the
 // type refuses show its own checks beyond the reader's.
@@ -165,6 +190,7 @@ struct Fact {
   const CatalogueEntry* e;
   std::vector<double> sample;
   std::optional<std::uint64_t> warm_up;
+  std::string type;  // as the row names it
   std::string file;
   std::vector<std::vector<Refusal>> refused;  // per position
 };
@@ -184,18 +210,22 @@ std::vector<std::vector<Refusal>> refusals(const CatalogueEntry& e, const std::v
   return out;
 }
 
-std::vector<Fact> facts(const Sources& sources, std::vector<std::string>& problems) {
+std::vector<Fact> facts(const Sources& sources, std::string_view catalogue_text,
+                        std::vector<std::string>& problems) {
+  const auto types = builder_types(catalogue_text);
   std::vector<Fact> out;
   for (const auto& e : velmor::registry::catalogue()) {
-    Fact f{&e, {}, std::nullopt, {}, {}};
+    Fact f{&e, {}, std::nullopt, {}, {}, {}};
     if (e.route != velmor::registry::Route::Alias) {
       f.sample = velmor::registry::sample_params(e, kPeriod);
       auto a = velmor::registry::build_indicator(e.name, f.sample);
       if (a) f.warm_up = (*a)->warm_up();
       else problems.push_back(std::string(e.name) + ": " + a.error().display());
       f.refused = refusals(e, f.sample);
-      f.file = sources.defining(e.build->type);
-      if (f.file.empty()) problems.push_back(std::string(e.name) + ": no file defines " + std::string(e.build->type));
+      if (const auto t = types.find(e.name); t != types.end()) f.type = t->second;
+      f.file = f.type.empty() ? std::string() : sources.defining(f.type);
+      if (f.type.empty()) problems.push_back(std::string(e.name) + ": the catalogue's source names no builder type");
+      else if (f.file.empty()) problems.push_back(std::string(e.name) + ": no file defines " + f.type);
     }
     out.push_back(std::move(f));
   }
@@ -241,7 +271,9 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "  name reads as absent, it is not an error.\n"
     << "- **Warm-up**: the bars the type declares it needs at the sample parameters. **First value**: `at` the\n"
     << "  warm-up's bar, `after` one bar later, `not before` (the type waits for a pattern, swing or setup in\n"
-    << "  the data, never before the warm-up), `data` (the type counts days, trade prints or swings, not bars).\n\n"
+    << "  the data, never before the warm-up), `data` (the type counts days, trade prints or swings, not bars).\n"
+    << "- **Defined in**: the header declaring (`class`, `struct` or `using`) the type the row builds; the JSON\n"
+    << "  gives that type's name as `type`.\n\n"
     << "| Name | Parameters | Input | Module | Outputs | Warm-up | First value | Defined in |\n"
     << "|---|---|---|---|---|---|---|---|\n";
   for (const auto& f : facts) {
@@ -324,16 +356,12 @@ std::string json_text(const std::vector<Fact>& facts) {
     if (f.warm_up) json::write_u64(o.key("warm_up"), *f.warm_up);
     else json::write_null(o.key("warm_up"));
     json::write_string(o.key("first_value"), first_value_name(e.first));
+    json::write_string(o.key("type"), f.type);
     json::write_string(o.key("defined_in"), f.file);
     o.close();
   }
   out += "\n]\n";
   return out;
-}
-
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -347,7 +375,7 @@ int main(int argc, char** argv) {
   const bool write = std::string_view(argv[2]) == "--write";
   std::vector<std::string> problems;
   const Sources sources(root);
-  const auto all = facts(sources, problems);
+  const auto all = facts(sources, read(root / "src" / "registry" / "catalogue.cpp"), problems);
   for (const auto& p : problems) std::fprintf(stderr, "indicator_reference: %s\n", p.c_str());
   if (!problems.empty()) return 1;
 
