@@ -9,6 +9,7 @@
 // type the row's builder is given in ROOT/src/registry/catalogue.cpp, found
 // anew on every run, so the pages follow the code when files move.
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "core/indicator.hpp"
 #include "json/writer.hpp"
 #include "registry/catalogue.hpp"
+#include "registry/params.hpp"
 #include "registry/registry.hpp"
 
 namespace {
@@ -85,7 +87,30 @@ std::string read(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string number(double v) { return velmor::json::format_plain_number(v); }
+// The shortest text that reads back as v: 14, 0.85, 1e-06, 1e-300.
+std::string number(double v) {
+  char text[velmor::json::NUMBER_MAX];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// What a reader makes of v at a position of this kind: a U position reads a
+// positive value not above EPS as 0.
+double read_as(char kind, double v) {
+  namespace reg = velmor::registry;
+  const std::span<const double> one(&v, 1);
+  switch (kind) {
+    case 'U':
+      if (auto r = reg::param_positive_int(one, 0, {})) return static_cast<double>(*r);
+      break;
+    case 'I':
+      if (auto r = reg::param_i32(one, 0, {})) return static_cast<double>(*r);
+      break;
+    case 'W':
+      if (auto r = reg::param_u32(one, 0, {})) return static_cast<double>(*r);
+      break;
+  }
+  return v;
+}
 
 bool word_at(std::string_view text, std::size_t at, std::string_view word) {
   if (text.substr(at, word.size()) != word) return false;
@@ -181,6 +206,148 @@ std::span<const double> probes(char kind) {
   return {};
 }
 
+std::optional<std::uint64_t> warm_up_at(const CatalogueEntry& e, const std::vector<double>& params) {
+  auto a = velmor::registry::build_indicator(e.name, params);
+  if (!a) return std::nullopt;
+  return (*a)->warm_up();
+}
+
+// The warm-up as whole-number terms of the integer parameters, as read:
+// constant + the sum of per[i] x parameter i, or the largest of
+// per[i] x parameter i + offset[i] over the parameters that move it.
+struct WarmUpRule {
+  bool largest = false;
+  std::int64_t constant = 0;
+  std::vector<std::int64_t> per;
+  std::vector<std::int64_t> offset;
+
+  std::int64_t at(std::string_view sig, const std::vector<double>& params) const {
+    std::int64_t w = constant;
+    bool first = true;
+    for (std::size_t i = 0; i < per.size(); ++i) {
+      if (per[i] == 0) continue;
+      const std::int64_t term = per[i] * static_cast<std::int64_t>(read_as(sig[i], params[i]));
+      if (!largest) w += term;
+      else w = first ? term + offset[i] : std::max(w, term + offset[i]);
+      first = false;
+    }
+    return w;
+  }
+};
+
+// Parameter sets a rule must hold at: other periods, each integer parameter
+// alone moved by steps and factors, all moved at once; the last is every
+// integer parameter doubled.
+std::vector<std::vector<double>> rule_tries(const CatalogueEntry& e, const std::vector<double>& sample) {
+  const std::string_view sig = e.signature();
+  std::vector<std::vector<double>> tries;
+  for (std::uint64_t n : {1, 2, 3, 5, 9, 28, 50, 100}) tries.push_back(velmor::registry::sample_params(e, n));
+  std::vector<double> all_up = sample, all_thrice = sample, all_twice = sample;
+  for (std::size_t i = 0; i < sig.size(); ++i) {
+    if (sig[i] == 'F') continue;
+    const double x = read_as(sig[i], sample[i]);
+    for (double to : {x + 2.0, x + 7.0, x * 2.0, x * 3.0, x - 2.0, x * 5.0 + 9.0}) {
+      tries.push_back(sample);
+      tries.back()[i] = to;
+    }
+    all_up[i] = x + 1.0;
+    all_thrice[i] = x * 3.0;
+    if (x > 0.0) all_twice[i] = x * 2.0;  // a 0 stays: doubled it is still 0
+  }
+  tries.push_back(all_up);
+  tries.push_back(all_thrice);
+  tries.push_back(all_twice);
+  return tries;
+}
+
+// The rule read off single steps of each integer parameter, kept only when
+// it gives the declared warm-up at every set of rule_tries that the type
+// accepts: a sum when steps from the samples fit, else the largest of the
+// terms seen with one parameter far above the others. None when a number
+// parameter moves the warm-up.
+std::optional<WarmUpRule> warm_up_rule(const CatalogueEntry& e, const std::vector<double>& sample,
+                                       std::uint64_t warm_up) {
+  const std::string_view sig = e.signature();
+  const auto tries = rule_tries(e, sample);
+  auto warm = [&](std::size_t i, double to) -> std::optional<std::int64_t> {
+    std::vector<double> p = sample;
+    p[i] = to;
+    const auto w = warm_up_at(e, p);
+    if (!w || *w > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(*w);
+  };
+  auto holds = [&](const WarmUpRule& rule) {
+    for (const auto& p : tries)
+      if (const auto w = warm_up_at(e, p); w && static_cast<std::int64_t>(*w) != rule.at(sig, p)) return false;
+    return true;
+  };
+  if (warm_up > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+  const auto base = static_cast<std::int64_t>(warm_up);
+  double far = 8.0;
+  for (std::size_t i = 0; i < sig.size(); ++i) {
+    const double x = read_as(sig[i], sample[i]);
+    if (sig[i] != 'F') {
+      far = std::max(far, 4.0 * x + 8.0);
+      continue;
+    }
+    bool tried = false;
+    for (double to : {x * 2.0, x / 2.0, x + 1.0, x - 1.0}) {
+      const auto w = warm(i, to);
+      if (w && *w != base) return std::nullopt;
+      tried = tried || w.has_value();
+    }
+    if (!tried) return std::nullopt;
+  }
+  WarmUpRule sum{false, base, std::vector<std::int64_t>(sig.size(), 0), std::vector<std::int64_t>(sig.size(), 0)};
+  WarmUpRule largest{true, 0, sum.per, sum.offset};
+  bool stepped = true;
+  for (std::size_t i = 0; i < sig.size(); ++i) {
+    if (sig[i] == 'F') continue;
+    const double x = read_as(sig[i], sample[i]);
+    if (const auto up = warm(i, x + 1.0)) sum.per[i] = *up - base;
+    else if (const auto down = warm(i, x - 1.0)) sum.per[i] = base - *down;
+    else stepped = false;
+    sum.constant -= sum.per[i] * static_cast<std::int64_t>(x);
+    const auto at_far = warm(i, far), past_far = warm(i, far + 1.0);
+    if (at_far && past_far) {
+      largest.per[i] = *past_far - *at_far;
+      largest.offset[i] = *at_far - largest.per[i] * static_cast<std::int64_t>(far);
+    }
+  }
+  if (stepped && holds(sum)) return sum;
+  if (std::count_if(largest.per.begin(), largest.per.end(), [](std::int64_t k) { return k != 0; }) > 1 &&
+      holds(largest))
+    return largest;
+  return std::nullopt;
+}
+
+// The rule over parameter names: "slow + signal - 1", "2 x period",
+// "max(ema_period, atr_period)".
+std::string rule_text(const CatalogueEntry& e, const WarmUpRule& rule) {
+  auto term = [](std::string& out, std::int64_t k, std::string_view name) {
+    if (k == 0) return;
+    const std::uint64_t size = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
+    out += out.empty() ? (k < 0 ? "-" : "") : (k < 0 ? " - " : " + ");
+    if (name.empty() || size != 1) out += std::to_string(size);
+    if (!name.empty()) out += (size != 1 ? " x " : "") + std::string(name);
+  };
+  std::string out;
+  for (std::size_t i = 0; i < rule.per.size(); ++i) {
+    if (!rule.largest) {
+      term(out, rule.per[i], e.params[i]);
+    } else if (rule.per[i] != 0) {
+      std::string one;
+      term(one, rule.per[i], e.params[i]);
+      term(one, rule.offset[i], {});
+      out += (out.empty() ? "max(" : ", ") + one;
+    }
+  }
+  if (out.empty()) return "fixed";
+  if (rule.largest) out += ')';
+  else term(out, rule.constant, {});
+  return out;
+}
+
 struct Refusal {
   double value;
   std::string message;
@@ -190,6 +357,8 @@ struct Fact {
   const CatalogueEntry* e;
   std::vector<double> sample;
   std::optional<std::uint64_t> warm_up;
+  std::optional<WarmUpRule> rule;
+  std::optional<std::uint64_t> warm_up_doubled;  // every integer parameter doubled
   std::string type;  // as the row names it
   std::string file;
   std::vector<std::vector<Refusal>> refused;  // per position
@@ -215,12 +384,17 @@ std::vector<Fact> facts(const Sources& sources, std::string_view catalogue_text,
   const auto types = builder_types(catalogue_text);
   std::vector<Fact> out;
   for (const auto& e : velmor::registry::catalogue()) {
-    Fact f{&e, {}, std::nullopt, {}, {}, {}};
+    Fact f{&e, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}};
     if (e.route != velmor::registry::Route::Alias) {
       f.sample = velmor::registry::sample_params(e, kPeriod);
       auto a = velmor::registry::build_indicator(e.name, f.sample);
-      if (a) f.warm_up = (*a)->warm_up();
-      else problems.push_back(std::string(e.name) + ": " + a.error().display());
+      if (a) {
+        f.warm_up = (*a)->warm_up();
+        f.rule = warm_up_rule(e, f.sample, *f.warm_up);
+      } else {
+        problems.push_back(std::string(e.name) + ": " + a.error().display());
+      }
+      f.warm_up_doubled = warm_up_at(e, rule_tries(e, f.sample).back());
       f.refused = refusals(e, f.sample);
       if (const auto t = types.find(e.name); t != types.end()) f.type = t->second;
       f.file = f.type.empty() ? std::string() : sources.defining(f.type);
@@ -260,6 +434,9 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "  - `F` number: any finite number.\n"
     << "  - `I` i32: a whole number in -2147483648 .. 2147483647.\n"
     << "  - `W` u32: a whole number in 0 .. 4294967295.\n"
+    << "  Samples are written in their shortest form. `1e-300 read as 0` is a positive value not above\n"
+    << "  2.2e-16, which the `U` reader takes as 0: the one way to give 0 to a `U` position (Cointegration's\n"
+    << "  `adf_lags` 0 tests the spread for a unit root with no lagged differences); the JSON gives `read_as`.\n"
     << "  A reader's refusal names the position, counted from 0 (\"parameter #1 must be finite\"); the JSON\n"
     << "  gives the message of each probed refusal.\n"
     << "- **Input**: what the type reads from each bar. `close` and `candle` types work in every strategy test.\n"
@@ -272,20 +449,31 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "- **Warm-up**: the bars the type declares it needs at the sample parameters. **First value**: `at` the\n"
     << "  warm-up's bar, `after` one bar later, `not before` (the type waits for a pattern, swing or setup in\n"
     << "  the data, never before the warm-up), `data` (the type counts days, trade prints or swings, not bars).\n"
+    << "- **Warm-up rule**: how the warm-up follows from the parameters, found when the pages are made: the\n"
+    << "  type is built at some thirty parameter sets around the samples (other periods, each integer parameter\n"
+    << "  alone moved by steps and factors, all of them at once) and a rule is shown only when it gives the\n"
+    << "  declared warm-up at every set the type accepts. `fixed`: no parameter moves it. Otherwise a sum\n"
+    << "  (`slow + signal - 1`) or the largest of terms (`max(ema_period, atr_period)`) of the integer\n"
+    << "  parameters as read; a number (`F`) parameter never moves a warm-up that has a rule. Where none fits,\n"
+    << "  `doubled: N` is the warm-up with every integer parameter doubled. The JSON gives `warm_up_rule`\n"
+    << "  (`form` `sum`: `constant` plus `per_parameter` times each parameter; `max`: the largest of\n"
+    << "  `per_parameter` times each parameter plus `offset_per_parameter`, over the nonzero coefficients)\n"
+    << "  and `warm_up_doubled`.\n"
     << "- **Defined in**: the header declaring (`class`, `struct` or `using`) the type the row builds; the JSON\n"
     << "  gives that type's name as `type`.\n\n"
-    << "| Name | Parameters | Input | Module | Outputs | Warm-up | First value | Defined in |\n"
-    << "|---|---|---|---|---|---|---|---|\n";
+    << "| Name | Parameters | Input | Module | Outputs | Warm-up | Warm-up rule | First value | Defined in |\n"
+    << "|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& f : facts) {
     const CatalogueEntry& e = *f.e;
     o << "| " << e.name << " | ";
     if (e.route == velmor::registry::Route::Alias) {
-      o << "as " << e.target << " | | | | | | |\n";
+      o << "as " << e.target << " | | | | | | | |\n";
       continue;
     }
     const std::string_view sig = e.signature();
     for (std::size_t i = 0; i < sig.size(); ++i) {
       o << (i ? ", " : "") << '`' << e.params[i] << "` " << sig[i] << " (" << number(f.sample[i]);
+      if (const double r = read_as(sig[i], f.sample[i]); r != f.sample[i]) o << " read as " << number(r);
       for (std::size_t r = 0; r < f.refused[i].size(); ++r)
         o << (r ? ", " : "; refuses ") << number(f.refused[i][r].value);
       o << ')';
@@ -298,6 +486,9 @@ std::string markdown(const std::vector<Fact>& facts) {
     }
     o << " | ";
     if (f.warm_up) o << *f.warm_up;
+    o << " | ";
+    if (f.rule) o << rule_text(e, *f.rule);
+    else if (f.warm_up_doubled) o << "doubled: " << *f.warm_up_doubled;
     static constexpr std::string_view kFirst[] = {"at", "after", "not before", "data"};
     o << " | " << kFirst[static_cast<int>(e.first)] << " | " << f.file << " |\n";
   }
@@ -329,6 +520,7 @@ std::string json_text(const std::vector<Fact>& facts) {
       json::write_string(p.key("kind"), std::string_view(&sig[i], 1));
       json::write_string(p.key("reader"), kind_name(sig[i]));
       json::write_number(p.key("sample"), f.sample[i]);
+      if (const double r = read_as(sig[i], f.sample[i]); r != f.sample[i]) json::write_number(p.key("read_as"), r);
       std::string& refuses = p.key("refuses");
       refuses += '[';
       for (std::size_t r = 0; r < f.refused[i].size(); ++r) {
@@ -355,6 +547,27 @@ std::string json_text(const std::vector<Fact>& facts) {
     outs += ']';
     if (f.warm_up) json::write_u64(o.key("warm_up"), *f.warm_up);
     else json::write_null(o.key("warm_up"));
+    if (f.rule) {
+      json::ObjectWriter r(o.key("warm_up_rule"));
+      json::write_string(r.key("form"), f.rule->largest ? "max" : "sum");
+      if (!f.rule->largest) json::write_i64(r.key("constant"), f.rule->constant);
+      auto list = [&](std::string_view key, const std::vector<std::int64_t>& values) {
+        std::string& items = r.key(key);
+        items += '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          if (i) items += ',';
+          json::write_i64(items, values[i]);
+        }
+        items += ']';
+      };
+      list("per_parameter", f.rule->per);
+      if (f.rule->largest) list("offset_per_parameter", f.rule->offset);
+      r.close();
+    } else {
+      json::write_null(o.key("warm_up_rule"));
+    }
+    if (f.warm_up_doubled) json::write_u64(o.key("warm_up_doubled"), *f.warm_up_doubled);
+    else json::write_null(o.key("warm_up_doubled"));
     json::write_string(o.key("first_value"), first_value_name(e.first));
     json::write_string(o.key("type"), f.type);
     json::write_string(o.key("defined_in"), f.file);

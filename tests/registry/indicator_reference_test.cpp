@@ -1,11 +1,13 @@
 // The indicator reference in docs/ read as a user reads it: each row's
-// "defined in" file declares the type its catalogue row builds.
+// "defined in" file declares the type its catalogue row builds, and its
+// warm-up rule gives the warm-up at parameters the pages never tried.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -13,6 +15,7 @@
 
 #include "json/value.hpp"
 #include "registry/catalogue.hpp"
+#include "registry/registry.hpp"
 
 namespace velmor::registry {
 namespace indicator_reference_test {
@@ -88,6 +91,53 @@ TEST(IndicatorReference, NamesTheAliasNotItsTemplate) {
     EXPECT_EQ(row.find("type")->as_string(), type);
     EXPECT_TRUE(row.find("defined_in")->as_string().ends_with(file)) << row.find("defined_in")->as_string();
   }
+}
+
+std::vector<double> numbers(const json::Value& list) {
+  std::vector<double> out;
+  for (const auto& v : list.as_array()) out.push_back(v.as_number().to_f64());
+  return out;
+}
+
+// The documented rule at parameter sets drawn at random: every integer
+// position from 1 to 64 (a 0 sample stays), numbers at their samples.
+TEST(IndicatorReference, WarmUpRulesHoldAtRandomParameters) {
+  std::mt19937_64 draw(46);
+  std::uniform_int_distribution<int> position(1, 64);
+  std::size_t rules = 0, built = 0, wrong = 0;
+  std::string first_wrong;
+  for (const auto& [name, row] : rows()) {
+    const json::Value* rule = row.find("warm_up_rule");
+    if (rule == nullptr || rule->is_null()) continue;
+    ++rules;
+    const bool largest = rule->find("form")->as_string() == "max";
+    const std::vector<double> per = numbers(*rule->find("per_parameter"));
+    const std::vector<double> offset = largest ? numbers(*rule->find("offset_per_parameter")) : per;
+    const auto& params = row.find("parameters")->as_array();
+    for (int k = 0; k < 40; ++k) {
+      std::vector<double> p;
+      double expected = largest ? -1.0 : rule->find("constant")->as_number().to_f64();
+      for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto& param = params[i];
+        const json::Value* read_as = param.find("read_as");
+        const double sample = param.find("sample")->as_number().to_f64();
+        const bool whole =
+            param.find("kind")->as_string() != "F" && (read_as == nullptr || read_as->as_number().to_f64() != 0.0);
+        p.push_back(whole ? position(draw) : sample);
+        const double as_read = read_as != nullptr ? read_as->as_number().to_f64() : p.back();
+        if (!largest) expected += per[i] * as_read;
+        else if (per[i] != 0.0) expected = std::max(expected, per[i] * as_read + offset[i]);
+      }
+      auto a = build_indicator(name, p);
+      if (!a) continue;
+      ++built;
+      if (static_cast<double>((*a)->warm_up()) == expected) continue;
+      if (wrong++ == 0) first_wrong = name;
+    }
+  }
+  EXPECT_GT(rules, 450u);
+  EXPECT_GT(built, rules * 20);
+  EXPECT_EQ(wrong, 0u) << "of " << built << " sets; the first: " << first_wrong;
 }
 
 }  // namespace indicator_reference_test
