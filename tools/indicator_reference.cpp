@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -112,6 +113,8 @@ double read_as(char kind, double v) {
   return v;
 }
 
+bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
 bool word_at(std::string_view text, std::size_t at, std::string_view word) {
   if (text.substr(at, word.size()) != word) return false;
   const std::size_t end = at + word.size();
@@ -153,6 +156,26 @@ struct Sources {
     for (const auto& p : paths) files.emplace_back(fs::relative(p, root).generic_string(), read(p));
   }
 
+  // The template a `using` declaration of the type names in the file
+  // ("CandlePattern"); empty for a class or struct.
+  std::string family(std::string_view path, std::string_view type) const {
+    for (const auto& [p, text] : files) {
+      if (p != path) continue;
+      const std::string key = "using " + std::string(type);
+      for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        std::size_t c = text.find_first_not_of(' ', at + key.size());
+        if (c == std::string::npos || text[c] != '=') continue;
+        c = text.find_first_not_of(' ', c + 1);
+        std::size_t end = c;
+        while (end < text.size() && (identifier_char(text[end]) || text[end] == ':')) ++end;
+        const std::string_view name = std::string_view(text).substr(c, end - c);
+        const std::size_t colon = name.rfind("::");
+        return std::string(colon == std::string_view::npos ? name : name.substr(colon + 2));
+      }
+    }
+    return {};
+  }
+
   // The header defining the type; empty when none does.
   std::string defining(std::string_view type) const {
     for (const auto& [path, text] : files)
@@ -160,8 +183,6 @@ struct Sources {
     return {};
   }
 };
-
-bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The type each row hands to `builder`, by row name, read from the
 // catalogue's source: a type declared by `using` keeps no name of its own in
@@ -348,6 +369,100 @@ std::string rule_text(const CatalogueEntry& e, const WarmUpRule& rule) {
   return out;
 }
 
+// What a value means: the codes an output takes, each with its sense, or the
+// range it lies in. A fact covers the types listed or, with no list, every
+// type declared from the family's template; a listed type's fact wins over
+// its family's. The output "" is a single-output type's value.
+struct Code {
+  double value;
+  std::string_view means;
+};
+
+struct Meaning {
+  std::string_view family;
+  std::vector<std::string_view> types;
+  std::string_view output;
+  std::vector<Code> codes;  // empty for a range
+  double low = 0.0;
+  double high = 0.0;
+  std::string_view note;
+  bool rounding = false;  // the range's ratio may pass a bound by a rounding step
+};
+
+Meaning coded(std::vector<std::string_view> types, std::string_view output, std::vector<Code> codes,
+              std::string_view note = {}) {
+  return {{}, std::move(types), output, std::move(codes), 0.0, 0.0, note};
+}
+
+Meaning ranged(std::vector<std::string_view> types, std::string_view output, double low, double high,
+               std::string_view note = {}) {
+  return {{}, std::move(types), output, {}, low, high, note};
+}
+
+// A range whose bound is a ratio reaching it exactly in real numbers only.
+Meaning ranged_rounding(std::vector<std::string_view> types, double low, double high) {
+  Meaning m = ranged(std::move(types), {}, low, high, "a bound may be passed by a rounding step");
+  m.rounding = true;
+  return m;
+}
+
+Meaning family_coded(std::string_view family, std::vector<Code> codes, std::string_view note = {}) {
+  return {family, {}, {}, std::move(codes), 0.0, 0.0, note};
+}
+
+const std::vector<Meaning>& meanings() {
+  static const std::vector<Code> kSides = {{1.0, "bullish"}, {-1.0, "bearish"}, {0.0, "none"}};
+  static const std::vector<Code> kStopSides = {{1.0, "long (stop below price)"}, {-1.0, "short (stop above)"}};
+  static const std::vector<Meaning> kMeanings = {
+      family_coded("CandlePattern", kSides, "a pattern with one reading gives only it or 0"),
+      family_coded("SwingPattern", kSides, "judged on the bar a 5% reversal confirms a swing point"),
+      family_coded("RangeLine", {{1.0, "a close above the open"}, {-1.0, "any other"}, {0.0, "none"}},
+                   "the range against the average of the 5 before it"),
+      coded({"Doji", "LongLeggedDoji", "HighWave", "RickshawMan"}, "", {{1.0, "the shape"}, {0.0, "none"}},
+            "a shape without a direction"),
+      coded({"DumplingTop"}, "", {{-1.0, "a rounded top"}, {0.0, "none"}}),
+      coded({"FryPanBottom"}, "", {{1.0, "a rounded bottom"}, {0.0, "none"}}),
+      coded({"NewPriceLines"}, "",
+            {{-1.0, "period successive higher closes"}, {1.0, "period successive lower closes"}, {0.0, "neither"}}),
+      coded({"PivotReversal"}, "",
+            {{1.0, "the close crosses above the latest pivot high"},
+             {-1.0, "the close crosses below the latest pivot low"},
+             {0.0, "neither"}}),
+      coded({"ThreeLineBreak"}, "", {{1.0, "the line-break chart rises"}, {-1.0, "it falls"}}),
+      coded({"TtmTrend"}, "", {{1.0, "the close above the average of candle midpoints"}, {-1.0, "at or below"}}),
+      coded({"ElderImpulse"}, "",
+            {{1.0, "the trend average and the MACD histogram both rise"}, {-1.0, "both fall"}, {0.0, "otherwise"}}),
+      coded({"JumpIndicator"}, "",
+            {{1.0, "the log return beyond threshold standard deviations above the window's mean"},
+             {-1.0, "below it"},
+             {0.0, "neither"}}),
+      coded({"TrendLabel"}, "", {{1.0, "rising"}, {0.0, "flat"}, {-1.0, "falling"}},
+            "the sign of the window's least-squares slope"),
+      coded({"RegimeLabel"}, "", {{1.0, "high"}, {0.0, "normal"}, {-1.0, "low volatility"}},
+            "against the quartiles of the last lookback volatilities"),
+      coded({"HtTrendMode"}, "", {{1.0, "trend"}, {0.0, "cycle"}}),
+      coded({"ProfileShape"}, "",
+            {{1.0, "the heaviest bin in the top third"}, {-1.0, "in the bottom third"}, {0.0, "in the middle"}}),
+      coded({"AtrRatchet", "ElderSafeZone", "KaseDevStop", "ModifiedMaStop", "Nrtr", "SuperTrend"}, "direction",
+            kStopSides),
+      coded({"ZigZag"}, "direction", {{1.0, "the confirmed swing is a high"}, {-1.0, "a low"}}),
+      coded({"TdSequential"}, "direction", {{1.0, "buy"}, {-1.0, "sell"}, {0.0, "none armed"}}),
+      coded({"TtmSqueeze"}, "squeeze", {{1.0, "the Bollinger band inside the Keltner channel"}, {0.0, "not"}}),
+      coded({"FibTimeZones"}, "on_zone",
+            {{1.0, "the bars since the newest swing point are a Fibonacci number"}, {0.0, "not"}}),
+      ranged({"Rsi", "Rsx", "Stc", "Tii", "RviVolatility", "IntradayMomentumIndex"}, "", 0.0, 100.0),
+      ranged_rounding({"StochRsi", "Dx"}, 0.0, 100.0),
+      ranged({"Aroon"}, "up", 0.0, 100.0, "100 when the window's high is on the newest bar"),
+      ranged({"Aroon"}, "down", 0.0, 100.0, "100 when the window's low is on the newest bar"),
+      ranged({"AroonOscillator"}, "", -100.0, 100.0, "up - down"),
+      ranged({"WilliamsR"}, "", -100.0, 0.0, "-100 at the lowest low, 0 at the highest high, -50 for a flat window"),
+      ranged({"DemandIndex", "TdRei"}, "", -100.0, 100.0),
+      ranged_rounding({"Cmo"}, -100.0, 100.0),
+      ranged({"TdDeMarker", "RSquared", "SpreadHurst", "HasbrouckInformationShare"}, "", 0.0, 1.0),
+  };
+  return kMeanings;
+}
+
 struct Refusal {
   double value;
   std::string message;
@@ -361,6 +476,7 @@ struct Fact {
   std::optional<std::uint64_t> warm_up_doubled;  // every integer parameter doubled
   std::string type;  // as the row names it
   std::string file;
+  std::vector<const Meaning*> values;  // per output, those with a fact
   std::vector<std::vector<Refusal>> refused;  // per position
 };
 
@@ -379,12 +495,38 @@ std::vector<std::vector<Refusal>> refusals(const CatalogueEntry& e, const std::v
   return out;
 }
 
+// The facts for each of the row's outputs that has one, a listed type's
+// before its family's.
+std::vector<const Meaning*> values_of(const CatalogueEntry& e, std::string_view family,
+                                      std::set<const Meaning*>& used) {
+  std::vector<std::string_view> outputs(e.outputs().begin(), e.outputs().end());
+  if (outputs.empty()) outputs.push_back({});
+  std::vector<const Meaning*> out;
+  for (std::string_view output : outputs) {
+    const Meaning* found = nullptr;
+    for (const Meaning& m : meanings()) {
+      if (m.output != output) continue;
+      if (std::find(m.types.begin(), m.types.end(), e.name) != m.types.end()) {
+        found = &m;
+        break;
+      }
+      if (!found && !m.family.empty() && m.family == family) found = &m;
+    }
+    if (found) {
+      out.push_back(found);
+      used.insert(found);
+    }
+  }
+  return out;
+}
+
 std::vector<Fact> facts(const Sources& sources, std::string_view catalogue_text,
                         std::vector<std::string>& problems) {
   const auto types = builder_types(catalogue_text);
+  std::set<const Meaning*> used;
   std::vector<Fact> out;
   for (const auto& e : velmor::registry::catalogue()) {
-    Fact f{&e, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}};
+    Fact f{&e, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}, {}};
     if (e.route != velmor::registry::Route::Alias) {
       f.sample = velmor::registry::sample_params(e, kPeriod);
       auto a = velmor::registry::build_indicator(e.name, f.sample);
@@ -400,9 +542,26 @@ std::vector<Fact> facts(const Sources& sources, std::string_view catalogue_text,
       f.file = f.type.empty() ? std::string() : sources.defining(f.type);
       if (f.type.empty()) problems.push_back(std::string(e.name) + ": the catalogue's source names no builder type");
       else if (f.file.empty()) problems.push_back(std::string(e.name) + ": no file defines " + f.type);
+      f.values = values_of(e, sources.family(f.file, f.type), used);
     }
     out.push_back(std::move(f));
   }
+  // A fact that meets no type has gone stale: a name, output or family moved.
+  for (const Meaning& m : meanings())
+    if (!used.contains(&m))
+      problems.push_back("the value fact for " + std::string(m.family.empty() ? m.types.front() : m.family) +
+                         (m.output.empty() ? "" : "." + std::string(m.output)) + " meets no type");
+  return out;
+}
+
+// A fact as the page writes it: "`direction`: 1 long, -1 short", "0 to 100".
+std::string value_text(const Meaning& m) {
+  std::string out;
+  if (!m.output.empty()) out += "`" + std::string(m.output) + "`: ";
+  if (m.codes.empty()) out += number(m.low) + " to " + number(m.high);
+  for (std::size_t i = 0; i < m.codes.size(); ++i)
+    out += (i ? ", " : "") + number(m.codes[i].value) + " " + std::string(m.codes[i].means);
+  if (!m.note.empty()) out += " (" + std::string(m.note) + ")";
   return out;
 }
 
@@ -446,6 +605,10 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "- **Outputs**: the names a rule reads as `indicator.output`, in order; the first is the value itself.\n"
     << "  A single-output type has none: a rule reads its value by the indicator's name. A misspelt output\n"
     << "  name reads as absent, it is not an error.\n"
+    << "- **Values**: what the value means where a fact is kept for the type or its family (the template its\n"
+    << "  `using` declaration names, such as every candlestick pattern): every value an output takes with its\n"
+    << "  sense, or the range it lies in; the JSON gives them as `values`. A test runs each of these types on\n"
+    << "  varied data and checks every value against its fact.\n"
     << "- **Warm-up**: the bars the type declares it needs at the sample parameters. **First value**: `at` the\n"
     << "  warm-up's bar, `after` one bar later, `not before` (the type waits for a pattern, swing or setup in\n"
     << "  the data, never before the warm-up), `data` (the type counts days, trade prints or swings, not bars).\n"
@@ -461,13 +624,13 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "  and `warm_up_doubled`.\n"
     << "- **Defined in**: the header declaring (`class`, `struct` or `using`) the type the row builds; the JSON\n"
     << "  gives that type's name as `type`.\n\n"
-    << "| Name | Parameters | Input | Module | Outputs | Warm-up | Warm-up rule | First value | Defined in |\n"
-    << "|---|---|---|---|---|---|---|---|---|\n";
+    << "| Name | Parameters | Input | Module | Outputs | Values | Warm-up | Warm-up rule | First value | Defined in |\n"
+    << "|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& f : facts) {
     const CatalogueEntry& e = *f.e;
     o << "| " << e.name << " | ";
     if (e.route == velmor::registry::Route::Alias) {
-      o << "as " << e.target << " | | | | | | | |\n";
+      o << "as " << e.target << " | | | | | | | | |\n";
       continue;
     }
     const std::string_view sig = e.signature();
@@ -484,6 +647,8 @@ std::string markdown(const std::vector<Fact>& facts) {
       o << (first ? "" : ", ") << '`' << name << '`';
       first = false;
     }
+    o << " | ";
+    for (std::size_t i = 0; i < f.values.size(); ++i) o << (i ? "; " : "") << value_text(*f.values[i]);
     o << " | ";
     if (f.warm_up) o << *f.warm_up;
     o << " | ";
@@ -545,18 +710,49 @@ std::string json_text(const std::vector<Fact>& facts) {
       json::write_string(outs, name);
     }
     outs += ']';
+    std::string& values = o.key("values");
+    values += '[';
+    for (std::size_t i = 0; i < f.values.size(); ++i) {
+      const Meaning& m = *f.values[i];
+      if (i) values += ',';
+      json::ObjectWriter v(values);
+      json::write_string(v.key("output"), m.output);
+      if (m.codes.empty()) {
+        std::string& range = v.key("range");
+        range += '[';
+        json::write_number(range, m.low);
+        range += ',';
+        json::write_number(range, m.high);
+        range += ']';
+      } else {
+        std::string& codes = v.key("codes");
+        codes += '[';
+        for (std::size_t c = 0; c < m.codes.size(); ++c) {
+          if (c) codes += ',';
+          json::ObjectWriter x(codes);
+          json::write_number(x.key("value"), m.codes[c].value);
+          json::write_string(x.key("means"), m.codes[c].means);
+          x.close();
+        }
+        codes += ']';
+      }
+      if (!m.note.empty()) json::write_string(v.key("note"), m.note);
+      if (m.rounding) json::write_bool(v.key("rounding"), true);
+      v.close();
+    }
+    values += ']';
     if (f.warm_up) json::write_u64(o.key("warm_up"), *f.warm_up);
     else json::write_null(o.key("warm_up"));
     if (f.rule) {
       json::ObjectWriter r(o.key("warm_up_rule"));
       json::write_string(r.key("form"), f.rule->largest ? "max" : "sum");
       if (!f.rule->largest) json::write_i64(r.key("constant"), f.rule->constant);
-      auto list = [&](std::string_view key, const std::vector<std::int64_t>& values) {
+      auto list = [&](std::string_view key, const std::vector<std::int64_t>& numbers) {
         std::string& items = r.key(key);
         items += '[';
-        for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
           if (i) items += ',';
-          json::write_i64(items, values[i]);
+          json::write_i64(items, numbers[i]);
         }
         items += ']';
       };

@@ -1,8 +1,11 @@
 // The indicator reference in docs/ read as a user reads it: each row's
 // "defined in" file declares the type its catalogue row builds, and its
-// warm-up rule gives the warm-up at parameters the pages never tried.
+// warm-up rule gives the warm-up at parameters the pages never tried, and
+// its values keep to the codes or range the page states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/indicator.hpp"
 #include "json/value.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
@@ -138,6 +142,86 @@ TEST(IndicatorReference, WarmUpRulesHoldAtRandomParameters) {
   EXPECT_GT(rules, 450u);
   EXPECT_GT(built, rules * 20);
   EXPECT_EQ(wrong, 0u) << "of " << built << " sets; the first: " << first_wrong;
+}
+
+// Hourly candles through calm, wild and flat stretches, trending up and
+// down, mostly on a 0.25 grid so that prices meet, in one stretch off it so
+// that ratios round; the reference close follows the close with noise of
+// its own.
+struct Market {
+  std::vector<core::Candle> candles;
+  std::vector<double> reference;
+};
+
+Market market() {
+  std::mt19937_64 draw(46);
+  std::normal_distribution<double> z(0.0, 1.0);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  Market m;
+  double close = 100.0, reference = 50.0;
+  for (int i = 0; i < 8000; ++i) {
+    const int stretch = (i / 400) % 5;
+    const double vol = stretch == 0 ? 0.3 : stretch == 1 ? 2.0 : stretch == 3 ? 0.0 : 0.8;
+    const double drift = ((i / 250) % 4 - 1.5) * 0.15 * (vol > 0.0);
+    auto price = [&](double x) { return std::max(0.5, stretch == 4 ? x : std::round(x * 4.0) / 4.0); };
+    const double open = u(draw) < 0.1 ? price(close + vol * z(draw)) : close;
+    const double next = u(draw) < 0.05 ? open : price(open + drift + vol * z(draw));
+    const double high = std::max(open, next) + (vol > 0.0 ? price(vol * u(draw)) : 0.0);
+    const double low = std::max(0.25, std::min(open, next) - (vol > 0.0 ? price(vol * u(draw)) : 0.0));
+    m.candles.push_back({1700000000000 + i * 3600000LL, open, high, low, next, std::round(1000.0 * u(draw))});
+    reference += 0.5 * (next - close) + 0.3 * z(draw);
+    m.reference.push_back(reference);
+    close = next;
+  }
+  return m;
+}
+
+TEST(IndicatorReference, ValuesKeepToTheirCodesAndRanges) {
+  const Market data = market();
+  std::size_t facts = 0, checked = 0, wrong = 0;
+  std::string first_wrong;
+  for (const auto& [name, row] : rows()) {
+    const json::Value* values = row.find("values");
+    if (values == nullptr || values->as_array().empty()) continue;
+    const std::string input = row.find("input")->as_string();
+    ASSERT_TRUE(input == "close" || input == "candle" || input == "pair") << name;
+    std::vector<double> params;
+    for (const auto& p : row.find("parameters")->as_array()) params.push_back(p.find("sample")->as_number().to_f64());
+    auto a = build_indicator(name, params);
+    ASSERT_TRUE(a.has_value()) << name;
+    std::map<std::string, std::vector<double>> seen;
+    for (std::size_t i = 0; i < data.candles.size(); ++i) {
+      const core::BarContext bar{data.reference[i], std::nullopt, data.candles[i], {}, nullptr, nullptr};
+      const auto v = (*a)->update(bar);
+      if (!v) continue;
+      seen[""].push_back(*v);
+      for (const auto& [output, x] : (*a)->outputs()) seen[std::string(output)].push_back(x);
+    }
+    for (const auto& fact : values->as_array()) {
+      ++facts;
+      const std::string output = fact.find("output")->as_string();
+      const auto& got = seen[output];
+      EXPECT_FALSE(got.empty()) << name << " gave no " << output;
+      const json::Value* codes = fact.find("codes");
+      const json::Value* range = fact.find("range");
+      for (double x : got) {
+        ++checked;
+        bool keeps = false;
+        if (codes != nullptr) {
+          for (const auto& c : codes->as_array()) keeps = keeps || c.find("value")->as_number().to_f64() == x;
+        } else {
+          // A range held "up to rounding" may be passed by a step or two.
+          const auto bounds = numbers(*range);
+          const json::Value* rounding = fact.find("rounding");
+          const double slack = rounding != nullptr && rounding->as_bool() ? 4.5e-16 : 0.0;
+          keeps = bounds[0] - std::fabs(bounds[0]) * slack <= x && x <= bounds[1] + std::fabs(bounds[1]) * slack;
+        }
+        if (!keeps && wrong++ == 0) first_wrong = name + "." + output + " " + std::to_string(x);
+      }
+    }
+  }
+  EXPECT_GT(facts, 120u);
+  EXPECT_EQ(wrong, 0u) << "of " << checked << " values; the first: " << first_wrong;
 }
 
 }  // namespace indicator_reference_test
