@@ -1,6 +1,7 @@
 // Prints the indicator catalogue as docs/indicators.md and
 // docs/indicators.json: every accepted name with its parameters, input,
-// outputs, warm-up at the sample parameters and the file defining its type.
+// outputs, what its values mean where a fact is kept, warm-up at the sample
+// parameters and the rule it follows, and the file defining its type.
 //
 //   indicator_reference ROOT --write   rewrites ROOT/docs/indicators.{md,json}
 //   indicator_reference ROOT --check   fails when either file differs
@@ -119,8 +120,7 @@ bool word_at(std::string_view text, std::size_t at, std::string_view word) {
   if (text.substr(at, word.size()) != word) return false;
   const std::size_t end = at + word.size();
   if (end >= text.size()) return false;
-  const char c = text[end];
-  return !(std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  return !identifier_char(text[end]);
 }
 
 // Whether text defines the type: "struct T", "class T" (not a declaration
@@ -201,7 +201,6 @@ std::map<std::string, std::string, std::less<>> builder_types(std::string_view t
           if (call == std::string_view::npos || c + lead.size() > call) call = c + lead.size();
           break;
         }
-        if (c == 0) break;
       }
     }
     if (call == std::string_view::npos) continue;
