@@ -195,7 +195,7 @@ std::map<std::string, std::string, std::less<>> builder_types(std::string_view t
     while (end < text.size() && identifier_char(text[end])) ++end;
     // The row's name is the first string of the nearest row call before it.
     std::size_t call = std::string_view::npos;
-    for (std::string_view lead : {"own(\"", "shared(\"", "factory(\""}) {
+    for (std::string_view lead : {"own(", "shared(", "factory("}) {
       for (std::size_t c = text.rfind(lead, at); c != std::string_view::npos; c = text.rfind(lead, c - 1)) {
         if (c == 0 || !identifier_char(text[c - 1])) {
           if (call == std::string_view::npos || c + lead.size() > call) call = c + lead.size();
@@ -204,10 +204,12 @@ std::map<std::string, std::string, std::less<>> builder_types(std::string_view t
       }
     }
     if (call == std::string_view::npos) continue;
-    const std::size_t quote = text.find('"', call);
-    if (quote == std::string_view::npos) continue;
-    out.emplace(std::string(text.substr(call, quote - call)), std::string(text.substr(at + kBuilder.size(),
-                                                                                     end - at - kBuilder.size())));
+    const std::size_t open = text.find_first_not_of(" \n", call);
+    if (open == std::string_view::npos || text[open] != '"') continue;
+    const std::size_t close = text.find('"', open + 1);
+    if (close == std::string_view::npos) continue;
+    out.emplace(std::string(text.substr(open + 1, close - open - 1)),
+                std::string(text.substr(at + kBuilder.size(), end - at - kBuilder.size())));
   }
   return out;
 }
