@@ -20,7 +20,7 @@ std::optional<double> Vortex::update(const core::Candle& c, std::span<double, 2>
   const core::Candle prev = *prev_;
   prev_ = c;
   const Movement m{std::fabs(c.high - prev.low), std::fabs(c.low - prev.high), true_range(c, prev.close)};
-  movements_.push(m);
+  movements_.push_recovering(m);
   if (!movements_.full()) return std::nullopt;
   const double true_range_sum = movements_.sum(2);
   if (true_range_sum == 0.0) {

@@ -39,7 +39,8 @@ class Vortex {
   explicit Vortex(std::uint64_t period) : movements_(period) {}
 
   std::optional<core::Candle> prev_;
-  // Sums of the three, kept by adding and subtracting only.
+  // Sums of the three, kept by adding and subtracting only; one that is
+  // not finite is taken again from the ring until it is.
   SumWindow<Movement, 3, kVortexTerms> movements_;
 };
 

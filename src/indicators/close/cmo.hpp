@@ -28,8 +28,10 @@ class Cmo {
     prev_ = x;
     const double gain = change > 0.0 ? change : 0.0;
     const double loss = -change > 0.0 ? -change : 0.0;
-    // Never re-summed: the values stay those of the running sums.
-    window_.push({gain, loss});
+    // Never re-summed while finite: the values stay those of the running
+    // sums. One that is not finite is taken again from the window, so an
+    // overflowing change does not poison the rest of the run.
+    window_.push_recovering({gain, loss});
     if (!window_.full()) return std::nullopt;
     const double g = window_.sum(0);
     const double l = window_.sum(1);

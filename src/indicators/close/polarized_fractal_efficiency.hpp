@@ -26,6 +26,9 @@ class PolarizedFractalEfficiency {
       const double g = std::sqrt(std::fma(d, d, 1.0));
       segment_sum_ = segment_sum_ + g;
       if (const auto old = segments_.push(g)) segment_sum_ = segment_sum_ - *old;
+      // Never re-summed while finite; an overflowing sum is taken again from
+      // the window until the segment behind it has left.
+      recount_non_finite(segments_, segment_sum_, [](double& s, double v) { s = s + v; });
     }
     prev_ = x;
     closes_.push(x);

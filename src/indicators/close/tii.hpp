@@ -25,8 +25,10 @@ class Tii {
       if (*e > 0.0) sd_plus_ = sd_plus_ - *e;
       if (*e < 0.0) sd_minus_ = *e + sd_minus_;
     }
-    if (d > 0.0) sd_plus_ = d + sd_plus_;
-    if (d < 0.0) sd_minus_ = sd_minus_ - d;
+    add_deviation(sd_plus_, sd_minus_, d);
+    // Never re-summed while finite; a sum that is not finite is taken again
+    // from the window until the deviation behind it has left.
+    recount_non_finite(deviations_, sd_plus_, sd_minus_, add_deviation);
     if (!deviations_.full()) return std::nullopt;
     const double total = sd_minus_ + sd_plus_;
     double v = total <= 0.0 ? 50.0 : (sd_plus_ * 100.0) / total;
@@ -43,6 +45,13 @@ class Tii {
 
  private:
   Tii(Sma ring, std::uint64_t p0, std::uint64_t p1);
+
+  // A positive deviation adds to the one sum, a negative one's magnitude to
+  // the other; 0 to neither.
+  static void add_deviation(double& plus, double& minus, double d) {
+    if (d > 0.0) plus = d + plus;
+    if (d < 0.0) minus = minus - d;
+  }
 
   std::optional<double> last_;
   RingWindow deviations_;

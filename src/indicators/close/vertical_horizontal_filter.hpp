@@ -8,7 +8,7 @@
 
 #include "core/indicator.hpp"
 #include "indicators/framework/adapter.hpp"
-#include "indicators/framework/ring_window.hpp"
+#include "indicators/framework/sum_window.hpp"
 #include "indicators/framework/window_extremes.hpp"
 
 namespace velmor::indicators {
@@ -20,29 +20,27 @@ class VerticalHorizontalFilter {
   std::optional<double> update(double x) {
     if (!std::isfinite(x)) return std::nullopt;
     closes_.push(x);
-    if (prev_) {
-      const double c = std::fabs(x - *prev_);
-      if (const auto old = changes_.push(c)) change_sum_ = change_sum_ - *old;
-      change_sum_ = c + change_sum_;
-    }
+    // Never re-summed while finite; an overflowing sum is taken again from
+    // the window until the change behind it has left.
+    if (prev_) changes_.push_recovering(std::fabs(x - *prev_));
     prev_ = x;
     if (closes_.pushed() < n_ || !changes_.full()) return std::nullopt;
-    if (change_sum_ == 0.0) return 0.0;
-    return (closes_.max() - closes_.min()) / change_sum_;
+    const double change_sum = changes_.sum();
+    if (change_sum == 0.0) return 0.0;
+    return (closes_.max() - closes_.min()) / change_sum;
   }
 
   // The change window fills one close after the closes window.
   std::uint64_t warm_up() const noexcept { return n_ + 1; }
-  double change_sum() const noexcept { return change_sum_; }
+  double change_sum() const noexcept { return changes_.sum(); }
 
  private:
   explicit VerticalHorizontalFilter(std::uint64_t n) : closes_(n), changes_(n), n_(n) {}
 
   std::optional<double> prev_;
   WindowExtremes closes_;  // the range of the last n closes
-  RingWindow changes_;
+  ValueSumWindow<> changes_;  // the last n absolute changes
   std::uint64_t n_;
-  double change_sum_ = 0.0;
 };
 
 }  // namespace velmor::indicators

@@ -81,4 +81,13 @@ void recount_non_finite(const BasicRing<T>& w, double& a, double& b, Add add) {
   if (redo_b) b = tb;
 }
 
+// The same for one sum, taken again by add(a, value).
+template <class T, class Add>
+void recount_non_finite(const BasicRing<T>& w, double& a, Add add) {
+  if (std::isfinite(a)) return;
+  double t = 0.0;
+  w.for_each([&](const T& v) { add(t, v); });
+  a = t;
+}
+
 }  // namespace velmor::indicators

@@ -135,8 +135,16 @@ TEST(Frama, TwoClosesKeepTheSlowConstant) {
   expect_values({{"Frama", {U(2)}}, {1, 5, 9}, {{}, v2, v3}});
 }
 
-TEST(Vidya, FlatSeriesHoldsTheFirstValue) {
-  expect_values({{"Vidya", {U(3), U(2)}}, {6, 6, 6, 6}, {{}, {}, 6.0, 6.0}});
+TEST(Vidya, FollowsItsMomentumState) {
+  const double b = 1.7e308;
+  const std::vector<Example> cases = {
+      {{"Vidya", {U(3), U(2)}}, {6, 6, 6, 6}, {{}, {}, 6.0, 6.0}},
+      // Its momentum state recovers from the overflowing change as Cmo does
+      // (inf, then 100), but the first momentum is NaN and the average
+      // carries it forward by its own formula.
+      {{"Vidya", {U(2), U(2)}}, {0, b, -b, 0, 1, 2, 3, 4, 5}, {{}, {}, kNan, kNan, kNan, kNan, kNan, kNan, kNan}},
+  };
+  for (const auto& c : cases) expect_values(c);
 }
 
 TEST(SineWeightedMa, SineWeightsOldestFirst) {

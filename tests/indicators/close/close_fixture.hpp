@@ -91,10 +91,12 @@ inline Values feed(core::IndicatorAdapter& a, const std::vector<double>& closes)
   return out;
 }
 
-// Bit-for-bit comparison that also matches NaN with NaN.
+// Bit-for-bit comparison that also matches NaN with NaN, whatever its sign
+// (an expected NaN written as kNan need not carry the processor's).
 inline bool same(const Opt& a, const Opt& b) {
   if (a.has_value() != b.has_value()) return false;
-  return !a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
+  if (!a || (std::isnan(*a) && std::isnan(*b))) return true;
+  return std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
 }
 
 // A positive, irregular series without repeated closes.

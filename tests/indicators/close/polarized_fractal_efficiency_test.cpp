@@ -20,8 +20,13 @@ TEST(PolarizedFractalEfficiency, SignedStraightLineOverPath) {
   const auto pfe = [](std::uint64_t n, std::uint64_t m) -> testing::Built {
     return {"PolarizedFractalEfficiency", {U(n), U(m)}};
   };
+  // A jump of 1e200 makes a segment length inf and the sum inf; it is taken
+  // again from the window until the segment has left.
+  const double r2 = std::sqrt(std::fma(1.0, 1.0, 1.0));
+  const double after_jump = (std::sqrt(std::fma(1.0, 1.0, 1.0 * 1.0)) * 100.0) / (0.0 + r2);
   const std::vector<Case> cases = {
       {"rising by one", {pfe(1, 1), {1, 2, 3, 4}, {{}, 100.0, 100.0, 100.0}}},
+      {"an overflowing segment", {pfe(1, 1), {0, 1e200, 0, 1, 2}, {{}, {}, {}, after_jump, after_jump}}},
       {"falling by one", {pfe(1, 1), {4, 3, 2, 1}, {{}, -100.0, -100.0, -100.0}}},
       {"constant", {pfe(1, 1), {4, 4, 4}, {{}, 0.0, 0.0}}},
       {"two-bar look-back", {pfe(2, 1), {0, 1, 3}, {{}, {}, e3}}},

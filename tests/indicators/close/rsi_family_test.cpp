@@ -76,6 +76,13 @@ TEST(RsiFamily, LimitsThatAreAccepted) {
 
 TEST(RsiFamily, WorkedExamples) {
   const double fisher_top = std::log((0.999 + 1.0) / (1.0 - 0.999)) * 0.5;
+  // Cmo(2) over 0, b, -b, 0, 1, ...: the change -inf makes the loss sum
+  // inf; once that change has left, the loss sum is taken again from the
+  // window (0) and the gain sum, holding b, absorbs the gain of 1.
+  const double b = 1.7e308;
+  const double g3 = (b - b) + b;
+  const double g4 = (g3 - 0.0) + 1.0;
+  const double g5 = (g4 - b) + 1.0;
   const std::vector<Example> cases = {
       {{"Rsi", {U(3)}}, {1, 2, 3, 4}, {{}, {}, {}, 100.0}},
       {{"Rsi", {U(3)}}, {7, 7, 7, 7, 7}, {{}, {}, {}, 50.0, 50.0}},
@@ -91,6 +98,9 @@ TEST(RsiFamily, WorkedExamples) {
       {{"Cmo", {U(2)}},
        {1, 3, 2, 2.5},
        {{}, {}, (1.0 * 100.0) / 3.0, ((0.5 - 1.0) * 100.0) / 1.5}},
+      {{"Cmo", {U(2)}},
+       {0, b, -b, 0, 1, 2, 3, 4, 5},
+       {{}, {}, kNan, kNan, ((g4 - 0.0) * 100.0) / (g4 + 0.0), ((g5 - 0.0) * 100.0) / (g5 + 0.0), 100.0, 100.0, 100.0}},
       {{"DerivativeOscillator", {U(1), U(1), U(1), U(1)}},
        {3, 4, 2, 2, 9},
        {{}, 0.0, 0.0, 0.0, 0.0}},
