@@ -71,6 +71,10 @@ TEST(CommandParts, ReadsAsTheParsedCommand) {
       // value faults in the data: the first one in byte order of the names
       R"({"data":{"z":[[1,1,1,1,"x"]],"a":[[60.5,1,1,1,1]]},)" + test + "}",
       R"({"data":{"d":[[9223372036854775808,1,1,1,1]]},)" + test + "}",
+      // a common shape whose time is no i64
+      R"({"data":{"d":[[1,1,1,1,1],{"time":1e3,"open":1,"high":1,"low":1,"close":1}]},)" + test + "}",
+      R"({"data":{"d":[{"close":1,"high":1,"low":1,"open":1,"time":-1.5,"volume":2}]},)" + test + "}",
+      R"({"data":{"d":[[18446744073709551615,1,1,1,1,1]]},)" + test + "}",
       R"({"data":{"d":[[60,1,1,1]]},)" + test + "}",
       R"({"data":{"d":[[60,1,1,1,1],{"time":1,"open":1}],"e":5},)" + test + "}",
       R"({"data":{"d":{"x":1}},)" + test + "}",
