@@ -193,8 +193,7 @@ class Comparison : public WalkListener {
 
   // The expected object's members at the present depth; those under a key
   // that is no plain step of a path are placed where their paths lead and
-  // left out (first = 0).
-  // The offset just past the object.
+  // left out (first = 0). The offset just past the object.
   std::size_t gather(std::size_t at) {
     const std::size_t depth = place_.depth();
     if (levels_.size() <= depth) levels_.resize(depth + 1);

@@ -21,7 +21,8 @@ void keep_last_by_key(std::vector<Item>& items) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i + 1 < items.size() && items[i + 1].key == items[i].key) continue;
-    items[kept++] = items[i];
+    if (kept != i) items[kept] = items[i];
+    ++kept;
   }
   items.resize(kept);
 }

@@ -134,46 +134,42 @@ void TextWalk::scalar(json::Reader& r, char c, L& l) {
 // nesting (at most 127 levels) bounds the recursion.
 template <class L>
 std::size_t TextWalk::value(const Item& v, L& l, std::size_t depth) {
+  if (v.first == '{') {
+    std::vector<Item>& items = level(depth);
+    const std::size_t end = members(v.at, items);
+    l.open_object();
+    for (const Item& m : items) {
+      l.key(m.key);
+      if (m.is_number())
+        l.number(m.number);  // read by members()
+      else
+        value(m, l, depth + 1);
+      l.leave();
+    }
+    l.close_object();
+    return end;
+  }
   json::Reader r(text_);
   r.rewind(v.at);
-  switch (v.first) {
-    case '{': {
-      std::vector<Item>& items = level(depth);
-      const std::size_t end = members(v.at, items);
-      l.open_object();
-      for (const Item& m : items) {
-        l.key(m.key);
-        value(m, l, depth + 1);
-        l.leave();
-      }
-      l.close_object();
-      return end;
-    }
-    case '[': {
-      (void)r.begin_array();
-      l.open_array();
-      bool first = true;
-      for (std::size_t i = 0; r.next_element(first).value_or(false); ++i) {
-        l.index(i);
-        const char c = r.peek_value().value_or(0);
-        if (c == '{' || c == '[')
-          r.rewind(value(Item{{}, r.consumed(), c, {}}, l, depth + 1));
-        else
-          scalar(r, c, l);
-        l.leave();
-      }
-      (void)r.end_array();
-      l.close_array();
-      return r.consumed();
-    }
-    default:
-      if (v.is_number()) {
-        l.number(v.number);
-        return v.at;  // not read again: only members and elements come here, and they are past
-      }
-      scalar(r, v.first, l);
-      return r.consumed();
+  if (v.first != '[') {
+    scalar(r, v.first, l);
+    return r.consumed();
   }
+  (void)r.begin_array();
+  l.open_array();
+  bool first = true;
+  for (std::size_t i = 0; r.next_element(first).value_or(false); ++i) {
+    l.index(i);
+    const char c = r.peek_value().value_or(0);
+    if (c == '{' || c == '[')
+      r.rewind(value(Item{{}, r.consumed(), c, {}}, l, depth + 1));
+    else
+      scalar(r, c, l);
+    l.leave();
+  }
+  (void)r.end_array();
+  l.close_array();
+  return r.consumed();
 }
 
 }  // namespace velmor::strategy_ci
