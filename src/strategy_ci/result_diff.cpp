@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "json/messages.hpp"
 #include "strategy_ci/metric_compare.hpp"
 #include "strategy_ci/text_walk.hpp"
 #include "strategy_ci/tolerance.hpp"
@@ -195,9 +195,7 @@ class Comparison : public WalkListener {
   // that is no plain step of a path are placed where their paths lead and
   // left out (first = 0). The offset just past the object.
   std::size_t gather(std::size_t at) {
-    const std::size_t depth = place_.depth();
-    if (levels_.size() <= depth) levels_.resize(depth + 1);
-    std::vector<Item>& members = levels_[depth];
+    std::vector<Item>& members = levels_[place_.depth()];
     const std::size_t end = expected_.members(at, members);
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (plain_path_key(members[i].key)) continue;
@@ -268,7 +266,9 @@ class Comparison : public WalkListener {
   Item want_;  // the expected value where the result's walk stands
   Place place_;
   std::vector<Frame> frames_;
-  std::deque<std::vector<Item>> levels_;  // per depth: stays put while deeper ones are added
+  // Per depth (at most the reader's nesting limit): each stays put while
+  // deeper ones are used.
+  std::vector<std::vector<Item>> levels_ = std::vector<std::vector<Item>>(json::MAX_DEPTH + 2);
   std::unordered_map<std::string, Relocated> relocated_;
   std::vector<DiffEntry> diff_;
 };

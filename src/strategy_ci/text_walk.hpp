@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/messages.hpp"
 #include "json/number.hpp"
 #include "json/reader.hpp"
 
@@ -105,10 +106,7 @@ class TextWalk {
   }
 
  private:
-  std::vector<Item>& level(std::size_t depth) {
-    if (levels_.size() <= depth) levels_.resize(depth + 1);
-    return levels_[depth];
-  }
+  std::vector<Item>& level(std::size_t depth) { return levels_[depth]; }
   template <class L>
   void scalar(json::Reader& r, char c, L& l);
   template <class L>
@@ -116,7 +114,8 @@ class TextWalk {
 
   std::string_view text_;
   std::deque<std::string> keys_;         // escaped keys, unescaped
-  std::deque<std::vector<Item>> levels_;  // per open object of walk(): stays put while deeper ones are added
+  // Per open object of walk(), at most the reader's nesting limit deep.
+  std::vector<std::vector<Item>> levels_ = std::vector<std::vector<Item>>(json::MAX_DEPTH + 2);
 };
 
 template <class L>

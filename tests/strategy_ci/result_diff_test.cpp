@@ -120,6 +120,32 @@ TEST(DiffResult, GeneratedDocumentsAsTheMergeOfPathMaps) {
   }
 }
 
+// Expected documents nested up to the reader's limit, against shallow and
+// deep results.
+TEST(DiffResult, DeepDocuments) {
+  const auto nest = [](std::size_t n, const std::string& open, const std::string& leaf, const std::string& close) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += open;
+    out += leaf;
+    for (std::size_t i = 0; i < n; ++i) out += close;
+    return out;
+  };
+  for (const std::size_t n : {1u, 60u, 126u}) {
+    const std::string docs[] = {nest(n, R"({"a":)", "1", "}"), nest(n, "[", "1", "]"),
+                                nest(n / 2, R"({"a":[)", "2", "]}"),
+                                R"({"a":{"a":1}})", R"({"a":[1,{"a":2}]})"};
+    for (const std::string& expected : docs) {
+      for (const std::string& result : docs) {
+        if (result.front() != '{') continue;  // the engine writes an object
+        ResultScan scan({});
+        EXPECT_EQ(diff_result(expected, result, ToleranceMap{}, scan),
+                  reference::diff_results(parse_ok(expected), parse_ok(result), ToleranceMap{}))
+            << n;
+      }
+    }
+  }
+}
+
 TEST(WriteRounded, GeneratedDocumentsAsTheRoundedTree) {
   Gen gen(11);
   for (int i = 0; i < 5000; ++i) {
