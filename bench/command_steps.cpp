@@ -26,6 +26,7 @@
 
 #include "backtest/request.hpp"
 #include "json/value.hpp"
+#include "json/writer.hpp"
 #include "strategy_ci/bless.hpp"
 #include "strategy_ci/envelope.hpp"
 #include "strategy_ci/property_check.hpp"
@@ -137,15 +138,15 @@ void one_pass(std::string_view text, Steps& s) {
   if (word == "bless") {
     s.lap("read_back");
     s.lap("compare");
-    if (!test.write_json(answer, [&](std::string& o) { return write_rounded(o, *reply); })) fail("answer");
+    test.write_json(answer, [&](std::string& o) { write_rounded(o, *reply); });
     s.lap("answer");
   } else {
     TestResult out;
     ResultScan scan(test.property_checks);
-    auto diff = test.expected_text ? diff_result_text(*test.expected_text, *reply, test.tolerances, &scan)
-                                   : diff_result_text(*test.expected, *reply, test.tolerances, &scan);
-    if (!diff) fail("read back");
-    out.diff = std::move(*diff);
+    std::string written;
+    if (!test.expected_text) written = json::to_json(*test.expected);
+    out.diff = diff_result(test.expected_text ? *test.expected_text : written, *reply, test.tolerances, scan);
+    scan.finish();
     s.lap("read_back");
     out.property_results = check_properties(test.property_checks, scan);
     s.lap("compare");

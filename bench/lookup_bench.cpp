@@ -10,7 +10,7 @@
 #include "backtest/spec_reader.hpp"
 #include "json/reader.hpp"
 #include "json/value.hpp"
-#include "strategy_ci/test_run.hpp"
+#include "strategy_ci/result_diff.hpp"
 #include "strategy_ci/tolerance_spec.hpp"
 
 namespace {
@@ -35,10 +35,10 @@ void BM_ToleranceLookup(benchmark::State& state) {
   }
   doc += "}";
   tolerances += "}";
-  const json::Value expected = *json::parse(doc);
   const strategy_ci::ToleranceMap map = *strategy_ci::read_tolerances(*json::parse(tolerances));
   for (auto _ : state) {
-    auto diff = strategy_ci::diff_results(expected, expected, map);
+    strategy_ci::ResultScan scan({});
+    auto diff = strategy_ci::diff_result(doc, doc, map, scan);
     benchmark::DoNotOptimize(diff);
   }
   state.SetComplexityN(state.range(0));

@@ -32,15 +32,15 @@ std::expected<core::Candle, json::Error> read_candle(const json::Value& v) {
 
 namespace {
 
-// The two shapes of a candle that the fast path reads: positional, and
-// objects whose keys come in the record's order or in byte order.
+// The common shapes of a candle: positional, and objects whose keys come in
+// the record's order or in byte order.
 constexpr std::array<std::string_view, 6> FIELD_KEYS = {"time", "open", "high", "low", "close", "volume"};
 constexpr std::array<std::string_view, 6> SORTED_KEYS = {"close", "high", "low", "open", "time", "volume"};
 constexpr std::array<std::size_t, 6> FIELD_OF_SORTED_KEY = {4, 2, 3, 1, 0, 5};  // record field of each key
 
-// A candle from numbers in record order; none when the time is no i64
-// (the general path then reports it).
-std::optional<Candle> candle_of(const std::array<json::Number, 6>& n, std::size_t count) {
+// A candle from numbers in record order, or the fault of its time (not an
+// i64) as the field's own reader gives it.
+std::expected<Candle, json::Error> candle_of(const std::array<json::Number, 6>& n, std::size_t count) {
   std::int64_t time = 0;
   if (n[0].kind == json::Number::Kind::Negative) {
     time = n[0].i;
@@ -48,7 +48,8 @@ std::optional<Candle> candle_of(const std::array<json::Number, 6>& n, std::size_
              n[0].u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     time = static_cast<std::int64_t>(n[0].u);
   } else {
-    return std::nullopt;
+    // A float or an integer past i64: the field's reader says why.
+    return std::unexpected(json::value_i64(json::Value(n[0])).error());
   }
   return Candle{time, n[1].to_f64(), n[2].to_f64(), n[3].to_f64(), n[4].to_f64(), count == 6 ? n[5].to_f64() : 0.0};
 }
@@ -70,43 +71,38 @@ std::expected<void, json::Error> list_from_value(const json::Value& list, std::v
   });
 }
 
-// One element of a candle list. Once the list has a fault the rest is only
+// One element of a candle list: the common shapes (numbers only, in an
+// array or under the record's keys in field or byte order) as they stand,
+// any other through its value. Once the list has a fault the rest is only
 // checked as text.
 std::expected<void, json::Error> read_element(json::Reader& r, Pending& p) {
   if (p.fault) return r.skip_value();
   std::array<json::Number, 6> n;
   std::array<json::Number, 6> sorted;
-  std::optional<Candle> c;
   const std::size_t at = r.consumed();
-  if (std::size_t k = r.try_numbers(FIELD_KEYS, 5, n.data()); k != 0) {
-    c = candle_of(n, k);
-  } else if (k = r.try_numbers(SORTED_KEYS, 5, sorted.data()); k != 0) {
+  std::size_t k = r.try_numbers(FIELD_KEYS, 5, n.data());
+  if (k == 0 && (k = r.try_numbers(SORTED_KEYS, 5, sorted.data())) != 0)
     for (std::size_t i = 0; i < k; ++i) n[FIELD_OF_SORTED_KEY[i]] = sorted[i];
+  std::expected<Candle, json::Error> c = std::unexpected(json::Error::plain(""));
+  if (k != 0) {
     c = candle_of(n, k);
   } else {
-    c = std::nullopt;
+    auto v = r.read_value();
+    if (!v) return std::unexpected(std::move(v.error()));
+    c = read_candle(*v);
   }
-  if (c) {
-    p.candles.push_back(*c);
-    if (!p.reserved) {
-      // Room for the rest of the text in candles as long as this one: one
-      // allocation, not a doubling series; pages never written cost nothing.
-      p.reserved = true;
-      p.candles.reserve(p.candles.size() + r.remaining() / (r.consumed() - at + 1) + 16);
-      advise_large_pages(p.candles.data(), p.candles.capacity() * sizeof(Candle));
-    }
+  if (!c) {
+    p.fault = std::move(c.error());
     return {};
   }
-  // Anything else goes the general way, from its value.
-  r.rewind(at);
-  auto v = r.read_value();
-  if (!v) return std::unexpected(std::move(v.error()));
-  auto read = read_candle(*v);
-  if (!read) {
-    p.fault = std::move(read.error());
-    return {};
+  p.candles.push_back(*c);
+  if (k != 0 && !p.reserved) {
+    // Room for the rest of the text in candles as long as this one: one
+    // allocation, not a doubling series; pages never written cost nothing.
+    p.reserved = true;
+    p.candles.reserve(p.candles.size() + r.remaining() / (r.consumed() - at + 1) + 16);
+    advise_large_pages(p.candles.data(), p.candles.capacity() * sizeof(Candle));
   }
-  p.candles.push_back(*read);
   return {};
 }
 

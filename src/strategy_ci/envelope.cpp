@@ -35,9 +35,6 @@ Result read_tests_with(json::Value& v, std::vector<StrategyTest>& out, ExpectedT
   return {};
 }
 
-Result read_test(json::Value& v, StrategyTest& out) { return read_test_with(v, out, {}); }
-Result read_tests(json::Value& v, std::vector<StrategyTest>& out) { return read_tests_with(v, out, {}); }
-
 // A test as the command's reader reads it: in object form its expected
 // document is only checked and left in the text (null in its place).
 std::expected<json::Value, json::Error> read_test_value(json::Reader& r, std::optional<std::string_view>& expected) {
@@ -70,36 +67,9 @@ std::expected<json::Value, json::Error> read_test_value(json::Reader& r, std::op
   return test;
 }
 
-Result read_data(const json::Value& v, DatasetMap& out) {
-  auto d = DatasetMap::from_value(v);
-  if (!d) return std::unexpected(std::move(d.error()));
-  out = std::move(*d);
-  return {};
-}
-
-// Reads an envelope from the command's members in byte order of their keys:
-// its one required member `key` (read by read_key into out) and, where the
-// envelope has datasets, "data". Every other member is skipped.
-template <class T, class ReadKey>
-Result read_envelope(json::Value& command, std::string_view key, T& out, ReadKey read_key, DatasetMap* data) {
-  if (!command.is_object()) return std::unexpected(json::value_invalid_type(command, "a map"));
-  bool found = false;
-  for (json::Member& m : command.as_object()) {
-    Result ok;
-    if (data != nullptr && m.first == "data") {
-      ok = read_data(m.second, *data);
-    } else if (m.first == key) {
-      found = true;
-      ok = read_key(m.second, out);
-    }
-    if (!ok) return ok;
-  }
-  if (!found) return std::unexpected(json::Error::plain(json::missing_field(key)));
-  return {};
-}
-
-// The same from the command's parts: "data" before the key, as their byte
-// order has them.
+// An envelope from the command's parts: its one required member `key` (read
+// by read_key into out) and, where the envelope has datasets, "data" before
+// it, as their byte order has them.
 template <class T, class ReadKey>
 Result read_parts(CommandParts& command, std::optional<json::Value>& member, std::string_view key, T& out,
                   ReadKey read_key, DatasetMap* data) {
@@ -169,31 +139,6 @@ std::expected<CommandParts, json::Error> CommandParts::read(std::string_view tex
   return parts;
 }
 
-std::expected<TestEnvelope, json::Error> TestEnvelope::from_value(json::Value&& command) {
-  TestEnvelope env;
-  if (auto ok = read_envelope(command, "test", env.test, read_test, &env.data); !ok) {
-    return std::unexpected(std::move(ok.error()));
-  }
-  return env;
-}
-
-std::expected<SuiteEnvelope, json::Error> SuiteEnvelope::from_value(json::Value&& command) {
-  SuiteEnvelope env;
-  if (auto ok = read_envelope(command, "tests", env.tests, read_tests, &env.data); !ok) {
-    return std::unexpected(std::move(ok.error()));
-  }
-  return env;
-}
-
-std::expected<ListEnvelope, json::Error> ListEnvelope::from_value(json::Value&& command) {
-  ListEnvelope env;
-  if (auto ok = read_envelope(command, "tests", env.tests, read_tests, nullptr); !ok) {
-    return std::unexpected(std::move(ok.error()));
-  }
-  return env;
-}
-
-
 std::expected<TestEnvelope, json::Error> TestEnvelope::from_parts(CommandParts&& command) {
   TestEnvelope env;
   const auto read = [&command](json::Value& v, StrategyTest& out) {
@@ -218,7 +163,8 @@ std::expected<SuiteEnvelope, json::Error> SuiteEnvelope::from_parts(CommandParts
 
 std::expected<ListEnvelope, json::Error> ListEnvelope::from_parts(CommandParts&& command) {
   ListEnvelope env;
-  if (auto ok = read_parts(command, command.tests, "tests", env.tests, read_tests, nullptr); !ok) {
+  const auto read = [](json::Value& v, std::vector<StrategyTest>& out) { return read_tests_with(v, out, {}); };
+  if (auto ok = read_parts(command, command.tests, "tests", env.tests, read, nullptr); !ok) {
     return std::unexpected(std::move(ok.error()));
   }
   return env;

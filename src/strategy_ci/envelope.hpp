@@ -1,11 +1,9 @@
 #pragma once
 // The records that a command carries beside its "cmd": its tests and the
-// market data they run on, read from the parsed command object or straight
-// from the command's text.
+// market data they run on, read straight from the command's text.
 //
-//   auto env = TestEnvelope::from_value(std::move(command));  // "test", "data"
-//   auto parts = CommandParts::read(text);                    // syntax faults
-//   auto env = TestEnvelope::from_parts(std::move(*parts));   // the same as from_value
+//   auto parts = CommandParts::read(text);                   // syntax faults
+//   auto env = TestEnvelope::from_parts(std::move(*parts));  // "test", "data"
 #include <expected>
 #include <optional>
 #include <string_view>
@@ -39,20 +37,17 @@ struct CommandParts {
 struct TestEnvelope {
   StrategyTest test;
   DatasetMap data;
-  static std::expected<TestEnvelope, json::Error> from_value(json::Value&& command);
   static std::expected<TestEnvelope, json::Error> from_parts(CommandParts&& command);
 };
 
 struct SuiteEnvelope {
   std::vector<StrategyTest> tests;
   DatasetMap data;
-  static std::expected<SuiteEnvelope, json::Error> from_value(json::Value&& command);
   static std::expected<SuiteEnvelope, json::Error> from_parts(CommandParts&& command);
 };
 
 struct ListEnvelope {
   std::vector<StrategyTest> tests;
-  static std::expected<ListEnvelope, json::Error> from_value(json::Value&& command);
   static std::expected<ListEnvelope, json::Error> from_parts(CommandParts&& command);
 };
 

@@ -152,10 +152,9 @@ std::expected<std::vector<FuzzFailure>, CiError> run_fuzz(const json::Value& str
     perturb(plan.perturbation, candles, rng, buffers.perturbed);
     auto reply = run_backtest_text(strategy, buffers.perturbed, buffers, stop);
     if (!reply) return std::unexpected(std::move(reply.error()));
-    auto results = check_properties_text(checks, *reply);
-    if (!results) return std::unexpected(std::move(results.error()));
-    for (std::size_t i = 0; i < results->size(); ++i) {
-      PropertyResult& r = (*results)[i];
+    auto results = check_properties(checks, *reply);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      PropertyResult& r = results[i];
       if (!r.passed) failures.push_back({run, &checks[i], std::move(r.detail)});
     }
   }

@@ -1,34 +1,30 @@
 #pragma once
-// The differences between an expected document and a run's result text,
-// found as the text is read: no tree of the result and no map of either
-// side's paths.
+// The differences between an expected document and a run's result, found in
+// the one walk of the result text (TextWalk): a listener that merges the
+// result's leaves with the expected document's, both walked the same way,
+// with no tree and no map of either side's paths.
 //
-//   auto diff = diff_result_text(*test.expected, reply, tolerances);
-//   if (!diff) ...   // the general way: diff_results on the parsed result
+//   ResultScan scan(test.property_checks);
+//   auto diff = diff_result(expected_text, reply, test.tolerances, scan);
 //
-// It gives up (nullopt) where two leaves could share a path (a key that is
-// empty, holds '.', '[' or ']', or repeats in a text object), on an escaped
-// key, and on text that does not parse.
-#include <optional>
+// The engine writes every key of a result itself; only the expected document
+// can hold keys that are escaped, repeated, empty or hold '.', '[' or ']'.
+// Its walk takes them as a parsed tree flattened by path has them: a leaf
+// sits at its flattened path, and of two leaves there the later in walk
+// order counts.
 #include <string_view>
 #include <vector>
 
-#include "json/value.hpp"
 #include "strategy_ci/result_scan.hpp"
 #include "strategy_ci/test_run.hpp"
 #include "strategy_ci/tolerance_spec.hpp"
 
 namespace velmor::strategy_ci {
 
-// The entries diff_results gives for the parsed text, in the same order.
-// A scan, when given, is fed the text's values on the way (see
-// ResultScan::feed_start); it holds what scan(text) would only when the
-// comparison succeeds.
-std::optional<std::vector<DiffEntry>> diff_result_text(const json::Value& expected, std::string_view text,
-                                                       const ToleranceMap& tolerances, ResultScan* scan = nullptr);
-// The same with the expected document as text, which holds one value and
-// has been read without fault; it also gives up on an escaped key there.
-std::optional<std::vector<DiffEntry>> diff_result_text(std::string_view expected, std::string_view text,
-                                                       const ToleranceMap& tolerances, ResultScan* scan = nullptr);
+// Both texts have been read without fault and hold one value each. The
+// entries come in byte order of their paths; the scan hears the result's
+// walk (finish() is left to the caller).
+std::vector<DiffEntry> diff_result(std::string_view expected, std::string_view result,
+                                   const ToleranceMap& tolerances, ResultScan& scan);
 
 }  // namespace velmor::strategy_ci

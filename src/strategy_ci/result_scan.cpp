@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "strategy_ci/tolerance.hpp"
-
 namespace velmor::strategy_ci {
 namespace {
 
@@ -15,17 +13,6 @@ void sort_points(std::vector<CurvePoint>& points) {
 }
 
 }  // namespace
-
-std::optional<std::uint64_t> parse_index(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  for (char c : s)
-    if (c < '0' || c > '9') return std::nullopt;
-  std::uint64_t v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
 
 ResultScan::ResultScan(std::span<const Property> properties) {
   wanted_.resize(properties.size());
@@ -51,26 +38,10 @@ std::optional<double> ResultScan::metric(std::size_t i) const {
   return w.exact_found ? w.exact_found : w.prefixed_found;
 }
 
-void ResultScan::reset() {
-  segments_.clear();
-  sizes_.clear();
-  path_size_ = 0;
-  named_.clear();
-  engine_.clear();
-  first_bad_.reset();
-  for (Wanted& w : wanted_) {
-    w.exact_found.reset();
-    w.prefixed_found.reset();
-  }
-}
-
-bool ResultScan::push_key(std::string_view key) {
-  // Such a key could give two leaves one path.
-  if (!plain_path_key(key)) return false;
+void ResultScan::push_key(std::string_view key) {
   sizes_.push_back(path_size_);
   path_size_ += (segments_.empty() ? 0 : 1) + key.size();
   segments_.push_back({key.data(), key.size()});
-  return true;
 }
 
 void ResultScan::push_index(std::size_t i) {
@@ -139,100 +110,9 @@ void ResultScan::null() {
   if (want_bad_) bad();
 }
 
-void ResultScan::sort_curves() {
+void ResultScan::finish() {
   sort_points(named_);
   sort_points(engine_);
-}
-
-bool ResultScan::walk(const json::Value& v) {
-  if (v.is_array()) {
-    const json::Array& a = v.as_array();
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      push_index(i);
-      if (!walk(a[i])) return false;
-      pop();
-    }
-  } else if (v.is_object()) {
-    const std::string* prev = nullptr;
-    for (const json::Member& m : v.as_object()) {
-      // Strictly ascending keys repeat none.
-      if (prev != nullptr && !(*prev < m.first)) return false;
-      prev = &m.first;
-      if (!push_key(m.first)) return false;
-      if (!walk(m.second)) return false;
-      pop();
-    }
-  } else if (v.is_number()) {
-    number(v.to_f64());
-  } else if (v.is_null()) {
-    null();
-  }
-  return true;
-}
-
-bool ResultScan::scan(const json::Value& result) {
-  reset();
-  if (!walk(result)) return false;
-  sort_curves();
-  return true;
-}
-
-// The reader bounds the depth of the recursion.
-bool ResultScan::walk(json::Reader& r, std::size_t depth) {
-  auto c = r.peek_value();
-  if (!c) return false;
-  switch (*c) {
-    case '{': {
-      if (keys_.size() <= depth) keys_.resize(depth + 1);
-      keys_[depth].clear();
-      // A path keeps pointing at its keys, which stand in the text.
-      return r.kept_members([&](std::string_view key) {
-        auto& seen = keys_[depth];
-        if (std::ranges::find(seen, key) != seen.end()) return false;
-        seen.push_back(key);
-        if (!push_key(key) || !r.colon() || !walk(r, depth + 1)) return false;
-        pop();
-        return true;
-      });
-    }
-    case '[': {
-      if (!r.begin_array()) return false;
-      bool first = true;
-      for (std::size_t i = 0;; ++i) {
-        auto more = r.next_element(first);
-        if (!more) return false;
-        if (!*more) break;
-        push_index(i);
-        if (!walk(r, depth + 1)) return false;
-        pop();
-      }
-      return r.end_array().has_value();
-    }
-    case 'n': {
-      auto taken = r.take_null();
-      if (!taken || !*taken) return false;
-      null();
-      return true;
-    }
-    case 't':
-    case 'f': return r.read_bool().has_value();
-    case '"': return r.read_str().has_value();
-    default: {
-      auto n = r.read_number("a number");
-      if (!n) return false;
-      number(n->to_f64());
-      return true;
-    }
-  }
-}
-
-bool ResultScan::scan(std::string_view text) {
-  reset();
-  text_ = text;
-  json::Reader r(text);
-  if (!walk(r, 0) || !r.finish()) return false;
-  sort_curves();
-  return true;
 }
 
 }  // namespace velmor::strategy_ci

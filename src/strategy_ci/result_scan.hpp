@@ -1,18 +1,16 @@
 #pragma once
-// What the property checks read from a run result, gathered in one walk,
-// without a map of every path:
+// What the property checks read from a run result, heard from the one walk
+// of its text (TextWalk), without a map of every path:
 //
 //   ResultScan scan(properties);
-//   if (scan.scan(result_value)) ...   // or scan.scan(reply_text)
+//   walk.walk(walk.root(), scan);
+//   scan.finish();
 //   scan.metric(i), scan.engine_curve(), scan.first_bad()
 //
-// A walk keeps the segments of the current leaf's flattened path
+// It keeps the segments of the current leaf's flattened path
 // ("metrics.pnl", "equity[3].equity") and writes the path out only where a
-// check may read that leaf. It gives up (returns false) where two leaves
-// could share a path: a key that is empty, holds '.', '[' or ']', or
-// repeats in its object (in a tree: keys not strictly ascending). A text
-// walk also gives up on text that does not parse or on an escaped key. The
-// caller then falls back to the full path map.
+// check may read that leaf. The engine writes every key itself: none is
+// empty, holds '.', '[' or ']', or repeats, so no two leaves share a path.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "json/reader.hpp"
-#include "json/value.hpp"
+#include "json/number.hpp"
 #include "strategy_ci/property.hpp"
+#include "strategy_ci/text_walk.hpp"
 
 namespace velmor::strategy_ci {
 
@@ -31,24 +29,17 @@ struct CurvePoint {
   double value;
 };
 
-class ResultScan {
+class ResultScan : public WalkListener {
  public:
   explicit ResultScan(std::span<const Property> properties);
 
-  bool scan(const json::Value& result);
-  bool scan(std::string_view text);
-
-  // Fed instead by another walk of a result text, which checks its keys
-  // as scan() does (in the text, none repeated, none that scan() gives up
-  // on) and hands over every value in text order:
-  //   feed_start(); feed_key("metrics"); feed_number(1.5); feed_leave(); ... feed_end();
-  void feed_start() { reset(); }
-  void feed_key(std::string_view key) { push_key(key); }
-  void feed_index(std::size_t i) { push_index(i); }
-  void feed_leave() { pop(); }
-  void feed_number(double d) { number(d); }
-  void feed_null() { null(); }
-  void feed_end() { sort_curves(); }
+  void key(std::string_view k) { push_key(k); }
+  void index(std::size_t i) { push_index(i); }
+  void leave() { pop(); }
+  void number(const json::Number& n) { number(n.to_f64()); }
+  void null();
+  // After the walk.
+  void finish();
 
   // The number at the threshold property's path: the exact path, else
   // "metrics.{path}"; none when absent. i indexes the properties.
@@ -66,17 +57,12 @@ class ResultScan {
     std::size_t size;  // of the key, or the index
   };
 
-  void reset();
-  bool push_key(std::string_view key);
+  void push_key(std::string_view key);
   void push_index(std::size_t i);
   void pop();
   const std::string& path();  // the current path, written out
   void number(double d);
-  void null();
   void bad();
-  bool walk(const json::Value& v);
-  bool walk(json::Reader& r, std::size_t depth);
-  void sort_curves();
 
   // One per property; only the threshold kinds read a metric.
   struct Wanted {
@@ -94,15 +80,9 @@ class ResultScan {
   std::size_t path_size_ = 0;  // of the current path's text
   std::vector<std::size_t> sizes_;  // path_size_ before each segment
   std::string path_;
-  std::string_view text_;  // of a text walk
   std::vector<CurvePoint> named_;
   std::vector<CurvePoint> engine_;
   std::optional<std::string> first_bad_;
-  std::vector<std::vector<std::string_view>> keys_;  // the keys seen so far, per open object of a text walk
 };
-
-// An unsigned decimal index below 2^64: an optional '+', then digits,
-// leading zeros allowed.
-std::optional<std::uint64_t> parse_index(std::string_view s);
 
 }  // namespace velmor::strategy_ci

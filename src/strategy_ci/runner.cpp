@@ -144,14 +144,4 @@ void RunBuffers::release_all_but_result() {
   scratch.result = std::move(result);
 }
 
-std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles,
-                                                 StopCheck* stop) {
-  RunBuffers buffers = RunBuffers::for_one_test();
-  auto reply = run_backtest_text(strategy, candles, buffers, stop);
-  if (!reply) return std::unexpected(std::move(reply.error()));
-  auto result = json::parse(*reply);
-  if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
-  return std::move(*result);
-}
-
 }  // namespace velmor::strategy_ci

@@ -1,8 +1,7 @@
 #pragma once
 // The one place where the strategy CI calls the backtest engine.
 //
-//   auto result = run_backtest(test.strategy, *candles);  // parsed run result
-//   auto text = run_backtest_text(test.strategy, *candles, buffer);  // its text
+//   auto text = run_backtest_text(test.strategy, *candles, buffers);  // the result's text
 #include <expected>
 #include <span>
 #include <string>
@@ -69,10 +68,5 @@ void write_candles(std::string& out, std::span<const core::Candle> candles);
 std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
                                                            std::span<const core::Candle> candles, RunBuffers& buffers,
                                                            StopCheck* stop = nullptr);
-
-// Runs the strategy over the candles; the engine's failures come back as
-// CiError::Backtest.
-std::expected<json::Value, CiError> run_backtest(const json::Value& strategy, std::span<const core::Candle> candles,
-                                                 StopCheck* stop = nullptr);
 
 }  // namespace velmor::strategy_ci

@@ -98,13 +98,13 @@ std::string StrategyTest::to_json() const {
   return out;
 }
 
-bool StrategyTest::write_json(std::string& out, const std::function<bool(std::string&)>& write_expected) const {
+void StrategyTest::write_json(std::string& out, const std::function<void(std::string&)>& write_expected) const {
   json::ObjectWriter o(out);
   json::write_string(o.key("id"), id);
   json::write_value(o.key("strategy"), strategy);
   json::write_string(o.key("dataset_ref"), dataset_ref);
   if (write_expected) {
-    if (!write_expected(o.key("expected"))) return false;
+    write_expected(o.key("expected"));
   } else if (expected) {
     json::write_value(o.key("expected"), *expected);
   }
@@ -114,7 +114,6 @@ bool StrategyTest::write_json(std::string& out, const std::function<bool(std::st
   checks.close();
   if (fuzz) fuzz->write_json(o.key("fuzz"));
   o.close();
-  return true;
 }
 
 }  // namespace velmor::strategy_ci

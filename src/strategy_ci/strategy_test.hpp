@@ -35,9 +35,8 @@ struct StrategyTest {
   static std::expected<StrategyTest, json::Error> from_value(json::Value&& v);
   std::string to_json() const;
   // The same appended to out, the expected document written by
-  // write_expected (the test's own when it is none); false when
-  // write_expected gives up, with out then in no useful state.
-  bool write_json(std::string& out, const std::function<bool(std::string&)>& write_expected) const;
+  // write_expected (the test's own when it is none).
+  void write_json(std::string& out, const std::function<void(std::string&)>& write_expected) const;
   friend bool operator==(const StrategyTest&, const StrategyTest&) = default;
 };
 

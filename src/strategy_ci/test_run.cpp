@@ -4,10 +4,8 @@
 #include <utility>
 
 #include "json/writer.hpp"
-#include "strategy_ci/metric_compare.hpp"
 #include "strategy_ci/result_diff.hpp"
 #include "strategy_ci/runner.hpp"
-#include "strategy_ci/tolerance.hpp"
 
 namespace velmor::strategy_ci {
 namespace {
@@ -51,34 +49,6 @@ void TestResult::write_json(std::string& out) const {
   o.close();
 }
 
-std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Value& actual,
-                                    const ToleranceMap& tolerances) {
-  Flattened want;
-  Flattened got;
-  flatten_value(expected, "", want);
-  flatten_value(actual, "", got);
-  std::vector<DiffEntry> diff;
-  const ToleranceIndex index(tolerances);
-  // Both maps are in byte order: one merge walks the union of their paths.
-  auto w = want.begin();
-  auto g = got.begin();
-  while (w != want.end() || g != got.end()) {
-    if (g == got.end() || (w != want.end() && w->first < g->first)) {
-      diff.push_back({w->first, round8(w->second), std::nullopt, false, DiffKind::Missing});
-      ++w;
-    } else if (w == want.end() || g->first < w->first) {
-      diff.push_back({g->first, std::nullopt, round8(g->second), false, DiffKind::Extra});
-      ++g;
-    } else {
-      if (!index.passes(w->second, g->second, w->first))
-        diff.push_back({w->first, round8(w->second), round8(g->second), false, DiffKind::Mismatch});
-      ++w;
-      ++g;
-    }
-  }
-  return diff;
-}
-
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
                                             StopCheck* stop) {
   const auto* candles = data.find(test.dataset_ref);
@@ -87,34 +57,19 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
   if (!reply) return std::unexpected(std::move(reply.error()));
 
   TestResult out;
-  // Compared as it is read, without a tree of the result, unless its paths
-  // need the general way; the same walk gathers what the property checks read.
-  std::optional<std::vector<DiffEntry>> diff;
-  std::optional<json::Value> parsed_expected;  // an expected text the walk gave up on
-  const json::Value* expected = test.expected ? &*test.expected : nullptr;
-  ResultScan scan(test.property_checks);
-  if (test.expected_text) {
-    diff = diff_result_text(*test.expected_text, *reply, test.tolerances, &scan);
-    if (!diff) {
-      auto e = json::parse(*test.expected_text);
-      if (!e) return std::unexpected(CiError::from_json(std::move(e.error())));
-      parsed_expected = std::move(*e);
-      expected = &*parsed_expected;
-    }
-  }
-  if (expected != nullptr && !diff) diff = diff_result_text(*expected, *reply, test.tolerances, &scan);
-  if (expected != nullptr && !diff) {
-    auto result = json::parse(*reply);
-    if (!result) return std::unexpected(CiError::from_json(std::move(result.error())));
-    out.diff = diff_results(*expected, *result, test.tolerances);
-    out.property_results = check_properties(test.property_checks, *result);
-  } else if (diff) {
-    out.diff = std::move(*diff);
+  // One walk of the result text: compared with the expectation, if any, and
+  // read by the property checks. An expectation given as a tree (a test in
+  // positional form) is written to text once.
+  std::string written;
+  std::optional<std::string_view> expected = test.expected_text;
+  if (!expected && test.expected) expected = written = json::to_json(*test.expected);
+  if (expected) {
+    ResultScan scan(test.property_checks);
+    out.diff = diff_result(*expected, *reply, test.tolerances, scan);
+    scan.finish();
     out.property_results = check_properties(test.property_checks, scan);
   } else {
-    auto checked = check_properties_text(test.property_checks, *reply);
-    if (!checked) return std::unexpected(std::move(checked.error()));
-    out.property_results = std::move(*checked);
+    out.property_results = check_properties(test.property_checks, *reply);
   }
   if (test.fuzz) {
     auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers, stop);

@@ -49,10 +49,6 @@ struct TestResult {
 
 void write_property_result(std::string& out, const PropertyResult& r);
 
-// The differences between an expected document and a run result, by path.
-std::vector<DiffEntry> diff_results(const json::Value& expected, const json::Value& actual,
-                                    const ToleranceMap& tolerances);
-
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data);
 // The same with a worker's reused buffers; once the stop check says stop
 // (polled between fuzz runs and within a run) the result is incomplete or

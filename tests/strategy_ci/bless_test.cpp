@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
-#include "json/writer.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
@@ -12,7 +11,7 @@ namespace bless_test {
 
 using testing::parse_ok;
 
-TEST(RoundValue, EveryNumberBecomesARoundedFloat) {
+TEST(WriteRounded, EveryNumberBecomesARoundedFloat) {
   struct Case {
     const char* json;
     const char* written;
@@ -25,7 +24,11 @@ TEST(RoundValue, EveryNumberBecomesARoundedFloat) {
       {"[]", "[]"},
       {"\"s\"", "\"s\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(json::to_json(round_value(parse_ok(c.json))), c.written) << c.json;
+  for (const auto& c : cases) {
+    std::string out;
+    write_rounded(out, c.json);
+    EXPECT_EQ(out, c.written) << c.json;
+  }
 }
 
 TEST(Bless, UnknownDatasetIsADataError) {
@@ -33,7 +36,7 @@ TEST(Bless, UnknownDatasetIsADataError) {
   ASSERT_TRUE(test.has_value());
   auto data = DatasetMap::from_value(parse_ok(R"({"d":[]})"));
   ASSERT_TRUE(data.has_value());
-  auto blessed = bless(*test, *data);
+  auto blessed = bless_text(*test, *data);
   ASSERT_FALSE(blessed.has_value());
   EXPECT_EQ(blessed.error().display(), "data error: missing dataset: d9");
 }

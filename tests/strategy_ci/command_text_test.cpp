@@ -1,7 +1,7 @@
 // The command read from its text (no tree of candles, of unknown members or
-// of expected documents; results compared and rounded as they are read)
-// against the general way through a parsed tree: the same outcome, error
-// texts included.
+// of expected documents; results compared and rounded in one walk) against
+// the reference ways through parsed trees: the same outcome, error texts
+// included.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include "strategy_ci/envelope.hpp"
 #include "strategy_ci/result_diff.hpp"
 #include "strategy_ci/tolerance_spec.hpp"
+#include "reference.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
@@ -25,7 +26,7 @@ using testing::parse_ok;
 std::string tree_way(const std::string& text) {
   auto parsed = json::parse(text);
   if (!parsed) return "syntax: " + parsed.error().display();
-  auto env = TestEnvelope::from_value(std::move(*parsed));
+  auto env = reference::test_envelope(std::move(*parsed));
   if (!env) return env.error().display();
   std::string out = env->test.to_json();
   for (const auto& [name, candles] : env->data.entries()) {
@@ -70,6 +71,10 @@ TEST(CommandParts, ReadsAsTheParsedCommand) {
       // value faults in the data: the first one in byte order of the names
       R"({"data":{"z":[[1,1,1,1,"x"]],"a":[[60.5,1,1,1,1]]},)" + test + "}",
       R"({"data":{"d":[[9223372036854775808,1,1,1,1]]},)" + test + "}",
+      // a common shape whose time is no i64
+      R"({"data":{"d":[[1,1,1,1,1],{"time":1e3,"open":1,"high":1,"low":1,"close":1}]},)" + test + "}",
+      R"({"data":{"d":[{"close":1,"high":1,"low":1,"open":1,"time":-1.5,"volume":2}]},)" + test + "}",
+      R"({"data":{"d":[[18446744073709551615,1,1,1,1,1]]},)" + test + "}",
       R"({"data":{"d":[[60,1,1,1]]},)" + test + "}",
       R"({"data":{"d":[[60,1,1,1,1],{"time":1,"open":1}],"e":5},)" + test + "}",
       R"({"data":{"d":{"x":1}},)" + test + "}",
@@ -135,64 +140,65 @@ TEST(CommandParts, NestingLimitOfSkippedMembersHolds) {
 TEST(WriteRounded, AsTheRoundedTree) {
   for (const char* text : {R"({"b":1.123456789,"a":[1,-2,3.5e300,"s",true,null,{"z":0.1,"y":{"q":1e-9}}]})",
                            R"([18446744073709551615,-9223372036854775808,1.7976931348623157e308])",
-                           R"("x")", R"({})", R"({"a":{},"a\u0062":1})", R"({"a":1,"a":2})", R"({"a":)"}) {
+                           R"("x")", R"({})", R"({"a":{},"a\u0062":1})", R"({"a":1,"a":2})", R"( [ ] )"}) {
     std::string out;
-    const bool written = write_rounded(out, text);
-    auto parsed = json::parse(text);
-    const bool sound = parsed && json::to_json(*parsed).find("ab") == std::string::npos &&
-                       std::string_view(text) != R"({"a":1,"a":2})";
-    EXPECT_EQ(written, sound) << text;
-    if (written) {
-      EXPECT_EQ(out, json::to_json(round_value(*parsed))) << text;
-    }
+    write_rounded(out, text);
+    EXPECT_EQ(out, json::to_json(reference::round_value(parse_ok(text)))) << text;
   }
 }
 
-// The text walks give the entries of the general comparison, or give up.
-TEST(DiffResultText, AsTheGeneralComparison) {
+// The one walk gives the entries of the merge of two path maps, with the
+// expected document's odd keys (escaped, repeated, empty, holding '.', '['
+// or ']') taken as the map has them.
+TEST(DiffResult, AsTheMergeOfPathMaps) {
   struct Case {
     const char* expected;
     const char* result;
-    bool walks;
   };
   const Case cases[] = {
       {R"({"m":{"pnl":1.0,"sharpe":2},"eq":[{"t":1,"e":10},{"t":2,"e":11}]})",
-       R"({"m":{"sharpe":2.5,"pnl":1.0},"eq":[{"e":10,"t":1},{"e":12,"t":2},{"e":1,"t":3}]})", true},
-      {R"({"a":[1,2,3],"b":{"c":1},"d":5,"e":"s"})", R"({"a":[1],"b":7,"d":{"x":1},"f":null,"e":3})", true},
-      {R"({"eq":[{"t":1,"e":10}],"b":1,"b":2})", R"({"b":2,"eq":[{"t":1,"e":10.00000001}]})", true},
-      {R"(7)", R"([7])", true},
-      // Keys in another order, nested values before and after the numbers,
-      // arrays of objects of either length.
+       R"({"m":{"sharpe":2.5,"pnl":1.0},"eq":[{"e":10,"t":1},{"e":12,"t":2},{"e":1,"t":3}]})"},
+      {R"({"a":[1,2,3],"b":{"c":1},"d":5,"e":"s"})", R"({"a":[1],"b":7,"d":{"x":1},"f":null,"e":3})"},
+      {R"({"eq":[{"t":1,"e":10}],"b":1,"b":2})", R"({"b":2,"eq":[{"t":1,"e":10.00000001}]})"},
+      {R"(7)", R"([7])"},
       {R"({"z":[{"b":1,"a":2},{"b":3,"a":4}],"m":{"x":[1,2],"y":{"q":0.5}},"n":1})",
-       R"({"n":1,"m":{"y":{"q":0.6},"x":[1]},"z":[{"a":2,"b":1},{"a":4,"b":3},{"a":5}]})", true},
+       R"({"n":1,"m":{"y":{"q":0.6},"x":[1]},"z":[{"a":2,"b":1},{"a":4,"b":3},{"a":5}]})"},
       {R"({"eq":[{"e":1},{"e":2},{"e":3}],"s":"a\"]}","w":[[1,2],[3]]})",
-       R"({"eq":[{"e":1,"f":9}],"w":[[1],[3,4],[5]],"s":"b"})", true},
-      // Values of other kinds in the same place.
+       R"({"eq":[{"e":1,"f":9}],"w":[[1],[3,4],[5]],"s":"b"})"},
       {R"({"a":[1,{"b":2}],"c":{"d":1},"e":[1],"f":"s","g":null})",
-       R"({"a":[{"b":2},1],"c":[1,2],"e":{"x":1},"f":1,"g":2})", true},
-      // A repeated expected key whose first value is nested: the last stays.
-      {R"({"a":{"b":[1,{"c":2}]},"x":5,"a":{"b":[3]}})", R"({"a":{"b":[3,4]},"x":5})", true},
-      {R"({"a":{"x.y":1}})", R"({"b":1})", false},
-      {R"({"a.b":1})", R"({"a":{"b":1}})", false},
-      {R"({"a":1})", R"({"a":1,"a":2})", false},
-      {R"({"a":1})", R"({"\u0061":1})", false},
-      {R"({"a":1})", R"({"a":1)", false},
+       R"({"a":[{"b":2},1],"c":[1,2],"e":{"x":1},"f":1,"g":2})"},
+      {R"({"a":{"b":[1,{"c":2}]},"x":5,"a":{"b":[3]}})", R"({"a":{"b":[3,4]},"x":5})"},
+      // A key holding '.', '[' or ']' lands where its path leads and counts
+      // over the plain keys' leaf there, which comes first in walk order.
+      {R"({"a":{"x.y":1}})", R"({"b":1})"},
+      {R"({"a.b":1})", R"({"a":{"b":1}})"},
+      {R"({"a.b":1,"a":{"b":2,"c":3}})", R"({"a":{"b":1,"c":4}})"},
+      {R"({"a":{"b":{"c":1}},"a.b":{"c":2},"a.b.c":3})", R"({"a":{"b":{"c":3}}})"},
+      {R"({"a":{"b.c":1},"a.b":{"c":2}})", R"({"a":{"b":{"c":2}}})"},
+      {R"({"a[1]":7,"a":[1,2,3],"a[5]":1})", R"({"a":[1,2,3]})"},
+      {R"({"a":[1,{"b[0]":4}],"a[1].b":[5]})", R"({"a":[1,{"b":[5]}]})"},
+      {R"({"a]":1,"[0]":2,"a..b":3,"a.":{"b":4},".a":5})", R"({"a":{"b":3}})"},
+      {R"({"x":{"a.b":1},"x.a":{"b":2}})", R"({"x":{"a":{"b":9}}})"},
+      {R"({"a":{"b":5},"a.b":{"c":1}})", R"({"a":{"b":{"c":1}}})"},
+      // The top-level empty key comes first: its leaves sit at the top and
+      // the plain keys' leaves count over them.
+      {R"({"":{"b":1,"c":2},"b":3})", R"({"b":3,"c":2})"},
+      {R"({"":{"":{"a.b":1}},"a":{"b":2}})", R"({"a":{"b":1}})"},
+      {R"({"":5,"a":{"":6}})", R"({"a":{"x":1}})"},
+      // Escaped and repeated keys.
+      {R"({"\u0061":1,"a":2})", R"({"a":2})"},
+      {R"({"a":1,"\u0061":2})", R"({"a":2})"},
+      {R"({"a":[{"\u0062":1}]})", R"({"a":[{"b":1}]})"},
+      {R"({"a\u002eb":1,"a":{"b":3}})", R"({"a":{"b":1}})"},
+      {R"({"a":{"b":1},"a":{"c":2},"a.b":3})", R"({"a":{"b":3,"c":2}})"},
   };
   const ToleranceMap tolerances = *read_tolerances(parse_ok(R"({"m.sharpe":{"kind":"abs","value":0.1}})"));
   for (const Case& c : cases) {
-    const json::Value expected = parse_ok(c.expected);
-    auto from_tree = diff_result_text(expected, c.result, tolerances);
-    auto from_text = diff_result_text(std::string_view(c.expected), c.result, tolerances);
-    EXPECT_EQ(from_tree.has_value(), c.walks) << c.result;
-    EXPECT_EQ(from_text.has_value(), c.walks) << c.result;
-    if (!c.walks) continue;
-    const auto general = diff_results(expected, parse_ok(c.result), tolerances);
-    EXPECT_EQ(*from_tree, general) << c.result;
-    EXPECT_EQ(*from_text, general) << c.result;
+    ResultScan scan({});
+    EXPECT_EQ(diff_result(c.expected, c.result, tolerances, scan),
+              reference::diff_results(parse_ok(c.expected), parse_ok(c.result), tolerances))
+        << c.expected << " against " << c.result;
   }
-  // An escaped key in the expected text gives up; the tree has it unescaped.
-  EXPECT_FALSE(diff_result_text(std::string_view(R"({"\u0061":1})"), R"({"a":1})", tolerances).has_value());
-  EXPECT_FALSE(diff_result_text(std::string_view(R"({"a":[{"\u0062":1}]})"), R"({"a":[{"b":1}]})", tolerances));
 }
 
 }  // namespace

@@ -7,24 +7,30 @@
 namespace velmor::strategy_ci {
 namespace envelope_test {
 
-using testing::parse_ok;
+
+template <class Envelope>
+std::expected<Envelope, json::Error> read(const char* text) {
+  auto parts = CommandParts::read(text);
+  EXPECT_TRUE(parts.has_value()) << text;
+  return Envelope::from_parts(std::move(*parts));
+}
 
 template <class Envelope>
 std::string error_of(const char* text) {
-  auto env = Envelope::from_value(parse_ok(text));
+  auto env = read<Envelope>(text);
   EXPECT_FALSE(env.has_value()) << text;
   return env ? std::string() : env.error().display();
 }
 
 TEST(TestEnvelope, ReadsTestAndData) {
-  auto env = TestEnvelope::from_value(parse_ok(
+  auto env = read<TestEnvelope>((
       R"({"cmd":"run_test","test":{"id":"t","strategy":{"x":1},"dataset_ref":"d"},"data":{"d":[[1,2,3,0.5,2.5]]}})"));
   ASSERT_TRUE(env.has_value()) << env.error().message;
   EXPECT_EQ(env->test.id, "t");
   ASSERT_NE(env->data.find("d"), nullptr);
   EXPECT_EQ(env->data.find("d")->front().close, 2.5);
 
-  auto no_data = TestEnvelope::from_value(parse_ok(R"({"cmd":"run_test","test":{"id":"t","strategy":{},"dataset_ref":"d"}})"));
+  auto no_data = read<TestEnvelope>((R"({"cmd":"run_test","test":{"id":"t","strategy":{},"dataset_ref":"d"}})"));
   ASSERT_TRUE(no_data.has_value());
   EXPECT_TRUE(no_data->data.entries().empty());
 }
@@ -56,7 +62,7 @@ TEST(Envelopes, ReadingErrors) {
 }
 
 TEST(SuiteEnvelope, ReadsEveryTestInOrder) {
-  auto env = SuiteEnvelope::from_value(parse_ok(R"({"tests":[["b",{},"d"],["a",null,"e"]]})"));
+  auto env = read<SuiteEnvelope>((R"({"tests":[["b",{},"d"],["a",null,"e"]]})"));
   ASSERT_TRUE(env.has_value());
   ASSERT_EQ(env->tests.size(), 2u);
   EXPECT_EQ(env->tests[0].id, "b");
@@ -65,7 +71,7 @@ TEST(SuiteEnvelope, ReadsEveryTestInOrder) {
 }
 
 TEST(ListEnvelope, NeverReadsData) {
-  auto env = ListEnvelope::from_value(parse_ok(R"({"cmd":"list","data":5,"tests":[["a",{},"d"]]})"));
+  auto env = read<ListEnvelope>((R"({"cmd":"list","data":5,"tests":[["a",{},"d"]]})"));
   ASSERT_TRUE(env.has_value());
   ASSERT_EQ(env->tests.size(), 1u);
   EXPECT_EQ(env->tests[0].id, "a");

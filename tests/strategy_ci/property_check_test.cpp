@@ -29,31 +29,21 @@ struct Case {
   std::optional<std::string> detail;
 };
 
-// Each case on the parsed tree and on the text.
+// Each case on the result text, and heard by a comparison's walk of it:
+// against nothing (every value extra) and against itself.
 void check_cases(std::span<const Case> cases) {
   for (const auto& c : cases) {
     const Property p = prop(c.property);
-    auto results = check_properties(std::span(&p, 1), parse_ok(c.result));
+    auto results = check_properties(std::span(&p, 1), std::string_view(c.result));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].property, p);
     EXPECT_EQ(results[0].passed, c.passed) << c.property << " on " << c.result;
     EXPECT_EQ(results[0].detail, c.detail) << c.property << " on " << c.result;
-    auto from_text = check_properties_text(std::span(&p, 1), c.result);
-    ASSERT_TRUE(from_text.has_value()) << c.result;
-    EXPECT_EQ(*from_text, results) << c.property << " on text " << c.result;
-    // Gathered by a comparison's walk of the text: against nothing (every
-    // value extra), against itself as text and as a tree.
-    const std::string_view none = "{}";
-    const std::string_view same = c.result;
-    const json::Value tree = parse_ok(c.result);
-    for (int way = 0; way < 3; ++way) {
+    for (const std::string_view expected : {std::string_view("{}"), std::string_view(c.result)}) {
       ResultScan scan(std::span(&p, 1));
-      const ToleranceMap tolerances;
-      auto diff = way == 0   ? diff_result_text(none, c.result, tolerances, &scan)
-                  : way == 1 ? diff_result_text(same, c.result, tolerances, &scan)
-                             : diff_result_text(tree, c.result, tolerances, &scan);
-      if (!diff) continue;  // keys a walk gives up on: the checks read the text alone
-      EXPECT_EQ(check_properties(std::span(&p, 1), scan), results) << c.property << " walked " << way << " " << c.result;
+      diff_result(expected, c.result, ToleranceMap{}, scan);
+      scan.finish();
+      EXPECT_EQ(check_properties(std::span(&p, 1), scan), results) << c.property << " against " << expected;
     }
   }
 }
@@ -73,18 +63,6 @@ TEST(CheckProperties, NoNaNFailsOnNullValues) {
       {R"({"kind":"no_nan"})", "{}", true, std::nullopt},
   };
   check_cases(cases);
-}
-
-TEST(CheckProperties, NoNaNFailsOnNonFiniteNumbers) {
-  json::Value result = json::Value::empty_object();
-  result.insert("b", json::Value::from_float(std::nan("")));
-  result.insert("c", json::Value());
-  result.insert("a", json::Value::from_float(1.0));
-  const Property p = prop(R"(["no_nan"])");
-  auto r = check_properties(std::span(&p, 1), result);
-  ASSERT_EQ(r.size(), 1u);
-  EXPECT_FALSE(r[0].passed);
-  EXPECT_EQ(r[0].detail, "b");
 }
 
 TEST(CheckProperties, MonotoneEquityReadsTheEngineCurve) {
@@ -111,17 +89,9 @@ TEST(CheckProperties, MonotoneEquityReadsTheEngineCurve) {
 
 TEST(CheckProperties, MonotoneEquityKeepsTheNamedCurve) {
   const Case cases[] = {
-      {R"({"kind":"monotone_equity"})", R"({"equity_curve[0]":1,"equity_curve[1]":2,"equity_curve[2]":3,)"
-                                        R"("equity_curve[10]":2.5})",
-       false, "equity_curve[10] < [2]"},
       {R"({"kind":"monotone_equity"})", R"({"equity_curve":[1,1,1.0000000001,0.9999999995]})", true, std::nullopt},
-      {R"({"kind":"monotone_equity"})", R"({"equity_curve[+01]":2,"equity_curve[0]":1,"equity_curve[x]":0})", true,
-       std::nullopt},
-      {R"({"kind":"monotone_equity"})", R"({"equity_curve[+]":1,"equity_curve[18446744073709551616]":0,)"
-                                        R"("xequity_curve[1]":0,"equity_curve[1]x":0})",
-       false, "no equity_curve"},
-      {R"({"kind":"monotone_equity"})", R"({"equity_curve[18446744073709551615]":1,"equity_curve[0]":2})", false,
-       "equity_curve[18446744073709551615] < [0]"},
+      {R"({"kind":"monotone_equity"})", R"({"equity_curve":[1,2,3,4,5,6,7,8,9,10,9.5]})", false,
+       "equity_curve[10] < [9]"},
   };
   check_cases(cases);
 }
@@ -169,9 +139,9 @@ TEST(CheckProperties, FieldInRange) {
 }
 
 TEST(CheckProperties, OneResultPerCheckInOrder) {
-  EXPECT_TRUE(check_properties({}, parse_ok("{}")).empty());
+  EXPECT_TRUE(check_properties({}, std::string_view("{}")).empty());
   const std::vector<Property> list = {prop(R"(["pnl_ge", 1])"), prop(R"(["no_nan"])"), prop(R"(["pnl_ge", 1])")};
-  auto results = check_properties(list, parse_ok(R"({"metrics":{"pnl":0}})"));
+  auto results = check_properties(list, std::string_view(R"({"metrics":{"pnl":0}})"));
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0].property, list[0]);
   EXPECT_EQ(results[1].property, list[1]);
@@ -183,8 +153,6 @@ TEST(CheckProperties, OneResultPerCheckInOrder) {
 TEST(CheckProperties, OnAnEngineRun) {
   auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + testing::CANDLES + "}"));
   ASSERT_TRUE(data.has_value());
-  auto result = run_backtest(parse_ok(testing::STRATEGY), *data->find("d"));
-  ASSERT_TRUE(result.has_value()) << result.error().display();
   const Case cases[] = {
       // equity 10001.2 at bar 2, 9998.4 at bar 3
       {R"(["monotone_equity"])", "", false, "equity_curve[3] < [2]"},
@@ -200,61 +168,11 @@ TEST(CheckProperties, OnAnEngineRun) {
   ASSERT_TRUE(text.has_value());
   for (const auto& c : cases) {
     const Property p = prop(c.property);
-    auto r = check_properties(std::span(&p, 1), *result);
+    auto r = check_properties(std::span(&p, 1), *text);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].passed, c.passed) << c.property;
     EXPECT_EQ(r[0].detail, c.detail) << c.property;
-    EXPECT_EQ(check_properties_text(std::span(&p, 1), *text), r) << c.property;
   }
-}
-
-// Where a walk cannot tell two leaves' paths apart the checks read the full
-// path map: the later leaf of a path wins, duplicate keys keep the last.
-TEST(CheckProperties, SharedPathsFallBackToTheMap) {
-  const Case cases[] = {
-      // "metrics.pnl" is both a top-level key and a nested one: the key
-      // "metrics.pnl" comes after "metrics" in byte order and wins
-      {R"(["pnl_ge", 1])", R"({"metrics.pnl":5,"metrics":{"pnl":0}})", true, std::nullopt},
-      {R"(["pnl_ge", 1])", R"({"metrics":{"pnl":0},"metrics.pnl":5})", true, std::nullopt},
-      {R"(["pnl_ge", 1])", R"({"metrics":{"pnl":5},"metrics.pnl":0})", false, std::nullopt},
-      {R"(["pnl_ge", 1])", R"({"metrics":{"pnl":0,"pnl":5}})", true, std::nullopt},
-      {R"(["pnl_ge", 1])", R"({"":{"metrics":{"pnl":5}}})", true, std::nullopt},
-      {R"(["no_nan"])", R"({"a.b":null,"a":{"a":null}})", false, "a.a"},
-      {R"(["no_nan"])", R"({"x":{"y":null},"x":{"y":1}})", true, std::nullopt},
-      {R"(["monotone_equity"])", R"({"equity":[{"equity":1},{"equity":3}],"equity[1]":{"equity":0}})", false,
-       "equity_curve[1] < [0]"},
-  };
-  check_cases(cases);
-}
-
-// A non-finite number shadowed by a later number of the same path is gone.
-TEST(CheckProperties, NoNaNSeesTheLaterOfTwoLeaves) {
-  json::Value inner = json::Value::empty_object();
-  inner.insert("b", json::Value::from_float(std::nan("")));
-  json::Value result = json::Value::empty_object();
-  result.insert("a", std::move(inner));
-  result.insert("a.b", json::Value::from_float(1.0));
-  const Property p = prop(R"(["no_nan"])");
-  auto r = check_properties(std::span(&p, 1), result);
-  ASSERT_EQ(r.size(), 1u);
-  EXPECT_TRUE(r[0].passed);
-}
-
-TEST(CheckPropertiesText, SyntaxFaultsAreErrors) {
-  const Property p = prop(R"(["no_nan"])");
-  for (const char* text : {R"({"a":)", R"({"a":1} x)", R"({"a":1e999})"}) {
-    auto r = check_properties_text(std::span(&p, 1), text);
-    EXPECT_FALSE(r.has_value()) << text;
-  }
-}
-
-TEST(LookupMetric, ExactThenMetricsPrefix) {
-  const Flattened map = {{"fees_paid", 1.0}, {"metrics.pnl", 2.0}, {"pnl", 3.0}, {"metrics.sharpe", 4.0}};
-  EXPECT_EQ(lookup_metric(map, "pnl"), 3.0);
-  EXPECT_EQ(lookup_metric(map, "sharpe"), 4.0);
-  EXPECT_EQ(lookup_metric(map, "fees_paid"), 1.0);
-  EXPECT_EQ(lookup_metric(map, "metrics.pnl"), 2.0);
-  EXPECT_EQ(lookup_metric(map, "nothing"), std::nullopt);
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.hpp"
 #include "strategy_ci/dataset.hpp"
-#include "strategy_ci/property_check.hpp"
+#include "strategy_ci/text_walk.hpp"
 #include "strategy_ci/runner.hpp"
+#include "reference.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
@@ -27,39 +28,11 @@ std::vector<Property> props(std::initializer_list<const char*> texts) {
   return out;
 }
 
-TEST(ResultScan, GivesUpWhereTwoLeavesCouldShareAPath) {
-  struct Case {
-    const char* text;
-    bool tree;  // the parsed tree
-    bool text_walk;
-  };
-  const Case cases[] = {
-      {R"({"metrics":{"pnl":1},"equity":[{"time":1,"equity":2}],"s":"x","b":true,"n":null})", true, true},
-      {"[1,[2,null]]", true, true},
-      {"5", true, true},
-      {R"({"":1})", false, false},
-      {R"({"a.b":1})", false, false},
-      {R"({"a[0]":1})", false, false},
-      {R"({"a]":1})", false, false},
-      {R"({"a":{"b":{"c.d":1}}})", false, false},
-      // parse() keeps the last of repeated keys; the text has both
-      {R"({"a":1,"a":2})", true, false},
-      {R"({"a":{"x":1,"y":2,"x":3}})", true, false},
-  };
-  const auto checks = props({R"(["no_nan"])", R"(["pnl_ge", 0])"});
-  ResultScan scan(checks);
-  for (const Case& c : cases) {
-    EXPECT_EQ(scan.scan(parse_ok(c.text)), c.tree) << c.text;
-    EXPECT_EQ(scan.scan(std::string_view(c.text)), c.text_walk) << c.text;
-  }
-  // Keys out of order in a tree built by hand.
-  json::Object unsorted;
-  unsorted.emplace_back("b", json::Value::from_float(1.0));
-  unsorted.emplace_back("a", json::Value::from_float(2.0));
-  EXPECT_FALSE(scan.scan(json::Value(std::move(unsorted))));
-  // Text that does not parse.
-  for (const char* bad : {"", "{", R"({"a":1,})", R"({"a":nul})", "[1] 2", R"({"a":1e999})"})
-    EXPECT_FALSE(scan.scan(std::string_view(bad))) << bad;
+// The scan as the one walk of a text leaves it.
+void scan_text(ResultScan& scan, std::string_view text) {
+  TextWalk walk(text);
+  walk.walk(walk.root(), scan);
+  scan.finish();
 }
 
 TEST(ResultScan, GathersWhatTheChecksRead) {
@@ -71,9 +44,9 @@ TEST(ResultScan, GathersWhatTheChecksRead) {
     text += R"({"time":)" + std::to_string(100 + i) + R"(,"equity":)" + (i == 9 || i == 10 ? "null" : std::to_string(i)) + "}";
   }
   text += R"(],"equity_curve":[3,4],"x":null})";
-  ResultScan scan(checks);
-  for (int form = 0; form < 2; ++form) {
-    ASSERT_TRUE(form == 0 ? scan.scan(parse_ok(text)) : scan.scan(std::string_view(text)));
+  {
+    ResultScan scan(checks);
+    scan_text(scan, text);
     EXPECT_EQ(scan.metric(0), 7.0);  // the exact path first
     EXPECT_EQ(scan.metric(1), 2.0);  // then under "metrics."
     EXPECT_EQ(scan.metric(2), 110.0);
@@ -86,25 +59,10 @@ TEST(ResultScan, GathersWhatTheChecksRead) {
     ASSERT_EQ(scan.named_curve().size(), 2u);
     EXPECT_EQ(scan.named_curve()[1].value, 4.0);
   }
-  // A second scan starts afresh.
-  ASSERT_TRUE(scan.scan(std::string_view("{}")));
-  EXPECT_EQ(scan.metric(0), std::nullopt);
-  EXPECT_EQ(scan.first_bad(), std::nullopt);
-  EXPECT_TRUE(scan.engine_curve().empty());
 }
 
-TEST(ResultScan, NonFiniteNumbersOfATreeAreBad) {
-  json::Value v = json::Value::empty_object();
-  v.insert("b", json::Value::from_float(-INFINITY));
-  v.insert("c", json::Value());
-  const auto checks = props({R"(["no_nan"])"});
-  ResultScan scan(checks);
-  ASSERT_TRUE(scan.scan(v));
-  EXPECT_EQ(scan.first_bad(), "b");
-}
-
-// The walk agrees with the full path map, which a key with a dot forces
-// (the extra key matches no check), and with the text walk.
+// The scan's findings against the same read from the full path map, on the
+// engine's results and on documents of its shape.
 TEST(ResultScan, AgreesWithThePathMap) {
   const auto checks = props({R"(["no_nan"])", R"(["monotone_equity"])", R"(["max_drawdown_le", 0.01])",
                              R"(["min_trades_ge", 1])", R"(["sharpe_ge", 0])", R"(["pnl_ge", 0])",
@@ -125,22 +83,19 @@ TEST(ResultScan, AgreesWithThePathMap) {
       R"({"equity":[null,{"equity":5},{"time":1}],"pnl":null,"metrics":[]})",
   };
   for (const std::string& doc : docs) {
-    json::Value tree = parse_ok(doc);
-    const auto walked = check_properties(checks, tree);
-    json::Value forced = tree;
-    forced.insert("zz.z", json::Value::from_float(0.0));
-    EXPECT_EQ(walked, check_properties(checks, forced)) << doc;
-    auto from_text = check_properties_text(checks, doc);
-    ASSERT_TRUE(from_text.has_value());
-    EXPECT_EQ(*from_text, walked) << doc;
+    ResultScan scan(checks);
+    scan_text(scan, doc);
+    const reference::MapFindings want = reference::map_findings(checks, parse_ok(doc));
+    for (std::size_t i = 2; i < checks.size(); ++i) EXPECT_EQ(scan.metric(i), want.metrics[i]) << doc;
+    EXPECT_EQ(scan.first_bad(), want.first_bad) << doc;
+    const auto same = [](const std::vector<CurvePoint>& a, const std::vector<CurvePoint>& b) {
+      return std::ranges::equal(a, b, [](const CurvePoint& x, const CurvePoint& y) {
+        return x.index == y.index && x.value == y.value;
+      });
+    };
+    EXPECT_TRUE(same(scan.engine_curve(), want.engine)) << doc;
+    EXPECT_TRUE(same(scan.named_curve(), want.named)) << doc;
   }
-}
-
-TEST(ParseIndex, DecimalBelow2To64) {
-  EXPECT_EQ(parse_index("0"), 0u);
-  EXPECT_EQ(parse_index("+007"), 7u);
-  EXPECT_EQ(parse_index("18446744073709551615"), 18446744073709551615u);
-  for (const char* bad : {"", "+", "-1", "1x", "18446744073709551616", " 1"}) EXPECT_EQ(parse_index(bad), std::nullopt) << bad;
 }
 
 }  // namespace

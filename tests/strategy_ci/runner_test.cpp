@@ -9,6 +9,7 @@
 #include "engine_fixture.hpp"
 #include "json/writer.hpp"
 #include "strategy_ci/dataset.hpp"
+#include "reference.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
@@ -83,7 +84,7 @@ TEST(RunBacktestText, TheTextThatRunBacktestParses) {
   const json::Value strategy = parse_ok(STRATEGY);
   RunBuffers buffers;
   auto text = run_backtest_text(strategy, *data->find("d"), buffers);
-  auto tree = run_backtest(strategy, *data->find("d"));
+  auto tree = reference::run_backtest(strategy, *data->find("d"));
   ASSERT_TRUE(text.has_value() && tree.has_value());
   EXPECT_EQ(parse_ok(*text), *tree);
   EXPECT_EQ(buffers.request, write_run_request(strategy, *data->find("d")));
@@ -96,7 +97,7 @@ TEST(RunBacktest, FundingNeedsAFeedTheModuleNeverSends) {
   std::string strategy = STRATEGY;
   strategy.insert(strategy.size() - 1, R"(,"costs":{"funding":true})");
   auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
-  auto result = run_backtest(parse_ok(strategy), *data->find("d"));
+  auto result = reference::run_backtest(parse_ok(strategy), *data->find("d"));
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().display(),
             "backtest error: invalid strategy spec: costs.funding needs a derivatives feed; without one no funding "
@@ -106,8 +107,8 @@ TEST(RunBacktest, FundingNeedsAFeedTheModuleNeverSends) {
 TEST(RunBacktest, SameInputsSameResult) {
   auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
   const json::Value strategy = parse_ok(STRATEGY);
-  auto first = run_backtest(strategy, *data->find("d"));
-  auto second = run_backtest(strategy, *data->find("d"));
+  auto first = reference::run_backtest(strategy, *data->find("d"));
+  auto second = reference::run_backtest(strategy, *data->find("d"));
   ASSERT_TRUE(first.has_value() && second.has_value());
   EXPECT_EQ(*first, *second);
   EXPECT_EQ(strategy, parse_ok(STRATEGY));  // inputs unchanged

@@ -9,6 +9,7 @@
 #include "json/writer.hpp"
 #include "strategy_ci/bless.hpp"
 #include "strategy_ci/runner.hpp"
+#include "reference.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
@@ -109,9 +110,9 @@ std::string bless_command(const std::string& extra) {
 
 std::string blessed_expected() {
   auto data = DatasetMap::from_value(parse_ok(std::string(R"({"d":)") + CANDLES + "}"));
-  auto result = run_backtest(parse_ok(STRATEGY), *data->find("d"));
+  auto result = reference::run_backtest(parse_ok(STRATEGY), *data->find("d"));
   EXPECT_TRUE(result.has_value());
-  return result ? json::to_json(round_value(*result)) : std::string();
+  return result ? json::to_json(reference::round_value(*result)) : std::string();
 }
 
 TEST(BlessCommand, FillsInTheRoundedRunResult) {

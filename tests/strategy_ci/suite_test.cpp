@@ -17,8 +17,9 @@ namespace suite_test {
 using testing::parse_ok;
 
 SuiteEnvelope envelope(const std::string& tests) {
-  auto env = SuiteEnvelope::from_value(
-      parse_ok(R"({"tests":)" + tests + R"(,"data":{"d":)" + testing::CANDLES + "}}"));
+  auto parts = CommandParts::read(R"({"tests":)" + tests + R"(,"data":{"d":)" + testing::CANDLES + "}}");
+  EXPECT_TRUE(parts.has_value());
+  auto env = SuiteEnvelope::from_parts(std::move(*parts));
   EXPECT_TRUE(env.has_value());
   return std::move(*env);
 }

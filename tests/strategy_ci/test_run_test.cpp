@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine_fixture.hpp"
+#include "json/writer.hpp"
 #include "strategy_ci/bless.hpp"
+#include "strategy_ci/result_diff.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
@@ -15,12 +17,13 @@ using testing::parse_ok;
 
 std::string diff_text(const char* expected, const char* actual, const char* tolerances = "{}") {
   std::string out;
-  for (const DiffEntry& e : diff_results(parse_ok(expected), parse_ok(actual), *read_tolerances(parse_ok(tolerances))))
+  ResultScan scan({});
+  for (const DiffEntry& e : diff_result(expected, actual, *read_tolerances(parse_ok(tolerances)), scan))
     e.write_json(out);
   return out;
 }
 
-TEST(DiffResults, KindsOrderAndWrittenValues) {
+TEST(DiffResult, KindsOrderAndWrittenValues) {
   struct Case {
     const char* expected;
     const char* actual;
@@ -93,12 +96,23 @@ TEST(RunTest, BlessedTestPassesAgainstItsOwnRun) {
   EXPECT_TRUE(bare->passed);  // no expectation, no checks, no plan
   EXPECT_TRUE(bare->diff.empty());
 
-  auto blessed = bless(plain, s.data);
-  ASSERT_TRUE(blessed.has_value());
-  auto again = run_test(*blessed, s.data);
-  ASSERT_TRUE(again.has_value());
-  EXPECT_TRUE(again->passed);
-  EXPECT_EQ(again->id, "t");
+  auto text = bless_text(plain, s.data);
+  ASSERT_TRUE(text.has_value());
+  // The expectation as a tree (a test in positional form) and as text.
+  StrategyTest blessed = *StrategyTest::from_value(parse_ok(*text));
+  ASSERT_TRUE(blessed.expected.has_value());
+  const std::string expected = json::to_json(*blessed.expected);
+  for (int form = 0; form < 2; ++form) {
+    if (form == 1) {
+      blessed.expected.reset();
+      blessed.expected_text = expected;
+    }
+    auto again = run_test(blessed, s.data);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->passed) << form;
+    EXPECT_TRUE(again->diff.empty()) << form;
+    EXPECT_EQ(again->id, "t");
+  }
 }
 
 TEST(RunTest, FailingChecksOnTheBaseAndEveryFuzzRun) {

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <limits>
 
+#include "reference.hpp"
 #include "value_fixture.hpp"
 
 namespace velmor::strategy_ci {
 namespace tolerance_test {
 
+using reference::collect_null_paths;
+using reference::Flattened;
+using reference::flatten_value;
 using testing::parse_ok;
 
+// The reference path map that the comparison and the checks are held to.
 TEST(FlattenValue, PathsOfNumbersOnly) {
   struct Case {
     const char* json;
