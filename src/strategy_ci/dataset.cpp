@@ -12,7 +12,7 @@ namespace velmor::strategy_ci {
 namespace {
 
 using core::Candle;
-constexpr json::Field<Candle, const json::Value> FIELDS[] = {
+constexpr json::Field<Candle, const json::Value> CANDLE_FIELDS[] = {
     {"time", json::Presence::Required, json::store<&Candle::time, &json::value_i64>},
     {"open", json::Presence::Required, json::store<&Candle::open, &json::value_f64>},
     {"high", json::Presence::Required, json::store<&Candle::high, &json::value_f64>},
@@ -20,7 +20,8 @@ constexpr json::Field<Candle, const json::Value> FIELDS[] = {
     {"close", json::Presence::Required, json::store<&Candle::close, &json::value_f64>},
     {"volume", json::Presence::Defaulted, json::store<&Candle::volume, &json::value_f64>},
 };
-constexpr json::Record<Candle, const json::Value> CANDLE{"struct Candle", "struct Candle with 6 elements", FIELDS};
+constexpr json::Record<Candle, const json::Value> CANDLE{"struct Candle", "struct Candle with 6 elements",
+                                                         CANDLE_FIELDS};
 
 }  // namespace
 

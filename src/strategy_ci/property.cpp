@@ -9,16 +9,16 @@
 namespace velmor::strategy_ci {
 namespace {
 
-using Fields = json::Field<Property, const json::Value>;
+using PropertyFields = json::Field<Property, const json::Value>;
 using PropertyRec = json::Record<Property, const json::Value>;
 
 constexpr std::array<std::string_view, 7> PROPERTY_TAGS = {
     "no_nan", "monotone_equity", "max_drawdown_le", "min_trades_ge", "sharpe_ge", "pnl_ge", "field_in_range",
 };
-constexpr Fields VALUE[] = {
+constexpr PropertyFields PROPERTY_VALUE[] = {
     {"value", json::Presence::Required, json::store<&Property::value, &json::value_f64>},
 };
-constexpr Fields RANGE[] = {
+constexpr PropertyFields RANGE[] = {
     {"field", json::Presence::Required, json::store<&Property::field, &json::value_string>},
     {"min", json::Presence::Required, json::store<&Property::min, &json::value_f64>},
     {"max", json::Presence::Required, json::store<&Property::max, &json::value_f64>},
@@ -26,10 +26,10 @@ constexpr Fields RANGE[] = {
 constexpr PropertyRec PROPERTY_VARIANTS[] = {
     {"", "", {}},
     {"", "", {}},
-    {"", "struct variant Property::MaxDrawdownLe with 1 element", VALUE},
-    {"", "struct variant Property::MinTradesGe with 1 element", VALUE},
-    {"", "struct variant Property::SharpeGe with 1 element", VALUE},
-    {"", "struct variant Property::PnlGe with 1 element", VALUE},
+    {"", "struct variant Property::MaxDrawdownLe with 1 element", PROPERTY_VALUE},
+    {"", "struct variant Property::MinTradesGe with 1 element", PROPERTY_VALUE},
+    {"", "struct variant Property::SharpeGe with 1 element", PROPERTY_VALUE},
+    {"", "struct variant Property::PnlGe with 1 element", PROPERTY_VALUE},
     {"", "struct variant Property::FieldInRange with 3 elements", RANGE},
 };
 

@@ -69,7 +69,7 @@ Result read_fuzz(const json::Value& v, Draft& d) {
   return {};
 }
 
-constexpr json::Field<Draft, const json::Value> FIELDS[] = {
+constexpr json::Field<Draft, const json::Value> TEST_FIELDS[] = {
     {"id", json::Presence::Required, &read_id},
     {"strategy", json::Presence::Required, &read_strategy},
     {"dataset_ref", json::Presence::Required, &read_dataset_ref},
@@ -79,7 +79,7 @@ constexpr json::Field<Draft, const json::Value> FIELDS[] = {
     {"fuzz", json::Presence::Defaulted, &read_fuzz},
 };
 constexpr json::Record<Draft, const json::Value> RECORD{"struct StrategyTest", "struct StrategyTest with 7 elements",
-                                                        FIELDS};
+                                                        TEST_FIELDS};
 
 }  // namespace
 

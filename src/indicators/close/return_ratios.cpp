@@ -7,7 +7,7 @@ namespace velmor::indicators {
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 // The sample variance from the moment sums, with one fused step; 0 unless
 // positive.
@@ -21,7 +21,7 @@ double sample_variance(const TwoMoments& m, double n, double& mean_offset) {
 // Gains over losses; with no loss, 1 when there is no gain either.
 double gains_over_losses(double gains, double losses) {
   if (losses != 0.0) return gains / losses;
-  return gains == 0.0 ? 1.0 : kInf;
+  return gains == 0.0 ? 1.0 : kUnbounded;
 }
 
 // Wins and losses of a window: counts and summed magnitudes.
@@ -165,7 +165,7 @@ double ProfitFactorRule::value(const RingWindow& w) const {
 
 double GainLossRatioRule::value(const RingWindow& w) const {
   const WinsLosses t = wins_losses(w);
-  if (t.losses == 0) return t.wins == 0 ? 1.0 : kInf;
+  if (t.losses == 0) return t.wins == 0 ? 1.0 : kUnbounded;
   const double avg_win = t.wins == 0 ? 0.0 : t.gain / static_cast<double>(t.wins);
   return avg_win / (t.loss / static_cast<double>(t.losses));
 }
