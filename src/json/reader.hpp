@@ -129,23 +129,6 @@ class Reader {
     return end_object();
   }
 
-  // The same for a walk that keeps its keys and gives up rather than
-  // report: each(key) reads the colon and the value and returns false to
-  // give up. False on a fault, on an escaped key (it lives only until the
-  // next read) or where each() gives up.
-  template <class F>
-  bool kept_members(F&& each) {
-    if (!begin_object()) return false;
-    bool first = true;
-    for (;;) {
-      std::string_view key;
-      auto more = next_key(first, key);
-      if (!more || (*more && !in_text(key))) return false;
-      if (!*more) return end_object().has_value();
-      if (!each(key)) return false;
-    }
-  }
-
   // The common shape of a market-data record, read in one go: an array of
   // plain numbers, or an object whose keys are keys[0], keys[1], ... in
   // that order (unescaped), each holding a number. Fills out[0, count) and
@@ -154,9 +137,9 @@ class Reader {
   // and returns 0, for the general path to read the value and report its
   // faults. out has room for keys.size() numbers.
   std::size_t try_numbers(std::span<const std::string_view> keys, std::size_t min, Number* out) noexcept;
-  // Goes back to an earlier position (a consumed() value taken before a
-  // value at the same nesting depth), when a fast path gives up after
-  // reading that value.
+  // Moves to a position taken before (a consumed() value at the start of a
+  // value): to read that value again, or to walk a sound text from offsets
+  // found earlier.
   void rewind(std::size_t consumed) noexcept { cur_ = begin_ + consumed; }
   // The text not yet consumed.
   std::string_view rest() const noexcept { return {cur_, remaining()}; }

@@ -1,23 +1,16 @@
 #include "strategy_ci/property_check.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
+#include "json/writer.hpp"
 #include "strategy_ci/result_scan.hpp"
 
 namespace velmor::strategy_ci {
 namespace {
 
 using Points = std::vector<CurvePoint>;
-
-void append_decimal(std::string& out, std::uint64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
 
 // The first drop of more than 1e-9 between consecutive points.
 std::optional<std::string> first_drop(const Points& points) {
@@ -26,9 +19,9 @@ std::optional<std::string> first_drop(const Points& points) {
     const CurvePoint& cur = points[i];
     if (prev.value + (-1e-9) > cur.value) {
       std::string detail = "equity_curve[";
-      append_decimal(detail, cur.index);
+      json::write_u64(detail, cur.index);
       detail += "] < [";
-      append_decimal(detail, prev.index);
+      json::write_u64(detail, prev.index);
       detail += "]";
       return detail;
     }

@@ -1,7 +1,6 @@
 #include "strategy_ci/result_diff.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -19,29 +18,16 @@ namespace {
 // byte order) or element on the way to it.
 using Ranks = std::vector<std::size_t>;
 
-void append_key(std::string& path, std::string_view key) {
-  if (!path.empty()) path.push_back('.');
-  path.append(key);
-}
-
-void append_index(std::string& path, std::size_t i) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, i);
-  path.push_back('[');
-  path.append(buf, r.ptr);
-  path.push_back(']');
-}
-
 // A growing path with its walk-order ranks.
 class Place {
  public:
   void push_key(std::string_view key, std::size_t rank) {
     push(rank);
-    append_key(path_, key);
+    append_path_key(path_, key);
   }
   void push_index(std::size_t i) {
     push(i);
-    append_index(path_, i);
+    append_path_index(path_, i);
   }
   void pop() {
     path_.resize(marks_.back());

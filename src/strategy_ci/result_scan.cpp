@@ -1,8 +1,9 @@
 #include "strategy_ci/result_scan.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "strategy_ci/tolerance.hpp"
 
 namespace velmor::strategy_ci {
 namespace {
@@ -61,16 +62,10 @@ void ResultScan::pop() {
 const std::string& ResultScan::path() {
   path_.clear();
   for (const Segment& s : segments_) {
-    if (s.key != nullptr) {
-      if (!path_.empty()) path_.push_back('.');
-      path_.append(s.key, s.size);
-    } else {
-      char buf[24];
-      auto r = std::to_chars(buf, buf + sizeof buf, s.size);
-      path_.push_back('[');
-      path_.append(buf, r.ptr);
-      path_.push_back(']');
-    }
+    if (s.key != nullptr)
+      append_path_key(path_, std::string_view(s.key, s.size));
+    else
+      append_path_index(path_, s.size);
   }
   return path_;
 }

@@ -3,7 +3,11 @@
 // ("metrics.pnl", "trades[0].qty"), numbers rounded to eight decimals:
 //
 //   round8(x);   // halves away from zero
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "json/writer.hpp"
 
 namespace velmor::strategy_ci {
 
@@ -17,6 +21,18 @@ constexpr bool plain_path_key(std::string_view key) {
   for (const char c : key)
     if (c == '.' || c == '[' || c == ']') return false;
   return true;
+}
+
+// The steps of a flattened path: a key after a '.' (none first), an index
+// in brackets.
+inline void append_path_key(std::string& path, std::string_view key) {
+  if (!path.empty()) path.push_back('.');
+  path.append(key);
+}
+inline void append_path_index(std::string& path, std::size_t i) {
+  path.push_back('[');
+  json::write_u64(path, i);
+  path.push_back(']');
 }
 
 }  // namespace velmor::strategy_ci
