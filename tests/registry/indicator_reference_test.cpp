@@ -82,7 +82,10 @@ TEST(IndicatorReference, EveryDefinedInFileDeclaresTheRowsBuilderType) {
       wrong.push_back(name + ": no file " + file);
     else if (!declares(text_of(file), type)) wrong.push_back(name + ": " + file + " does not declare " + type);
   }
-  EXPECT_EQ(types, 495u);
+  // The page lists no type the catalogue lacks: its rows with a type are
+  // exactly the catalogue's types, however many there are.
+  EXPECT_EQ(std::ranges::count_if(by_name, [](const auto& row) { return row.second.find("type") != nullptr; }),
+            static_cast<std::ptrdiff_t>(types));
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << types << " wrong, first: " << wrong.front();
 }
 
