@@ -236,21 +236,31 @@ TEST(IndicatorReference, ValuesKeepToTheirCodesAndRanges) {
   EXPECT_EQ(wrong, 0u) << "of " << checked << " values; the first: " << first_wrong;
 }
 
+// The row's value facts; an alias row has none.
+const std::vector<json::Value>& facts_of(const json::Value& row) {
+  static const std::vector<json::Value> kNone;
+  const json::Value* values = row.find("values");
+  return values == nullptr ? kNone : values->as_array();
+}
+
 // Every code a row lists occurs. Each code besides 0 of a pattern type has
 // a hand-made run that forms it, as most patterns never form on random
-// bars; 0, and the codes of the other coded types, may show on the market.
+// bars; 0, and the codes of the other coded types, show on the market or,
+// where they never do there, on a run of their own.
 TEST(IndicatorReference, EveryListedCodeOccurs) {
   namespace forming = indicators::testing;
+  std::vector<forming::FormingRun> runs = forming::forming_runs();
+  runs.push_back({{"NewPriceLines", {forming::U(2)}}, "", forming::closes({10, 9, 8}), 1.0, "two lower closes"});
   const auto by_name = rows();
   // The codes each row lists, by "name.output".
   std::map<std::string, std::set<double>> listed;
   for (const auto& [name, row] : by_name)
-    for (const auto& fact : row.find("values")->as_array())
+    for (const auto& fact : facts_of(row))
       if (const json::Value* codes = fact.find("codes"))
         for (const auto& c : codes->as_array())
           listed[name + "." + fact.find("output")->as_string()].insert(c.find("value")->as_number().to_f64());
   std::map<std::string, std::set<double>> formed;
-  for (const auto& r : forming::forming_runs()) {
+  for (const auto& r : runs) {
     const std::string key = r.built.name + "." + r.output;
     EXPECT_TRUE(listed[key].contains(r.code)) << key << " lists no " << r.code << " (" << r.what << ")";
     if (forming::forms(r)) formed[key].insert(r.code);
@@ -261,11 +271,14 @@ TEST(IndicatorReference, EveryListedCodeOccurs) {
   std::size_t codes = 0, pattern_facts = 0;
   std::vector<std::string> missing;
   for (const auto& [name, row] : by_name) {
-    const bool pattern = row.find("defined_in")->as_string().starts_with("src/indicators/patterns/");
     std::map<std::string, std::vector<double>> on_market;
-    for (const auto& fact : row.find("values")->as_array()) {
+    bool pattern = false;
+    for (const auto& fact : facts_of(row)) {
       if (fact.find("codes") == nullptr) continue;
-      if (on_market.empty()) on_market = values_on(data, name, row);
+      if (on_market.empty()) {
+        on_market = values_on(data, name, row);
+        pattern = row.find("defined_in")->as_string().starts_with("src/indicators/patterns/");
+      }
       pattern_facts += pattern;
       const std::string key = name + "." + fact.find("output")->as_string();
       const auto& seen = on_market[fact.find("output")->as_string()];
@@ -277,8 +290,9 @@ TEST(IndicatorReference, EveryListedCodeOccurs) {
     }
   }
   EXPECT_GT(pattern_facts, 85u);
-  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << codes << " codes never occur, the first: "
-                               << missing.front();
+  std::string list;
+  for (const auto& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << codes << " codes never occur:" << list;
 }
 
 }  // namespace indicator_reference_test

@@ -239,8 +239,9 @@ inline const std::vector<FormingRun>& forming_runs() {
         {p("Triangle"), "", swing_path({130, 100, 120, 101, 115}), -1.0, "descending triangle"},
         {p("RectangleRange"), "", swing_path({120, 100, 121, 101, 120}), 1.0, "rectangle ending low"},
         {p("RectangleRange"), "", swing_path({130, 100, 120, 101, 121, 100}), -1.0, "rectangle ending high"},
-        // The bearish harmonic paths are the bullish ones reflected through
-        // 150 (or 300), each ending on a candle 5 % below D.
+        // Each harmonic's other reading is its path reflected through 150
+        // (the shark's through 200): the ratios stay, and a candle more than
+        // 5 % back from D confirms it.
         {p("Gartley"), "", swing_path({130, 100, 200, 132, 160, 117, 124}), 1.0, "bullish gartley"},
         {p("Gartley"), "", swing_path({300, 200, 268, 240, 283, 266}), -1.0, "bearish gartley (mirrored)"},
         {p("Bat"), "", swing_path({130, 100, 200, 152, 176, 115, 122}), 1.0, "bat"},
