@@ -417,7 +417,16 @@ const std::vector<Meaning>& meanings() {
   static const std::vector<Code> kSides = {{1.0, "bullish"}, {-1.0, "bearish"}, {0.0, "none"}};
   static const std::vector<Code> kStopSides = {{1.0, "long (stop below price)"}, {-1.0, "short (stop above)"}};
   static const std::vector<Meaning> kMeanings = {
-      family_coded("CandlePattern", kSides, "a pattern with one reading gives only it or 0"),
+      family_coded("CandlePattern", kSides),
+      // Patterns whose rule has one reading: the other sign never occurs.
+      coded({"DragonflyDoji", "Takuri", "Hammer", "InvertedHammer", "MatchingLow", "HomingPigeon", "MorningDojiStar",
+             "ThreeStarsInSouth", "UpsideGapThreeMethods", "UniqueThreeRiver", "StickSandwich",
+             "ConcealingBabySwallow", "RisingThreeMethods", "MatHold", "LadderBottom"},
+            "", {{1.0, "bullish"}, {0.0, "none"}}),
+      coded({"GravestoneDoji", "HangingMan", "ShootingStar", "Thrusting", "InNeck", "OnNeck", "EveningDojiStar",
+             "AdvanceBlock", "StalledPattern", "IdenticalThreeCrows", "UpsideGapTwoCrows", "TwoCrows",
+             "DownsideGapThreeMethods", "FallingThreeMethods"},
+            "", {{-1.0, "bearish"}, {0.0, "none"}}),
       family_coded("SwingPattern", kSides, "judged on the bar a 5% reversal confirms a swing point"),
       family_coded("RangeLine", {{1.0, "a close above the open"}, {-1.0, "any other"}, {0.0, "none"}},
                    "the range against the average of the 5 before it"),
@@ -627,7 +636,8 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "- **Values**: what the value means where a fact is kept for the type or its family (the template its\n"
     << "  `using` declaration names, such as every candlestick pattern): every value an output takes with its\n"
     << "  sense, or the range it lies in; the JSON gives them as `values`. A test runs each of these types on\n"
-    << "  varied data and checks every value against its fact.\n"
+    << "  varied data and checks every value against its fact, and that every code listed occurs: a pattern\n"
+    << "  lists exactly the codes its rule can give, each shown on a hand-made run that forms it.\n"
     << "- **Warm-up**: the bars the type declares it needs at the sample parameters. **First value**: `at` the\n"
     << "  warm-up's bar, `after` one bar later, `not before` (the type waits for a pattern, swing or setup in\n"
     << "  the data, never before the warm-up), `data` (the type counts days, trade prints or swings, not bars).\n"
