@@ -3,7 +3,7 @@
 run_request on the same request.
 
 Usage: PYTHONPATH=<dir of _velmor_strategy_ci.abi3.so> python3 bench/command_bench.py
-       --steps <build>/bench/command_steps [--core 3] [--sizes 10000,100000,1000000]
+       --steps <build>/bench/command_steps [--core 2,3] [--sizes 10000,100000,1000000]
        [--indicators 1,10] [--cmds bless,run_test,run_suite] [--repeat 3] [--version-mb 100]
 
 Every case runs in a fresh interpreter pinned to the given cores (taskset -c
@@ -17,7 +17,7 @@ command_steps then takes the same command apart into the module's own steps
 on the buffers the command uses: parse and read (the command's text), write
 (the request), run (room for the result, run_request), walk (the result
 compared and checked, or for bless written rounded) and answer, each as
-CPU seconds/page faults in thousands; "half" is all but the run. Beside them
+CPU seconds/page faults in thousands; "half" is the steps but the run. Beside them
 run_request as the command runs it (the same buffers and large-page advice,
 the request written before) and the whole command (dispatch, the module's
 path without Python's str), in turns: the first ratio is the module
@@ -177,8 +177,9 @@ def child(path, repeat):
         b = text.encode()
         enc = min(enc, time.process_time() - start)
         del b
-    print(json.dumps({"cpu": best, "wall": wall, "faults": faults, "peak": peak, "text": len(text), "answer": answer_len, "utf8": enc,
-                      "sha256": hashlib.sha256(answer.encode()).hexdigest(), "head": answer[:120]}))
+    print(json.dumps({"cpu": best, "wall": wall, "faults": faults, "peak": peak, "text": len(text),
+                      "answer": answer_len, "utf8": enc, "sha256": hashlib.sha256(answer.encode()).hexdigest(),
+                      "head": answer[:120]}))
 
 
 def run_child(core, path, repeat):
@@ -228,7 +229,7 @@ def main():
                 s = run_steps(args.core, args.steps, path, args.repeat)
                 st, rr = s["steps"], s["run_request"]
                 steps = " ".join(f"{st[x]['cpu']:6.3f}/{st[x]['faults'] / 1e3:6.1f}" for x in step_names)
-                half = s["pass"]["cpu"] - st["run"]["cpu"]
+                half = sum(st[x]["cpu"] for x in step_names if x != "run")
                 print(f"{c + ' ' + str(n) + ' x' + str(k):22} {r['text'] / 1e6:7.1f} {r['cpu']:6.3f} {r['wall']:6.3f}"
                       f" {r['faults'] / 1e3:6.1f} {rr['cpu']:7.3f} {rr['faults'] / 1e3:6.1f} {r['cpu'] / rr['cpu']:5.2f}"
                       f" {s['dispatch']['cpu']:6.3f} {s['dispatch']['cpu'] / rr['cpu']:5.2f}"
