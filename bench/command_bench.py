@@ -3,19 +3,26 @@
 run_request on the same request.
 
 Usage: PYTHONPATH=<dir of _velmor_strategy_ci.abi3.so> python3 bench/command_bench.py
-       --steps <build>/bench/command_steps [--core 3] [--sizes 10000,100000,1000000]
+       --steps <build>/bench/command_steps [--core 2,3] [--sizes 10000,100000,1000000]
        [--indicators 1,10] [--cmds bless,run_test,run_suite] [--repeat 3] [--version-mb 100]
 
-Every case runs in a fresh interpreter pinned to one core (taskset -c). The
-command text is made once and kept in a file; the measuring interpreter
-reads it, lowers its RSS high-water mark to the present RSS
-(/proc/self/clear_refs) and takes that mark (VmHWM) as its baseline, runs the command `repeat` times
-(the best CPU time counts; the peak is that of the first) and prints the
-answer's hash. command_steps then splits the same command into its steps and
-runs run_request on the same request in the same process, in turns with the
-whole command (dispatch, the module's path without Python's str): the
-first ratio is the module command's CPU time over that run_request's, the
-second the dispatch's over run_request's taken in the same process.
+Every case runs in a fresh interpreter pinned to the given cores (taskset -c
+takes a list: 2,3). The command text is made once and kept in a file; the
+measuring interpreter reads it, lowers its RSS high-water mark to the present
+RSS (/proc/self/clear_refs) and takes that mark (VmHWM) as its baseline, runs
+the command `repeat` times (the best CPU time, wall time and page-fault count
+count; the peak is that of the first) and prints the answer's hash.
+
+command_steps then takes the same command apart into the module's own steps
+on the buffers the command uses: parse and read (the command's text), write
+(the request), run (room for the result, run_request), walk (the result
+compared and checked, or for bless written rounded) and answer, each as
+CPU seconds/page faults in thousands; "half" is the steps but the run. Beside them
+run_request as the command runs it (the same buffers and large-page advice,
+the request written before) and the whole command (dispatch, the module's
+path without Python's str), in turns: the first ratio is the module
+command's CPU time over that run_request's, the second the dispatch's over
+run_request's taken in the same process.
 
 A last pair of cases sends a `version` command carrying `version-mb` MB of
 unknown content (empty arrays; numbers and strings) and reports the peak
@@ -121,6 +128,11 @@ def cpu_seconds():
     return u.ru_utime + u.ru_stime
 
 
+def minor_faults():
+    u = resource.getrusage(resource.RUSAGE_SELF)
+    return u.ru_minflt + u.ru_majflt
+
+
 def maxrss():
     """The process's RSS high-water mark (VmHWM). ru_maxrss would do but for
     the parent's peak, which a child inherits across fork and exec."""
@@ -148,11 +160,13 @@ def child(path, repeat):
     session = ci.Session()
     reset_peak()
     base = maxrss()
-    best, peak, answer = math.inf, None, None
+    best, wall, faults, peak, answer = math.inf, math.inf, math.inf, None, None
     for _ in range(repeat):
-        start = cpu_seconds()
+        f0, w0, start = minor_faults(), time.perf_counter(), cpu_seconds()
         answer = session.command(text)
         best = min(best, cpu_seconds() - start)
+        wall = min(wall, time.perf_counter() - w0)
+        faults = min(faults, minor_faults() - f0)
         if peak is None:
             peak = maxrss() - base
         answer_len = len(answer)
@@ -163,8 +177,9 @@ def child(path, repeat):
         b = text.encode()
         enc = min(enc, time.process_time() - start)
         del b
-    print(json.dumps({"cpu": best, "peak": peak, "text": len(text), "answer": answer_len, "utf8": enc,
-                      "sha256": hashlib.sha256(answer.encode()).hexdigest(), "head": answer[:120]}))
+    print(json.dumps({"cpu": best, "wall": wall, "faults": faults, "peak": peak, "text": len(text),
+                      "answer": answer_len, "utf8": enc, "sha256": hashlib.sha256(answer.encode()).hexdigest(),
+                      "head": answer[:120]}))
 
 
 def run_child(core, path, repeat):
@@ -190,7 +205,7 @@ def mb(x):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--steps")
-    p.add_argument("--core", type=int, default=3)
+    p.add_argument("--core", default="3")
     p.add_argument("--sizes", default="10000,100000,1000000")
     p.add_argument("--indicators", default="1,10")
     p.add_argument("--cmds", default="bless,run_test,run_suite")
@@ -201,10 +216,10 @@ def main():
     if args.child:
         return child(args.child, args.repeat)
     module_dir = os.environ.get("PYTHONPATH", ".").split(os.pathsep)[0]
-    step_names = ["parse", "read", "write_request", "run_request", "read_back", "compare", "answer"]
-    print(f"{'case':28} {'text MB':>8} {'cmd s':>7} {'run_req s':>9} {'ratio':>6} {'disp s':>7} {'ratio':>6}"
-          f" {'peak MB':>8} {'peak/text':>9}"
-          f" {'utf8':>6} " + " ".join(f"{s:>13}" for s in step_names) + "  sha256")
+    step_names = ["parse", "read", "write_request", "run", "walk", "answer"]
+    print(f"{'case':22} {'text MB':>7} {'cmd s':>6} {'wall s':>6} {'flt k':>6} {'run_req':>7} {'flt k':>6}"
+          f" {'ratio':>5} {'disp s':>6} {'ratio':>5} {'peak MB':>7} {'pk/txt':>6} {'utf8':>5} "
+          + " ".join(f"{s[:13]:>13}" for s in step_names) + f" {'half':>6}  sha256")
     for n in [int(x) for x in args.sizes.split(",")]:
         for k in [int(x) for x in args.indicators.split(",")]:
             make_texts(n, k, module_dir)
@@ -212,11 +227,14 @@ def main():
                 path = path_of(c, n, k)
                 r = run_child(args.core, path, args.repeat)
                 s = run_steps(args.core, args.steps, path, args.repeat)
-                steps = " ".join(f"{s['steps'][x]['cpu']:6.3f}/{s['steps'][x]['rss'] / 1e6:6.1f}" for x in step_names)
-                print(f"{c + ' ' + str(n) + ' x' + str(k):28} {mb(r['text'])} {r['cpu']:7.3f} {s['run_request']:9.3f}"
-                      f" {r['cpu'] / s['run_request']:6.2f} {s['dispatch']:7.3f} {s['dispatch'] / s['run_request']:6.2f}"
-                      f" {mb(r['peak'])} {r['peak'] / r['text']:9.2f} {r['utf8']:6.3f} "
-                      f"{steps}  {r['sha256'][:16]}", flush=True)
+                st, rr = s["steps"], s["run_request"]
+                steps = " ".join(f"{st[x]['cpu']:6.3f}/{st[x]['faults'] / 1e3:6.1f}" for x in step_names)
+                half = sum(st[x]["cpu"] for x in step_names if x != "run")
+                print(f"{c + ' ' + str(n) + ' x' + str(k):22} {r['text'] / 1e6:7.1f} {r['cpu']:6.3f} {r['wall']:6.3f}"
+                      f" {r['faults'] / 1e3:6.1f} {rr['cpu']:7.3f} {rr['faults'] / 1e3:6.1f} {r['cpu'] / rr['cpu']:5.2f}"
+                      f" {s['dispatch']['cpu']:6.3f} {s['dispatch']['cpu'] / rr['cpu']:5.2f}"
+                      f" {r['peak'] / 1e6:7.1f} {r['peak'] / r['text']:6.2f} {r['utf8']:5.3f} "
+                      f"{steps} {half:6.3f}  {r['sha256'][:16]}", flush=True)
     if args.version_mb:
         for kind in ("arrays", "mixed"):
             path = version_text(args.version_mb, kind)

@@ -3,36 +3,38 @@
 //
 //   command_steps <command file> [repeat]
 //
-// Steps that a command takes in one walk are timed together: for bless the
-// result is read back, rounded and written in the answer step; for run_test
-// it is read back and compared, and what the property checks read gathered,
-// in the read_back step, and "compare" is the property checks themselves.
+// The steps are the command's own functions, taken in its order on the
+// buffers it uses (one test's for bless and run_test, a suite lane's for
+// run_suite): the command read from its text (parse: its parts, the
+// candles straight from it; read: the tests from their values), the request
+// written, the run (room made for the result, then run_request), the walk
+// of the result (run_test: compared with the expectation and read by the
+// property checks; bless: written, rounded, into the answer) and the
+// answer. The pass's answer must be the whole command's, byte for byte.
 //
-// Prints one JSON line: per step its CPU seconds and how far it raised the
-// process's peak RSS (bytes, first repetition), run_request's CPU seconds
-// (a fresh scratch, as a command has) and the whole dispatch's.
+// Prints one JSON line: per step its CPU and wall seconds, its page faults
+// and how far it raised the process's peak RSS (bytes, first repetition);
+// the best pass; run_request as the command runs it (its buffers, the same
+// room and large-page advice for the result, the request written before)
+// and the whole dispatch, taken in turns.
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "backtest/request.hpp"
-#include "json/value.hpp"
-#include "json/writer.hpp"
 #include "strategy_ci/bless.hpp"
 #include "strategy_ci/envelope.hpp"
-#include "strategy_ci/property_check.hpp"
-#include "strategy_ci/result_diff.hpp"
 #include "strategy_ci/runner.hpp"
 #include "strategy_ci/session.hpp"
+#include "strategy_ci/suite.hpp"
 #include "strategy_ci/test_run.hpp"
 
 namespace {
@@ -40,12 +42,36 @@ namespace {
 using namespace velmor;
 using namespace velmor::strategy_ci;
 
-double cpu_now() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
+struct Clock {
+  double cpu = 0;
+  double wall = 0;
+  long faults = 0;
+  static Clock now() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    Clock c;
+    c.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    c.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    c.faults = u.ru_minflt + u.ru_majflt;
+    return c;
+  }
+};
+
+// The best (least) of each measure over the repetitions.
+struct Best {
+  double cpu = std::numeric_limits<double>::infinity();
+  double wall = std::numeric_limits<double>::infinity();
+  long faults = std::numeric_limits<long>::max();
+  void take(const Clock& from, const Clock& to) {
+    cpu = std::min(cpu, to.cpu - from.cpu);
+    wall = std::min(wall, to.wall - from.wall);
+    faults = std::min(faults, to.faults - from.faults);
+  }
+  void print(const char* name) const {
+    std::printf("\"%s\":{\"cpu\":%.6f,\"wall\":%.6f,\"faults\":%ld", name, cpu, wall, faults);
+  }
+};
 
 // Lowers the high-water mark to the present RSS (Linux), so that reading
 // the command file does not hide the first step's peak.
@@ -70,30 +96,40 @@ long peak_now() {
 
 struct Step {
   const char* name;
-  double cpu = std::numeric_limits<double>::infinity();
+  Best best;
   long rss = -1;
 };
 
 struct Steps {
   std::vector<Step> steps;
+  Best pass;  // the steps' sum, without the peak reads between them
+  Clock sum;
   bool first = true;
-  double t = 0;
+  Clock t;
   long p = 0;
   std::size_t at = 0;
   void start() {
     at = 0;
+    sum = {};
     p = peak_now();
-    t = cpu_now();
+    t = Clock::now();
   }
   void lap(const char* name) {
-    const double now = cpu_now();
+    const Clock now = Clock::now();
     const long peak = peak_now();
-    if (steps.size() <= at) steps.push_back({name});
-    steps[at].cpu = std::min(steps[at].cpu, now - t);
+    if (steps.size() <= at) steps.push_back(Step{name, Best{}, -1});
+    steps[at].best.take(t, now);
+    sum.cpu += now.cpu - t.cpu;
+    sum.wall += now.wall - t.wall;
+    sum.faults += now.faults - t.faults;
     if (first) steps[at].rss = peak - p;
     ++at;
     p = peak;
-    t = cpu_now();
+    t = Clock::now();
+  }
+  void finish() {
+    pass.take({}, sum);
+    first = false;
   }
 };
 
@@ -102,59 +138,74 @@ struct Steps {
   std::exit(1);
 }
 
-// The steps of bless, run_test and run_suite (one test) as the session
-// takes them: the command read from its text (the candles straight from it),
-// the tests from their values, the request written and run, the result read
-// back and compared in one walk (for bless: written, rounded, into the
-// answer), the property checks, the answer.
-void one_pass(std::string_view text, Steps& s) {
-  s.start();
-  auto parts = CommandParts::read(text);
-  if (!parts) fail("parse");
-  s.lap("parse");
-  const std::string word = parts->cmd->as_string();
+// The buffers the command runs its test on.
+RunBuffers command_buffers(std::string_view word) {
+  return word == "run_suite" ? RunBuffers() : RunBuffers::for_one_test();
+}
+
+struct Read {
+  std::string word;
   StrategyTest test;
   DatasetMap data;
-  if (word == "run_suite") {
+};
+
+Read read_command(std::string_view text, Steps* s) {
+  auto parts = CommandParts::read(text);
+  if (!parts) fail("parse");
+  if (s != nullptr) s->lap("parse");
+  Read out;
+  out.word = parts->cmd->as_string();
+  if (out.word == "run_suite") {
     auto env = SuiteEnvelope::from_parts(std::move(*parts));
-    if (!env) fail("read");
-    test = std::move(env->tests.at(0));
-    data = std::move(env->data);
+    if (!env || env->tests.size() != 1) fail("read: one test");
+    out.test = std::move(env->tests[0]);
+    out.data = std::move(env->data);
   } else {
     auto env = TestEnvelope::from_parts(std::move(*parts));
     if (!env) fail("read");
-    test = std::move(env->test);
-    data = std::move(env->data);
+    out.test = std::move(env->test);
+    out.data = std::move(env->data);
   }
-  s.lap("read");
-  const auto* candles = data.find(test.dataset_ref);
-  RunBuffers buffers = RunBuffers::for_one_test();
-  write_run_request(buffers.request, test.strategy, *candles);
+  if (out.test.fuzz) fail("a test with fuzz runs is not split");
+  if (s != nullptr) s->lap("read");
+  return out;
+}
+
+// One pass of the command, its answer returned.
+std::string one_pass(std::string_view text, Steps& s) {
+  s.start();
+  const Read cmd = read_command(text, &s);
+  const auto* candles = cmd.data.find(cmd.test.dataset_ref);
+  if (candles == nullptr) fail("dataset");
+  RunBuffers buffers = command_buffers(cmd.word);
+  const std::string_view request = write_backtest_request(cmd.test.strategy, *candles, buffers);
   s.lap("write_request");
-  auto reply = backtest::run_request(buffers.request, buffers.scratch);
+  auto reply = run_backtest_request(request, candles->size(), buffers);
   if (!reply) fail("run");
-  s.lap("run_request");
+  s.lap("run");
   std::string answer;
-  if (word == "bless") {
-    s.lap("read_back");
-    s.lap("compare");
-    test.write_json(answer, [&](std::string& o) { write_rounded(o, *reply); });
+  if (cmd.word == "bless") {
+    answer = blessed_text(cmd.test, buffers);
+    s.lap("walk");
     s.lap("answer");
   } else {
-    TestResult out;
-    ResultScan scan(test.property_checks);
-    std::string written;
-    if (!test.expected_text) written = json::to_json(*test.expected);
-    out.diff = diff_result(test.expected_text ? *test.expected_text : written, *reply, test.tolerances, scan);
-    scan.finish();
-    s.lap("read_back");
-    out.property_results = check_properties(test.property_checks, scan);
-    s.lap("compare");
-    out.id = test.id;
-    out.write_json(answer);
+    TestResult out = check_result(cmd.test, *reply);
+    s.lap("walk");
+    out.id = cmd.test.id;
+    out.passed = out.diff.empty() && std::ranges::all_of(out.property_results, &PropertyResult::passed);
+    if (cmd.word == "run_suite") {
+      SuiteResult suite;
+      suite.passed = out.passed ? 1 : 0;
+      suite.failed = 1 - suite.passed;
+      suite.results.push_back(std::move(out));
+      answer = suite.to_json();
+    } else {
+      out.write_json(answer);
+    }
     s.lap("answer");
   }
-  s.first = false;
+  s.finish();
+  return answer;
 }
 
 }  // namespace
@@ -166,44 +217,39 @@ int main(int argc, char** argv) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Steps steps;
   reset_peak();
-  for (int i = 0; i < repeat; ++i) one_pass(text, steps);
+  std::string answer;
+  for (int i = 0; i < repeat; ++i) answer = one_pass(text, steps);
 
-  // run_request alone on the same request, a fresh scratch each time.
-  std::string request;
-  {
-    auto parts = CommandParts::read(text);
-    const bool suite = parts->cmd->as_string() == "run_suite";
-    StrategyTest test;
-    DatasetMap data;
-    if (suite) {
-      auto env = SuiteEnvelope::from_parts(std::move(*parts));
-      test = std::move(env->tests.at(0));
-      data = std::move(env->data);
-    } else {
-      auto env = TestEnvelope::from_parts(std::move(*parts));
-      test = std::move(env->test);
-      data = std::move(env->data);
-    }
-    write_run_request(request, test.strategy, *data.find(test.dataset_ref));
-  }
-  // The two are taken in turns, so that both meet the same conditions.
-  double run = std::numeric_limits<double>::infinity();
-  double whole = std::numeric_limits<double>::infinity();
+  // run_request as the command runs it, and the whole command, in turns
+  // so that both meet the same conditions.
+  const Read cmd = read_command(text, nullptr);
+  const auto* candles = cmd.data.find(cmd.test.dataset_ref);
+  Best run, whole;
   for (int i = 0; i < repeat; ++i) {
     {
-      backtest::RunScratch scratch;
-      const double t = cpu_now();
-      auto reply = backtest::run_request(request, scratch);
-      run = std::min(run, cpu_now() - t);
+      RunBuffers buffers = command_buffers(cmd.word);
+      const std::string_view request = write_backtest_request(cmd.test.strategy, *candles, buffers);
+      const Clock t = Clock::now();
+      auto reply = run_backtest_request(request, candles->size(), buffers);
+      run.take(t, Clock::now());
       if (!reply) fail("run");
     }
-    const double t = cpu_now();
-    const std::string answer = dispatch_command(text);
-    whole = std::min(whole, cpu_now() - t);
+    const Clock t = Clock::now();
+    const std::string whole_answer = dispatch_command(text);
+    whole.take(t, Clock::now());
+    if (whole_answer != answer) fail("the pass's answer is not the command's");
   }
-  std::printf("{\"run_request\":%.6f,\"dispatch\":%.6f,\"steps\":{", run, whole);
-  for (std::size_t i = 0; i < steps.steps.size(); ++i)
-    std::printf("%s\"%s\":{\"cpu\":%.6f,\"rss\":%ld}", i ? "," : "", steps.steps[i].name, steps.steps[i].cpu,
-                steps.steps[i].rss);
+  std::printf("{");
+  run.print("run_request");
+  std::printf("},");
+  whole.print("dispatch");
+  std::printf("},");
+  steps.pass.print("pass");
+  std::printf("},\"steps\":{");
+  for (std::size_t i = 0; i < steps.steps.size(); ++i) {
+    std::printf("%s", i ? "," : "");
+    steps.steps[i].best.print(steps.steps[i].name);
+    std::printf(",\"rss\":%ld}", steps.steps[i].rss);
+  }
   std::printf("}}\n");
 }

@@ -1,7 +1,8 @@
 // Prints the indicator catalogue as docs/indicators.md and
 // docs/indicators.json: every accepted name with its parameters, input,
 // outputs, what its values mean where a fact is kept, warm-up at the sample
-// parameters and the rule it follows, and the file defining its type.
+// parameters and the rule it follows, the file defining its type, and a line
+// on what it computes (tools/descriptions/).
 //
 //   indicator_reference ROOT --write   rewrites ROOT/docs/indicators.{md,json}
 //   indicator_reference ROOT --check   fails when either file differs
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "core/indicator.hpp"
+#include "indicator_descriptions.hpp"
 #include "json/writer.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/params.hpp"
@@ -415,7 +417,16 @@ const std::vector<Meaning>& meanings() {
   static const std::vector<Code> kSides = {{1.0, "bullish"}, {-1.0, "bearish"}, {0.0, "none"}};
   static const std::vector<Code> kStopSides = {{1.0, "long (stop below price)"}, {-1.0, "short (stop above)"}};
   static const std::vector<Meaning> kMeanings = {
-      family_coded("CandlePattern", kSides, "a pattern with one reading gives only it or 0"),
+      family_coded("CandlePattern", kSides),
+      // Patterns whose rule has one reading: the other sign never occurs.
+      coded({"DragonflyDoji", "Takuri", "Hammer", "InvertedHammer", "MatchingLow", "HomingPigeon", "MorningDojiStar",
+             "ThreeStarsInSouth", "UpsideGapThreeMethods", "UniqueThreeRiver", "StickSandwich",
+             "ConcealingBabySwallow", "RisingThreeMethods", "MatHold", "LadderBottom"},
+            "", {{1.0, "bullish"}, {0.0, "none"}}),
+      coded({"GravestoneDoji", "HangingMan", "ShootingStar", "Thrusting", "InNeck", "OnNeck", "EveningDojiStar",
+             "AdvanceBlock", "StalledPattern", "IdenticalThreeCrows", "UpsideGapTwoCrows", "TwoCrows",
+             "DownsideGapThreeMethods", "FallingThreeMethods"},
+            "", {{-1.0, "bearish"}, {0.0, "none"}}),
       family_coded("SwingPattern", kSides, "judged on the bar a 5% reversal confirms a swing point"),
       family_coded("RangeLine", {{1.0, "a close above the open"}, {-1.0, "any other"}, {0.0, "none"}},
                    "the range against the average of the 5 before it"),
@@ -477,6 +488,7 @@ struct Fact {
   std::optional<std::uint64_t> warm_up_doubled;  // every integer parameter doubled
   std::string type;  // as the row names it
   std::string file;
+  std::string_view description;
   std::vector<const Meaning*> values;  // per output, those with a fact
   std::vector<std::vector<Refusal>> refused;  // per position
 };
@@ -525,9 +537,15 @@ std::vector<Fact> facts(const Sources& sources, std::string_view catalogue_text,
                         std::vector<std::string>& problems) {
   const auto types = builder_types(catalogue_text);
   std::set<const Meaning*> used;
+  std::map<std::string_view, std::string_view> described;
+  for (const auto& d : velmor::tools::descriptions()) {
+    if (!described.emplace(d.name, d.text).second) problems.push_back("two descriptions of " + std::string(d.name));
+    if (d.text.empty() || d.text.find_first_of("|\n") != std::string_view::npos)
+      problems.push_back("the description of " + std::string(d.name) + " is not one line without '|'");
+  }
   std::vector<Fact> out;
   for (const auto& e : velmor::registry::catalogue()) {
-    Fact f{&e, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}, {}};
+    Fact f{&e, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}, {}, {}};
     if (e.route != velmor::registry::Route::Alias) {
       f.sample = velmor::registry::sample_params(e, kPeriod);
       auto a = velmor::registry::build_indicator(e.name, f.sample);
@@ -544,9 +562,17 @@ std::vector<Fact> facts(const Sources& sources, std::string_view catalogue_text,
       if (f.type.empty()) problems.push_back(std::string(e.name) + ": the catalogue's source names no builder type");
       else if (f.file.empty()) problems.push_back(std::string(e.name) + ": no file defines " + f.type);
       f.values = values_of(e, sources.family(f.file, f.type), used);
+      if (const auto d = described.find(e.name); d != described.end()) {
+        f.description = d->second;
+        described.erase(d);
+      } else {
+        problems.push_back(std::string(e.name) + ": no description in tools/descriptions/");
+      }
     }
     out.push_back(std::move(f));
   }
+  for (const auto& [name, text] : described)
+    problems.push_back("the description of " + std::string(name) + " meets no type");
   // A fact that meets no type has gone stale: a name, output or family moved.
   for (const Meaning& m : meanings())
     if (!used.contains(&m))
@@ -584,6 +610,7 @@ std::string markdown(const std::vector<Fact>& facts) {
   o.seekp(-1, std::ios_base::cur);
   o << ".\n\n"
     << "## Reading the table\n\n"
+    << "- **Description**: what the type measures and how, in a line.\n"
     << "- **Parameters**: the `params` list of an indicator, by position; each shows its name, kind and, in\n"
     << "  brackets, the sample value at period " << kPeriod << " and the probed values the type refuses, each\n"
     << "  tried with the other parameters at their samples (" << kProbes << ").\n"
@@ -609,7 +636,8 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "- **Values**: what the value means where a fact is kept for the type or its family (the template its\n"
     << "  `using` declaration names, such as every candlestick pattern): every value an output takes with its\n"
     << "  sense, or the range it lies in; the JSON gives them as `values`. A test runs each of these types on\n"
-    << "  varied data and checks every value against its fact.\n"
+    << "  varied data and checks every value against its fact, and that every code listed occurs: a pattern\n"
+    << "  lists exactly the codes its rule can give, each shown on a hand-made run that forms it.\n"
     << "- **Warm-up**: the bars the type declares it needs at the sample parameters. **First value**: `at` the\n"
     << "  warm-up's bar, `after` one bar later, `not before` (the type waits for a pattern, swing or setup in\n"
     << "  the data, never before the warm-up), `data` (the type counts days, trade prints or swings, not bars).\n"
@@ -625,15 +653,17 @@ std::string markdown(const std::vector<Fact>& facts) {
     << "  and `warm_up_doubled`.\n"
     << "- **Defined in**: the header declaring (`class`, `struct` or `using`) the type the row builds; the JSON\n"
     << "  gives that type's name as `type`.\n\n"
-    << "| Name | Parameters | Input | Module | Outputs | Values | Warm-up | Warm-up rule | First value | Defined in |\n"
-    << "|---|---|---|---|---|---|---|---|---|---|\n";
+    << "| Name | Description | Parameters | Input | Module | Outputs | Values | Warm-up | Warm-up rule | First value "
+       "| Defined in |\n"
+    << "|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& f : facts) {
     const CatalogueEntry& e = *f.e;
     o << "| " << e.name << " | ";
     if (e.route == velmor::registry::Route::Alias) {
-      o << "as " << e.target << " | | | | | | | | |\n";
+      o << "as " << e.target << " | | | | | | | | | |\n";
       continue;
     }
+    o << f.description << " | ";
     const std::string_view sig = e.signature();
     for (std::size_t i = 0; i < sig.size(); ++i) {
       o << (i ? ", " : "") << '`' << e.params[i] << "` " << sig[i] << " (" << number(f.sample[i]);
@@ -676,6 +706,7 @@ std::string json_text(const std::vector<Fact>& facts) {
       o.close();
       continue;
     }
+    json::write_string(o.key("description"), f.description);
     std::string& params = o.key("parameters");
     params += '[';
     const std::string_view sig = e.signature();

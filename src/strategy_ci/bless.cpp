@@ -61,6 +61,10 @@ std::expected<std::string, CiError> bless_text(const StrategyTest& test, const D
   RunBuffers buffers = RunBuffers::for_one_test();
   auto reply = run_backtest_text(test.strategy, *candles, buffers, stop);
   if (!reply) return std::unexpected(std::move(reply.error()));
+  return blessed_text(test, buffers);
+}
+
+std::string blessed_text(const StrategyTest& test, RunBuffers& buffers) {
   // Only the result text is read from here on.
   buffers.release_all_but_result();
   const std::string_view text(buffers.scratch.result);

@@ -9,6 +9,7 @@
 
 #include "strategy_ci/dataset.hpp"
 #include "strategy_ci/error.hpp"
+#include "strategy_ci/runner.hpp"
 #include "strategy_ci/stop_check.hpp"
 #include "strategy_ci/strategy_test.hpp"
 
@@ -19,6 +20,9 @@ namespace velmor::strategy_ci {
 // is then an error.
 std::expected<std::string, CiError> bless_text(const StrategyTest& test, const DatasetMap& data,
                                                StopCheck* stop = nullptr);
+// Its second half: the blessed test's text from the run just made in the
+// buffers, all of them but the result text given back first.
+std::string blessed_text(const StrategyTest& test, RunBuffers& buffers);
 
 // The result text, read without fault, with every number through round8
 // (kept in its own form where the rounding is not finite), appended to out

@@ -99,38 +99,49 @@ bool poll_stop_check(void* stop) { return static_cast<StopCheck*>(stop)->poll();
 
 }  // namespace
 
-std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
-                                                           std::span<const core::Candle> candles, RunBuffers& buffers,
-                                                           StopCheck* stop) {
+std::string_view write_backtest_request(const json::Value& strategy, std::span<const core::Candle> candles,
+                                        RunBuffers& buffers) {
   std::string* request = &buffers.request;
   if (candles.data() == buffers.perturbed.data()) {
     // A fuzz run's candles are its own: written once, not kept.
     request = &buffers.perturbed_request;
     write_run_request(*request, strategy, candles);
-  } else {
-    if (buffers.candles_end != 0 && same_candles(candles, buffers.dataset_candles)) {
-      request->resize(buffers.candles_end);
-    } else {
-      request->assign("{\"candles\":");
-      write_candles(*request, candles);
-      buffers.candles_end = request->size();
-      if (buffers.keep_dataset)
-        buffers.dataset_candles.assign(candles.begin(), candles.end());
-      else
-        buffers.candles_end = 0;
-    }
-    write_request_tail(*request, strategy);
+    return *request;
   }
+  if (buffers.candles_end != 0 && same_candles(candles, buffers.dataset_candles)) {
+    request->resize(buffers.candles_end);
+  } else {
+    request->assign("{\"candles\":");
+    write_candles(*request, candles);
+    buffers.candles_end = request->size();
+    if (buffers.keep_dataset)
+      buffers.dataset_candles.assign(candles.begin(), candles.end());
+    else
+      buffers.candles_end = 0;
+  }
+  write_request_tail(*request, strategy);
+  return *request;
+}
+
+std::expected<std::string_view, CiError> run_backtest_request(std::string_view request, std::size_t candles,
+                                                              RunBuffers& buffers, StopCheck* stop) {
   // Room for the result text as the engine sizes it (a few dozen bytes per
   // candle, more per trade), taken here in large pages; the engine takes
   // more itself when a run needs it.
   buffers.scratch.result.clear();
-  reserve_text(buffers.scratch.result, candles.size() * RESULT_PER_CANDLE);
+  reserve_text(buffers.scratch.result, candles * RESULT_PER_CANDLE);
   backtest::RunStop hook;
   if (stop != nullptr) hook = {&poll_stop_check, stop};
-  auto reply = backtest::run_request(*request, buffers.scratch, hook);
+  auto reply = backtest::run_request(request, buffers.scratch, hook);
   if (!reply) return std::unexpected(CiError::backtest(reply.error()));
   return *reply;
+}
+
+std::expected<std::string_view, CiError> run_backtest_text(const json::Value& strategy,
+                                                           std::span<const core::Candle> candles, RunBuffers& buffers,
+                                                           StopCheck* stop) {
+  const std::string_view request = write_backtest_request(strategy, candles, buffers);
+  return run_backtest_request(request, candles.size(), buffers, stop);
 }
 
 void RunBuffers::release_all_but_result() {

@@ -69,4 +69,12 @@ std::expected<std::string_view, CiError> run_backtest_text(const json::Value& st
                                                            std::span<const core::Candle> candles, RunBuffers& buffers,
                                                            StopCheck* stop = nullptr);
 
+// Its two halves, for a caller that takes them apart: the request written
+// into the buffers (the view valid until they write again), then that
+// request run, with room first made for the result of `candles` candles.
+std::string_view write_backtest_request(const json::Value& strategy, std::span<const core::Candle> candles,
+                                        RunBuffers& buffers);
+std::expected<std::string_view, CiError> run_backtest_request(std::string_view request, std::size_t candles,
+                                                              RunBuffers& buffers, StopCheck* stop = nullptr);
+
 }  // namespace velmor::strategy_ci

@@ -49,13 +49,7 @@ void TestResult::write_json(std::string& out) const {
   o.close();
 }
 
-std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
-                                            StopCheck* stop) {
-  const auto* candles = data.find(test.dataset_ref);
-  if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
-  auto reply = run_backtest_text(test.strategy, *candles, buffers, stop);
-  if (!reply) return std::unexpected(std::move(reply.error()));
-
+TestResult check_result(const StrategyTest& test, std::string_view result) {
   TestResult out;
   // One walk of the result text: compared with the expectation, if any, and
   // read by the property checks. An expectation given as a tree (a test in
@@ -65,12 +59,23 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
   if (!expected && test.expected) expected = written = json::to_json(*test.expected);
   if (expected) {
     ResultScan scan(test.property_checks);
-    out.diff = diff_result(*expected, *reply, test.tolerances, scan);
+    out.diff = diff_result(*expected, result, test.tolerances, scan);
     scan.finish();
     out.property_results = check_properties(test.property_checks, scan);
   } else {
-    out.property_results = check_properties(test.property_checks, *reply);
+    out.property_results = check_properties(test.property_checks, result);
   }
+  return out;
+}
+
+std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data, RunBuffers& buffers,
+                                            StopCheck* stop) {
+  const auto* candles = data.find(test.dataset_ref);
+  if (candles == nullptr) return std::unexpected(CiError::data("missing dataset: " + test.dataset_ref));
+  auto reply = run_backtest_text(test.strategy, *candles, buffers, stop);
+  if (!reply) return std::unexpected(std::move(reply.error()));
+
+  TestResult out = check_result(test, *reply);
   if (test.fuzz) {
     auto failures = run_fuzz(test.strategy, test.property_checks, *test.fuzz, *candles, buffers, stop);
     if (!failures) return std::unexpected(std::move(failures.error()));

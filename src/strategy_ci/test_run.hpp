@@ -9,6 +9,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/value.hpp"
@@ -48,6 +49,10 @@ struct TestResult {
 };
 
 void write_property_result(std::string& out, const PropertyResult& r);
+
+// The walk of a run's result text: its diff against the test's expectation
+// and its property checks (no id, fuzz runs or verdict yet).
+TestResult check_result(const StrategyTest& test, std::string_view result);
 
 std::expected<TestResult, CiError> run_test(const StrategyTest& test, const DatasetMap& data);
 // The same with a worker's reused buffers; once the stop check says stop

@@ -87,9 +87,13 @@ class StopInRunTest(unittest.TestCase):
         return ended, float(at), when, float(whole)
 
     def test_sma_over_a_million_candles(self):
-        # Sent as the run starts: pending while the command is read, seen at
-        # the first poll of the bar loop; stopped before a whole run's time.
-        ended, at, when, whole = self.interrupt("sma", 0.0)
+        # Sent as the run starts: pending while the command is read (about a
+        # quarter of a second for a million candles), seen at the first poll
+        # of the bar loop; stopped before a whole run's time. Sent a moment
+        # after "ready", not at once: on a busy machine the child can be
+        # descheduled between printing it and entering its try, and a
+        # signal there would end it outside the command.
+        ended, at, when, whole = self.interrupt("sma", 0.05)
         self.assertEqual((ended, when), ("interrupted", "during"))
         self.assertLess(at, whole, (at, whole))
 

@@ -1,7 +1,8 @@
 // The indicator reference in docs/ read as a user reads it: each row's
 // "defined in" file declares the type its catalogue row builds, and its
 // warm-up rule gives the warm-up at parameters the pages never tried, and
-// its values keep to the codes or range the page states.
+// its values keep to the codes or range the page states, every code listed
+// occurring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +13,13 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/indicator.hpp"
+#include "indicators/patterns/forming_patterns.hpp"
 #include "json/value.hpp"
 #include "registry/catalogue.hpp"
 #include "registry/registry.hpp"
@@ -82,7 +85,10 @@ TEST(IndicatorReference, EveryDefinedInFileDeclaresTheRowsBuilderType) {
       wrong.push_back(name + ": no file " + file);
     else if (!declares(text_of(file), type)) wrong.push_back(name + ": " + file + " does not declare " + type);
   }
-  EXPECT_EQ(types, 495u);
+  // The page lists no type the catalogue lacks: its rows with a type are
+  // exactly the catalogue's types, however many there are.
+  EXPECT_EQ(std::ranges::count_if(by_name, [](const auto& row) { return row.second.find("type") != nullptr; }),
+            static_cast<std::ptrdiff_t>(types));
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << types << " wrong, first: " << wrong.front();
 }
 
@@ -176,6 +182,28 @@ Market market() {
   return m;
 }
 
+// The row's type at its sample parameters run over the market: each
+// output's values by name ("" the value itself).
+std::map<std::string, std::vector<double>> values_on(const Market& data, const std::string& name,
+                                                     const json::Value& row) {
+  std::map<std::string, std::vector<double>> seen;
+  const std::string input = row.find("input")->as_string();
+  EXPECT_TRUE(input == "close" || input == "candle" || input == "pair") << name;
+  std::vector<double> params;
+  for (const auto& p : row.find("parameters")->as_array()) params.push_back(p.find("sample")->as_number().to_f64());
+  auto a = build_indicator(name, params);
+  EXPECT_TRUE(a.has_value()) << name;
+  if (!a) return seen;
+  for (std::size_t i = 0; i < data.candles.size(); ++i) {
+    const core::BarContext bar{data.reference[i], std::nullopt, data.candles[i], {}, nullptr, nullptr};
+    const auto v = (*a)->update(bar);
+    if (!v) continue;
+    seen[""].push_back(*v);
+    for (const auto& [output, x] : (*a)->outputs()) seen[std::string(output)].push_back(x);
+  }
+  return seen;
+}
+
 TEST(IndicatorReference, ValuesKeepToTheirCodesAndRanges) {
   const Market data = market();
   std::size_t facts = 0, checked = 0, wrong = 0;
@@ -183,20 +211,7 @@ TEST(IndicatorReference, ValuesKeepToTheirCodesAndRanges) {
   for (const auto& [name, row] : rows()) {
     const json::Value* values = row.find("values");
     if (values == nullptr || values->as_array().empty()) continue;
-    const std::string input = row.find("input")->as_string();
-    ASSERT_TRUE(input == "close" || input == "candle" || input == "pair") << name;
-    std::vector<double> params;
-    for (const auto& p : row.find("parameters")->as_array()) params.push_back(p.find("sample")->as_number().to_f64());
-    auto a = build_indicator(name, params);
-    ASSERT_TRUE(a.has_value()) << name;
-    std::map<std::string, std::vector<double>> seen;
-    for (std::size_t i = 0; i < data.candles.size(); ++i) {
-      const core::BarContext bar{data.reference[i], std::nullopt, data.candles[i], {}, nullptr, nullptr};
-      const auto v = (*a)->update(bar);
-      if (!v) continue;
-      seen[""].push_back(*v);
-      for (const auto& [output, x] : (*a)->outputs()) seen[std::string(output)].push_back(x);
-    }
+    auto seen = values_on(data, name, row);
     for (const auto& fact : values->as_array()) {
       ++facts;
       const std::string output = fact.find("output")->as_string();
@@ -222,6 +237,65 @@ TEST(IndicatorReference, ValuesKeepToTheirCodesAndRanges) {
   }
   EXPECT_GT(facts, 120u);
   EXPECT_EQ(wrong, 0u) << "of " << checked << " values; the first: " << first_wrong;
+}
+
+// The row's value facts; an alias row has none.
+const std::vector<json::Value>& facts_of(const json::Value& row) {
+  static const std::vector<json::Value> kNone;
+  const json::Value* values = row.find("values");
+  return values == nullptr ? kNone : values->as_array();
+}
+
+// Every code a row lists occurs. Each code besides 0 of a pattern type has
+// a hand-made run that forms it, as most patterns never form on random
+// bars; 0, and the codes of the other coded types, show on the market or,
+// where they never do there, on a run of their own.
+TEST(IndicatorReference, EveryListedCodeOccurs) {
+  namespace forming = indicators::testing;
+  std::vector<forming::FormingRun> runs = forming::forming_runs();
+  runs.push_back({{"NewPriceLines", {forming::U(2)}}, "", forming::closes({10, 9, 8}), 1.0, "two lower closes"});
+  const auto by_name = rows();
+  // The codes each row lists, by "name.output".
+  std::map<std::string, std::set<double>> listed;
+  for (const auto& [name, row] : by_name)
+    for (const auto& fact : facts_of(row))
+      if (const json::Value* codes = fact.find("codes"))
+        for (const auto& c : codes->as_array())
+          listed[name + "." + fact.find("output")->as_string()].insert(c.find("value")->as_number().to_f64());
+  std::map<std::string, std::set<double>> formed;
+  for (const auto& r : runs) {
+    const std::string key = r.built.name + "." + r.output;
+    EXPECT_TRUE(listed[key].contains(r.code)) << key << " lists no " << r.code << " (" << r.what << ")";
+    if (forming::forms(r)) formed[key].insert(r.code);
+    else ADD_FAILURE() << key << " (" << r.what << ") gives " << forming::last_of(r).value_or(-9.0) << ", not "
+                       << r.code;
+  }
+  const Market data = market();
+  std::size_t codes = 0, pattern_facts = 0;
+  std::vector<std::string> missing;
+  for (const auto& [name, row] : by_name) {
+    std::map<std::string, std::vector<double>> on_market;
+    bool pattern = false;
+    for (const auto& fact : facts_of(row)) {
+      if (fact.find("codes") == nullptr) continue;
+      if (on_market.empty()) {
+        on_market = values_on(data, name, row);
+        pattern = row.find("defined_in")->as_string().starts_with("src/indicators/patterns/");
+      }
+      pattern_facts += pattern;
+      const std::string key = name + "." + fact.find("output")->as_string();
+      const auto& seen = on_market[fact.find("output")->as_string()];
+      for (double c : listed[key]) {
+        ++codes;
+        const bool shown = (c == 0.0 || !pattern) && std::find(seen.begin(), seen.end(), c) != seen.end();
+        if (!shown && !formed[key].contains(c)) missing.push_back(key + " " + std::to_string(c));
+      }
+    }
+  }
+  EXPECT_GT(pattern_facts, 85u);
+  std::string list;
+  for (const auto& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << codes << " codes never occur:" << list;
 }
 
 }  // namespace indicator_reference_test

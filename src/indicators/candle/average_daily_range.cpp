@@ -33,8 +33,8 @@ void AverageDailyRange::complete_day(double range) {
   sum_ = range + sum_;
   if (old) sum_ = sum_ - *old;
   // One overflowing day would leave the sum infinite or NaN for good; it is
-  // recounted until that day has left the list.
-  if (!std::isfinite(sum_)) {
+  // recounted when due (RecountDue).
+  if (sum_due_(sum_, ranges_.capacity())) {
     double s = -0.0;
     ranges_.for_each([&s](double v) { s += v; });
     sum_ = s;

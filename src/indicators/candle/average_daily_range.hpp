@@ -34,6 +34,7 @@ class AverageDailyRange {
   double low_ = std::numeric_limits<double>::infinity();
   RingWindow ranges_;  // completed days, oldest first
   double sum_ = 0.0;
+  RecountDue sum_due_;
   std::int32_t offset_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/indicator.hpp"
 #include "core/numeric.hpp"
 #include "core/records.hpp"
+#include "indicators/framework/ring_window.hpp"
 #include "indicators/framework/seed_state.hpp"
 
 namespace velmor::indicators {
@@ -35,7 +36,7 @@ class Tsv {
     s_.sum += flow;
     // Only ever added to and subtracted from: one overflowing flow must
     // not poison the rest of the run.
-    if (!std::isfinite(s_.sum)) s_.sum = s_.resummed();
+    if (flow_due_(s_.sum, s_.period)) s_.sum = s_.resummed();
     if (s_.size() < s_.period) return std::nullopt;
     return s_.sum;
   }
@@ -48,6 +49,7 @@ class Tsv {
   explicit Tsv(SeedState s) : s_(std::move(s)) {}
 
   SeedState s_;  // last: the previous close; window: the flows
+  RecountDue flow_due_;
 };
 
 }  // namespace velmor::indicators

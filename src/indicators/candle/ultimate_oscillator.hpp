@@ -50,9 +50,9 @@ class UltimateOscillator {
         h.tr -= gone.second;
       }
       // Only added to and subtracted from: each sum is taken again from the
-      // horizon's pairs while it is not finite.
-      if (!std::isfinite(h.bp)) h.bp = horizon_sum(h.period, First{});
-      if (!std::isfinite(h.tr)) h.tr = horizon_sum(h.period, Second{});
+      // horizon's pairs when it is due (RecountDue).
+      if (h.bp_due(h.bp, h.period)) h.bp = horizon_sum(h.period, First{});
+      if (h.tr_due(h.tr, h.period)) h.tr = horizon_sum(h.period, Second{});
     }
     if (++pairs_ < m_) return std::nullopt;
     const double a_short = average(horizons_[0]) * 4.0;
@@ -68,6 +68,8 @@ class UltimateOscillator {
     std::uint64_t period;
     double bp = 0.0;
     double tr = 0.0;
+    RecountDue bp_due{};
+    RecountDue tr_due{};
   };
 
   UltimateOscillator(std::uint64_t s, std::uint64_t m, std::uint64_t l)

@@ -25,7 +25,7 @@ std::optional<double> AdaptiveRsi::update(double x) {
   const double a = std::fabs(c);
   if (const auto old = changes_.push(a)) abs_sum_ = abs_sum_ - *old;
   abs_sum_ = a + abs_sum_;
-  if (!std::isfinite(abs_sum_)) {
+  if (abs_due_(abs_sum_, changes_.capacity())) {
     // One overflowing change must not poison the sum once it has left.
     double s = 0.0;
     changes_.for_each([&](double v) { s = v + s; });

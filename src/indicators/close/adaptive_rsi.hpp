@@ -54,6 +54,7 @@ class AdaptiveRsi {
   RingWindow changes_;  // the last n absolute changes
   std::uint64_t n_;
   double abs_sum_ = 0.0;
+  RecountDue abs_due_;
   double seed_gain_ = 0.0;
   double seed_loss_ = 0.0;
   std::uint64_t seed_count_ = 0;

@@ -24,8 +24,8 @@ class EmpiricalModeDecomposition {
     if (auto old = window_.push(bp)) sum_ = sum_ - *old;
     sum_ = bp + sum_;
     // An overflowed sum would never recover by subtraction: rebuild it from
-    // the window, in the same order, until it is finite again.
-    if (!std::isfinite(sum_)) {
+    // the window, in the same order, when it is due (RecountDue).
+    if (sum_due_(sum_, window_.capacity())) {
       sum_ = 0.0;
       window_.for_each([this](double v) { sum_ = v + sum_; });
     }
@@ -43,6 +43,7 @@ class EmpiricalModeDecomposition {
   BandpassStep bandpass_;
   RingWindow window_;  // the last 2n bandpass values
   double sum_ = 0.0;
+  RecountDue sum_due_;
   double span_;  // 2n
   double fraction_;
   std::uint8_t counted_ = 0;  // closes so far, up to 50

@@ -27,8 +27,8 @@ class PolarizedFractalEfficiency {
       segment_sum_ = segment_sum_ + g;
       if (const auto old = segments_.push(g)) segment_sum_ = segment_sum_ - *old;
       // Never re-summed while finite; an overflowing sum is taken again from
-      // the window until the segment behind it has left.
-      recount_non_finite(segments_, segment_sum_, [](double& s, double v) { s = s + v; });
+      // the window (RecountDue).
+      recount_recovering(segments_, segment_due_, segment_sum_, [](double& s, double v) { s = s + v; });
     }
     prev_ = x;
     closes_.push(x);
@@ -55,6 +55,7 @@ class PolarizedFractalEfficiency {
   std::uint64_t m_;
   double n_squared_;  // n * n as floats, rounded once
   double segment_sum_ = 0.0;
+  RecountDue segment_due_;
 };
 
 }  // namespace velmor::indicators

@@ -45,10 +45,9 @@ WinsLosses wins_losses(const RingWindow& w) {
   return t;
 }
 
-// The window's sum and the sum of its losses' magnitudes, whichever is not
-// finite.
-void recount_with_losses(const RingWindow& w, double& sum, double& losses) {
-  recount_non_finite(w, sum, losses, [](double& s, double& l, double v) {
+// The window's sum and the sum of its losses' magnitudes, whichever is due.
+void recount_with_losses(const RingWindow& w, RecountDue (&due)[2], double& sum, double& losses) {
+  recount_recovering(w, due[0], due[1], sum, losses, [](double& s, double& l, double v) {
     s = s + v;
     if (v < 0.0) l = l - v;
   });
@@ -130,8 +129,8 @@ std::optional<double> UpsidePotentialRatio::update(double x) {
   up_ = up_part(e) + up_;
   down_ = down_part(e) + down_;
   // The sums are never re-summed while finite (a leftover residue is used
-  // as it is), but an overflow is recomputed until it has left.
-  recount_non_finite(window_, up_, down_, [this](double& u, double& d, double v) {
+  // as it is), but an overflow is recomputed until it has left (RecountDue).
+  recount_recovering(window_, up_due_, down_due_, up_, down_, [this](double& u, double& d, double v) {
     u = up_part(v - mar_) + u;
     d = down_part(v - mar_) + d;
   });
@@ -193,8 +192,8 @@ std::optional<double> GainToPainRatio::update(double x) {
   }
   sum_ = sum_ + x;
   if (x < 0.0) pain_ = pain_ - x;
-  // Never re-summed while finite; an overflow is recomputed until it has left.
-  recount_with_losses(window_, sum_, pain_);
+  // Never re-summed while finite; an overflow is recomputed (RecountDue).
+  recount_with_losses(window_, due_, sum_, pain_);
   if (!window_.full()) return std::nullopt;
   // A positive rounding residue left by departed losses is a divisor too.
   return pain_ > 0.0 ? sum_ / pain_ : 0.0;
@@ -234,8 +233,8 @@ std::optional<double> Expectancy::update(double x) {
     loss_sum_ = loss_sum_ - x;
     ++losses_;
   }
-  // Never re-summed while finite; an overflow is recomputed until it has left.
-  recount_with_losses(window_, sum_, loss_sum_);
+  // Never re-summed while finite; an overflow is recomputed (RecountDue).
+  recount_with_losses(window_, due_, sum_, loss_sum_);
   if (!window_.full()) return std::nullopt;
   if (losses_ == 0) return 0.0;
   return (sum_ / divisor_) / (loss_sum_ / static_cast<double>(losses_));

@@ -76,6 +76,8 @@ class UpsidePotentialRatio {
   double mar_;
   double up_ = 0.0;    // U
   double down_ = 0.0;  // D
+  RecountDue up_due_;
+  RecountDue down_due_;
   double divisor_;
 };
 
@@ -119,6 +121,7 @@ class GainToPainRatio {
   RingWindow window_;
   double sum_ = 0.0;
   double pain_ = 0.0;
+  RecountDue due_[2];  // sum_, pain_
 };
 
 // Share of positive values in the window.
@@ -149,6 +152,7 @@ class Expectancy {
   RingWindow window_;
   double sum_ = 0.0;
   double loss_sum_ = 0.0;
+  RecountDue due_[2];  // sum_, loss_sum_
   std::uint64_t losses_ = 0;
   double divisor_;
 };

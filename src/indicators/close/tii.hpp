@@ -27,8 +27,8 @@ class Tii {
     }
     add_deviation(sd_plus_, sd_minus_, d);
     // Never re-summed while finite; a sum that is not finite is taken again
-    // from the window until the deviation behind it has left.
-    recount_non_finite(deviations_, sd_plus_, sd_minus_, add_deviation);
+    // from the window (RecountDue).
+    recount_recovering(deviations_, plus_due_, minus_due_, sd_plus_, sd_minus_, add_deviation);
     if (!deviations_.full()) return std::nullopt;
     const double total = sd_minus_ + sd_plus_;
     double v = total <= 0.0 ? 50.0 : (sd_plus_ * 100.0) / total;
@@ -60,6 +60,8 @@ class Tii {
   std::uint64_t p1_;
   double sd_plus_ = 0.0;
   double sd_minus_ = 0.0;  // a sum of magnitudes
+  RecountDue plus_due_;
+  RecountDue minus_due_;
 };
 
 }  // namespace velmor::indicators

@@ -21,7 +21,7 @@ class VerticalHorizontalFilter {
     if (!std::isfinite(x)) return std::nullopt;
     closes_.push(x);
     // Never re-summed while finite; an overflowing sum is taken again from
-    // the window until the change behind it has left.
+    // the window (RecountDue).
     if (prev_) changes_.push_recovering(std::fabs(x - *prev_));
     prev_ = x;
     if (closes_.pushed() < n_ || !changes_.full()) return std::nullopt;

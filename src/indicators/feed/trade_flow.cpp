@@ -14,7 +14,7 @@ std::optional<double> TradeImbalance::push(const core::TradePrint& p) {
     sell_sum_ = sell_sum_ - old->second;
   }
   // An overflowing size must not poison its sum once it has left.
-  recount_non_finite(held_, buy_sum_, sell_sum_, [](double& buys, double& sells, const auto& v) {
+  recount_recovering(held_, buy_due_, sell_due_, buy_sum_, sell_sum_, [](double& buys, double& sells, const auto& v) {
     buys = buys + v.first;
     sells = sells + v.second;
   });

@@ -68,6 +68,8 @@ class TradeImbalance {
   BasicRing<std::pair<double, double>> held_;
   double buy_sum_ = 0.0;
   double sell_sum_ = 0.0;
+  RecountDue buy_due_;
+  RecountDue sell_due_;
 };
 
 // The mean product of consecutive trade signs over the last n prints: +1

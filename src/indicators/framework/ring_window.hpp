@@ -65,14 +65,36 @@ class BasicRing {
 
 using RingWindow = BasicRing<double>;
 
-// Two running sums of a window that are only added to and subtracted from:
-// each one that is not finite (an overflowing term) is taken again from the
-// window, oldest first from 0, by add(a, b, value); a finite one keeps its
-// running bits.
+// When a running sum that is only added to and subtracted from is taken
+// again from its window. A sum that is not finite (an overflowing term) is
+// recounted on every push until it is finite. That recount can still hold a
+// huge finite term, which swallows the small terms added beside it, so the
+// sum is recounted once more when every term it held has left (one window
+// later); then it runs on by adding and subtracting. Asked once per push,
+// after the sum is updated; a sum that never stops being finite is never
+// recounted.
+class RecountDue {
+ public:
+  bool operator()(double sum, std::uint64_t window) noexcept {
+    if (!std::isfinite(sum)) {
+      left_ = window;
+      return true;
+    }
+    return left_ != 0 && --left_ == 0;
+  }
+
+ private:
+  std::uint64_t left_ = 0;  // pushes until the second recount; 0 when none is due
+};
+
+// Two running sums of a window, each taken again when it is due (RecountDue),
+// oldest first from 0, by add(a, b, value); a sum not due keeps its running
+// bits. Called once per push to w.
 template <class T, class Add>
-void recount_non_finite(const BasicRing<T>& w, double& a, double& b, Add add) {
-  const bool redo_a = !std::isfinite(a);
-  const bool redo_b = !std::isfinite(b);
+void recount_recovering(const BasicRing<T>& w, RecountDue& due_a, RecountDue& due_b, double& a, double& b,
+                        Add add) {
+  const bool redo_a = due_a(a, w.capacity());
+  const bool redo_b = due_b(b, w.capacity());
   if (!redo_a && !redo_b) return;
   double ta = 0.0;
   double tb = 0.0;
@@ -83,8 +105,8 @@ void recount_non_finite(const BasicRing<T>& w, double& a, double& b, Add add) {
 
 // The same for one sum, taken again by add(a, value).
 template <class T, class Add>
-void recount_non_finite(const BasicRing<T>& w, double& a, Add add) {
-  if (std::isfinite(a)) return;
+void recount_recovering(const BasicRing<T>& w, RecountDue& due, double& a, Add add) {
+  if (!due(a, w.capacity())) return;
   double t = 0.0;
   w.for_each([&](const T& v) { add(t, v); });
   a = t;

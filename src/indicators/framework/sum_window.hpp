@@ -31,14 +31,14 @@ class SumWindow {
     if (every_ != 0 && ++since_resum_ == every_) resum();
   }
 
-  // push, then a recount of each sum that is not finite, off the schedule:
-  // a sum that is only ever added to and subtracted from stays infinite or
-  // NaN for good after one overflowing term; this way it recovers once the
-  // term has left.
+  // push, then a recount of each sum that is due one (RecountDue), off the
+  // schedule: a sum that is only ever added to and subtracted from stays
+  // infinite or NaN for good after one overflowing term; this way it
+  // recovers the window's value once the term has left.
   void push_recovering(const Rec& r) {
     push(r);
     for (std::size_t k = 0; k < K; ++k)
-      if (!std::isfinite(sums_[k])) sums_[k] = total(k);
+      if (due_[k](sums_[k], ring_.capacity())) sums_[k] = total(k);
   }
 
   double sum(std::size_t k = 0) const noexcept { return sums_[k]; }
@@ -62,6 +62,7 @@ class SumWindow {
 
   BasicRing<Rec> ring_;
   std::array<double, K> sums_{};
+  std::array<RecountDue, K> due_{};
   std::uint64_t every_;
   double zero_;
   std::uint64_t since_resum_ = 0;

@@ -4,6 +4,7 @@
 // conformance suite splices in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +74,65 @@ inline bool same_outputs(const Outputs& a, const Outputs& b) {
     if (std::bit_cast<std::uint64_t>(a[i].second) != std::bit_cast<std::uint64_t>(b[i].second)) return false;
   }
   return true;
+}
+
+// The type over candles that hold bars far out of scale and over their twin,
+// where those bars are at an ordinary price. From candle `from` on, the value
+// and each output are present where the twin's are and within 1e-9 of them,
+// relative to the larger magnitude (absolute below 1).
+struct Twin {
+  Built built;
+  Candles bad;
+  Candles twin;
+  std::size_t from;
+};
+
+inline bool near_twin(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+inline void expect_twin(const Twin& c) {
+  auto bad = make(c.built);
+  auto twin = make(c.built);
+  ASSERT_TRUE(bad && twin) << c.built.name;
+  ASSERT_EQ(c.bad.size(), c.twin.size());
+  ASSERT_LT(c.from, c.bad.size());
+  const auto got = run(**bad, c.bad);
+  const auto want = run(**twin, c.twin);
+  for (std::size_t i = c.from; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].value.has_value(), want[i].value.has_value()) << c.built.name << " at candle " << i;
+    if (got[i].value) {
+      ASSERT_TRUE(near_twin(*got[i].value, *want[i].value))
+          << c.built.name << " at candle " << i << ": " << *got[i].value << " against " << *want[i].value;
+    }
+    ASSERT_EQ(got[i].outputs.size(), want[i].outputs.size()) << c.built.name << " at candle " << i;
+    for (std::size_t k = 0; k < got[i].outputs.size(); ++k) {
+      ASSERT_TRUE(near_twin(got[i].outputs[k].second, want[i].outputs[k].second))
+          << c.built.name << "." << got[i].outputs[k].first << " at candle " << i << ": "
+          << got[i].outputs[k].second << " against " << want[i].outputs[k].second;
+    }
+  }
+}
+
+// Candles whose closes are xs, each flat at its close.
+inline Candles flat_candles(const std::vector<double>& xs) {
+  Candles out;
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    out.push_back({static_cast<std::int64_t>(i) * 60'000, xs[i], xs[i], xs[i], xs[i], 1.0});
+  return out;
+}
+
+// rough_candles with a swing out of scale at candle k: a candle flat at b,
+// one flat at -b, then one spanning -b..b around its own open and close.
+inline Candles with_swing(Candles c, std::size_t k, double b = 1.7e308) {
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double x = i == 0 ? b : -b;
+    c[k + i] = {c[k + i].time, x, x, x, x, c[k + i].volume};
+  }
+  c[k + 2].high = b;
+  c[k + 2].low = -b;
+  return c;
 }
 
 // One candle breaking each of the six record rules, derived from a valid one.

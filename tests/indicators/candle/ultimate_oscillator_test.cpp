@@ -61,5 +61,13 @@ TEST(UltimateOscillator, RecoversOnceAnOverflowingPairHasLeft) {
   EXPECT_EQ(v[3], std::optional<double>(100.0));
 }
 
-}  // namespace
+// The swing's true ranges overflow every horizon's sum; each recovers the
+// window's value, as over the twin walk, one horizon after the recount that
+// held the swing.
+TEST(UltimateOscillator, RecoversTheWindowsValuesAfterAnOverflow) {
+  const Candles walk = rough_candles(300);
+  expect_twin({{"UltimateOscillator", {U(3), U(5), U(9)}}, with_swing(walk, 50), walk, 52 + 2 * 9 + 1});
+}
+
+}  // namespace ultimate_oscillator_test
 }  // namespace velmor::indicators

@@ -29,37 +29,27 @@ TEST(Vortex, SumsOfMovementsOverSumsOfTrueRange) {
   EXPECT_EQ(steps[4].outputs, (Outputs{{"plus", sp5 / st5}, {"minus", sm5 / st5}}));
 }
 
-TEST(Vortex, RecoversOnceAnOverflowingCandleHasLeft) {
-  // A candle spanning -b..b: its true range is inf and the next candle's
-  // movements are b each, so all three sums overflow. A sum that is not
-  // finite is taken again from the ring, oldest first; the movement sums
-  // then hold b + 2 = b, so once b has left they stay 2 short.
+// Values over candles with an overflow match the twin's where those
+// candles are ordinary, from one window after the last bad candle has left
+// and the recount that held it has been redone.
+TEST(Vortex, RecoversTheWindowsValuesAfterAnOverflow) {
   const double b = 1.7e308;
-  Candles candles = {{0, 1, 2, 0, 1, 1}, {60'000, 1, b, -b, 0, 1}};
-  for (std::int64_t t = 2; t < 8; ++t) candles.push_back({t * 60'000, 1, 2, 0, 1, 1});
-  auto a = make(vortex(2));
-  ASSERT_TRUE(a);
-  const auto steps = run(**a, candles);
-  const double moves3 = (-0.0 + b) + 2.0;
-  const double ranges3 = (-0.0 + 2.0) + 2.0;
-  const double moves4 = (moves3 - b) + 2.0;
-  const double ranges4 = (ranges3 - 2.0) + 2.0;
-  std::vector<Opt> want = {{}, {}, kNan, moves3 / ranges3, moves4 / ranges4};
-  double moves = moves4;
-  double ranges = ranges4;
-  for (std::size_t i = 5; i < candles.size(); ++i) {
-    moves = (moves - 2.0) + 2.0;
-    ranges = (ranges - 2.0) + 2.0;
-    want.push_back(moves / ranges);
+  // A candle spanning -b..b: its true range is inf and the next candle's
+  // movements are b each, so all three sums overflow. The recount that
+  // makes the movement sums finite holds b + 2 = b, which the twin of
+  // identical candles shows to be 2 short.
+  Candles spanning;
+  Candles plain;
+  for (std::int64_t t = 0; t < 12; ++t) {
+    plain.push_back({t * 60'000, 1, 2, 0, 1, 1});
+    spanning.push_back(t == 1 ? core::Candle{t * 60'000, 1, b, -b, 0, 1} : plain.back());
   }
-  ASSERT_EQ(steps.size(), want.size());
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_TRUE(same(steps[i].value, want[i])) << "candle " << i;
-    if (!want[i]) continue;
-    ASSERT_EQ(steps[i].outputs.size(), 2u) << "candle " << i;
-    for (const auto& [name, v] : steps[i].outputs) EXPECT_TRUE(same(v, want[i])) << name << " at candle " << i;
-  }
-  EXPECT_EQ(want.back(), 0.5);
+  const Candles walk = rough_candles(300);
+  const std::vector<Twin> cases = {
+      {vortex(2), spanning, plain, 1 + 2 * 2 + 1},
+      {vortex(14), with_swing(walk, 50), walk, 52 + 2 * 14 + 1},
+  };
+  for (const auto& c : cases) expect_twin(c);
 }
 
 TEST(Vortex, IdenticalCandlesGiveZero) {
@@ -77,5 +67,5 @@ TEST(Vortex, WarmUpsAndRefusals) {
   expect_refused({vortex(kMax + 1), core::IndicatorError::max_period()});
 }
 
-}  // namespace
+}  // namespace vortex_test
 }  // namespace velmor::indicators

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "indicators/candle/candle_fixture.hpp"
 #include "indicators/close/close_fixture.hpp"
 
 namespace velmor::indicators {
@@ -35,5 +36,15 @@ TEST(Cmo, RunningSumsFollowTheWindow) {
   EXPECT_EQ(c->last_value(), 0.0);
 }
 
-}  // namespace
+// Closes b, -b, then an ordinary one in a walk: the gains b and b overflow
+// their sum, the loss 2b overflows its own. Once those changes have left,
+// and the recount one window later has dropped the b it held, the values
+// are those of the twin walk.
+TEST(Cmo, RecoversTheWindowsValuesAfterAnOverflow) {
+  const std::uint64_t n = 14;
+  const testing::Candles walk = testing::rough_candles(300);
+  testing::expect_twin({{"Cmo", {testing::U(n)}}, testing::with_swing(walk, 50), walk, 52 + 2 * n + 1});
+}
+
+}  // namespace cmo_test
 }  // namespace velmor::indicators

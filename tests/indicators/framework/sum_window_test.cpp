@@ -38,6 +38,26 @@ TEST(SumWindow, PushRecoveringRecountsOnlyWhileTheSumIsNotFinite) {
   EXPECT_TRUE(std::isnan(p.sum()));
 }
 
+// The recount that makes the sum finite holds a huge finite term and loses
+// the 1 beside it; one window later the sum is taken again from the window,
+// then runs on by adding and subtracting.
+TEST(SumWindow, PushRecoveringRecountsOnceMoreOneWindowLater) {
+  const double b = 1.7e308;
+  ValueSumWindow<> w(2);
+  w.push_recovering(b);
+  w.push_recovering(b);
+  EXPECT_EQ(w.sum(), std::numeric_limits<double>::infinity());
+  w.push_recovering(1.0);
+  EXPECT_EQ(w.sum(), b);  // -0.0 + b + 1
+  w.push_recovering(1.0);
+  EXPECT_EQ(w.sum(), 1.0);  // (b - b) + 1: one short
+  w.push_recovering(1.0);
+  EXPECT_EQ(w.sum(), 2.0);  // recounted: every term of the first recount has left
+  for (double x : {0.1, 0.2, 0.7}) w.push_recovering(x);
+  EXPECT_EQ(w.sum(), ((((((2.0 - 1.0) + 0.1) - 1.0) + 0.2) - 0.1) + 0.7));
+  EXPECT_NE(w.sum(), (-0.0 + 0.2) + 0.7);
+}
+
 // Each sum is recounted on its own: the finite one keeps its running value
 // (0.9, where a recount of 0.2 and 0.7 would give one ulp less).
 TEST(SumWindow, EachSumRecoversOnItsOwn) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "indicators/patterns/swing_pattern_fixture.hpp"
+#include "indicators/patterns/forming_patterns.hpp"
 
 namespace velmor::indicators {
 namespace chart_patterns_test {
@@ -65,37 +65,23 @@ TEST(DoubleTopBottom, AlternatingSwings) {
 
 TEST(ChartPatterns, FoundAndNotFound) {
   const std::vector<SwingCase> cases = {
-      {"double top", kDouble, {100, 90, 101, 80}, -1.0},
       {"tops 3 apart at 103 are equal", kDouble, {100, 90, 103, 80}, -1.0},
       {"tops 100 and 103.2 differ", kDouble, {100, 90, 103.2, 80}, 0.0},
-      {"double bottom", kDouble, {120, 100, 110, 101, 120}, 1.0},
       {"extending the move after a pattern", kDouble, {100, 90, 101, 80, 75}, 0.0},
-      {"triple top", kTriple, {100, 90, 101, 90, 102, 80}, -1.0},
-      {"triple bottom", kTriple, {120, 100, 110, 101, 110, 102, 120}, 1.0},
       {"third top too high", kTriple, {100, 90, 101, 90, 110, 80}, 0.0},
-      {"head and shoulders", kHead, {100, 90, 120, 91, 101, 80}, -1.0},
       {"head equal to the left shoulder", kHead, {100, 90, 100, 91, 101, 80}, 0.0},
       {"necklines apart", kHead, {100, 80, 120, 91, 101, 70}, 0.0},
-      {"inverse head and shoulders", kHead, {130, 100, 110, 80, 111, 101, 120}, 1.0},
-      {"cup and handle", kCup, {100, 70, 101, 90, 100}, 1.0},
-      {"inverted cup and handle", kCup, {120, 100, 130, 101, 110, 100}, -1.0},
       {"rims apart", kCup, {100, 70, 110, 90, 100}, 0.0},
-      {"bull flag", kFlag, {120, 100, 150, 130, 150}, 1.0},
-      {"bear flag", kFlag, {150, 100, 120, 100}, -1.0},
       {"retrace of exactly half the pole", kFlag, {120, 100, 150, 125, 150}, 0.0},
-      {"rising wedge", kWedge, {130, 100, 120, 110, 125, 110}, -1.0},
-      {"falling wedge", kWedge, {130, 100, 115, 95, 110}, 1.0},
       {"parallel channel", kWedge, {130, 100, 120, 110, 130, 110}, 0.0},
-      {"ascending triangle", kTriangle, {120, 100, 121, 110, 120}, 1.0},
-      {"descending triangle", kTriangle, {130, 100, 120, 101, 115}, -1.0},
       {"symmetrical triangle ending low", kTriangle, {130, 100, 120, 110, 120}, 1.0},
       {"symmetrical triangle ending high", kTriangle, {140, 100, 130, 110, 120, 100}, -1.0},
       {"flat highs, flat lows", kTriangle, {120, 100, 121, 101, 120}, 0.0},
-      {"rectangle ending low", kRectangle, {120, 100, 121, 101, 120}, 1.0},
-      {"rectangle ending high", kRectangle, {130, 100, 120, 101, 121, 100}, -1.0},
       {"highs apart", kRectangle, {120, 100, 130, 101, 120}, 0.0},
   };
   for (const auto& c : cases) expect_swing_pattern(c);
+  // The runs that form each code are shared with the indicator reference.
+  expect_forming({kDouble, kTriple, kHead, kCup, kFlag, kWedge, kTriangle, kRectangle});
 }
 
 TEST(ChartPatterns, SwingEqualityHasAFloor) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "indicators/patterns/swing_pattern_fixture.hpp"
+#include "indicators/patterns/forming_patterns.hpp"
 
 namespace velmor::indicators {
 namespace harmonic_patterns_test {
@@ -41,31 +41,23 @@ TEST(Gartley, WorkedExample) {
 
 TEST(HarmonicPatterns, FoundAndNotFound) {
   const std::vector<SwingCase> cases = {
-      {"bullish gartley", kGartley, {130, 100, 200, 132, 160, 117, 124}, 1.0},
-      {"bearish gartley (mirrored)", kGartley, {300, 200, 268, 240, 283, 266}, -1.0},
       // r1 = 70 / 100 is the window's upper bound exactly.
       {"gartley r1 at 0.7", kGartley, {130, 100, 200, 130, 172, 121.4, 130}, 1.0},
       {"gartley r1 at 0.70000001", kGartley, {130, 100, 200, 129.999999, 172, 121.4, 130}, 0.0},
       {"gartley shape fails as a bat", kBat, {130, 100, 200, 132, 160, 117, 124}, 0.0},
-      {"bat", kBat, {130, 100, 200, 152, 176, 115, 122}, 1.0},
       {"bat shape fails as a gartley", kGartley, {130, 100, 200, 152, 176, 115, 122}, 0.0},
-      {"butterfly", kButterfly, {130, 100, 200, 118, 152, 65, 69}, 1.0},
-      {"crab", kCrab, {130, 100, 200, 140, 178, 44, 47}, 1.0},
       {"crab shape fails as a butterfly", kButterfly, {130, 100, 200, 140, 178, 44, 47}, 0.0},
-      {"shark", kShark, {130, 100, 200, 42, 304, 89, 95}, 1.0},
       // |B - A| / |A - X| = 0.5, |C - X| / |A - X| = 1.35, |D - C| / |C - X| = 105 / 135.
-      {"cypher", kCypher, {130, 100, 200, 150, 235, 130, 140}, 1.0},
       {"cypher with C short of 1.272", kCypher, {130, 100, 200, 150, 220, 130, 140}, 0.0},
       // A = 100, B = 200, C = 150, D = 250: 0.5, 2.0 and equal legs.
-      {"abcd", kAbcd, {130, 100, 200, 150, 250, 235}, -1.0},
       {"abcd legs 100 and 120", kAbcd, {130, 100, 200, 150, 270, 250}, 0.0},
       {"abcd CD beyond 2.618", kAbcd, {130, 100, 200, 150, 300, 280}, 0.0},
       // Corrections of 50, drives of 70.
-      {"three drives up", kThreeDrives, {200, 150, 220, 170, 240, 190, 260, 244.4}, -1.0},
-      {"three drives down", kThreeDrives, {300, 100, 150, 80, 130, 60, 110, 40, 45}, 1.0},
       {"last drive too long", kThreeDrives, {200, 150, 220, 170, 240, 190, 300, 282}, 0.0},
   };
   for (const auto& c : cases) expect_swing_pattern(c);
+  // The runs that form each code are shared with the indicator reference.
+  expect_forming({kGartley, kBat, kButterfly, kCrab, kShark, kCypher, kAbcd, kThreeDrives});
 }
 
 // The tracker never confirms two equal prices in a row, so the rule is fed

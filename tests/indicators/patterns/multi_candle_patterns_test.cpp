@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "indicators/patterns/pattern_fixture.hpp"
+#include "indicators/patterns/forming_patterns.hpp"
 
 namespace velmor::indicators {
 namespace multi_candle_patterns_test {
@@ -20,10 +20,8 @@ const Built kMatHold = parameterless("MatHold");
 const Built kLadderBottom = parameterless("LadderBottom");
 const Built kBreakaway = parameterless("Breakaway");
 
-// Three rising and three falling candles, each opening within the previous
-// body.
+// Three rising candles, each opening within the previous body.
 const Candles kSoldiers = {K(10, 11.2, 9.9, 11), K(10.5, 12.2, 10.4, 12), K(11.5, 13.2, 11.4, 13)};
-const Candles kCrows = {K(13, 13.1, 11.8, 12), K(12.5, 12.6, 10.8, 11), K(11.5, 11.6, 9.8, 10)};
 // A long bullish candle and three small bearish ones drifting down in its
 // range.
 const core::Candle kFirstUp = K(10, 12.1, 9.9, 12);
@@ -39,40 +37,21 @@ Candles rising(const core::Candle& c3, const core::Candle& c2, const core::Candl
 
 TEST(MultiCandlePatterns, BullishBearishAndAbsent) {
   const std::vector<PatternCase> cases = {
-      {kThreeLineStrike, then(kSoldiers, {K(13.5, 13.6, 9.4, 9.5)}), 1.0, "soldiers struck down"},
-      {kThreeLineStrike, then(kCrows, {K(9.5, 13.6, 9.4, 13.5)}), -1.0, "crows struck up"},
       {kThreeLineStrike, then(kSoldiers, {K(13.5, 13.6, 10.4, 10.5)}), 0.0, "strike ends above the first open"},
-      {kConcealingBabySwallow,
-       {K(14, 14, 12, 12), K(12, 12, 10, 10), K(9.5, 10.5, 9, 9.2), K(11, 11, 8.5, 8.8)}, 1.0, "swallowed"},
       {kConcealingBabySwallow,
        {K(14, 14, 12, 12), K(12, 12.5, 10, 10), K(9.5, 10.5, 9, 9.2), K(11, 11, 8.5, 8.8)}, 0.0,
        "second candle with an upper shadow"},
       {kHikkakeModified,
-       {K(105, 111, 99, 106), K(105, 110, 100, 102), K(104, 109, 101, 105), K(104, 108, 100.5, 101)}, 1.0,
-       "c2 closes exactly at the lowest fifth"},
-      {kHikkakeModified,
-       {K(105, 111, 99, 106), K(105, 110, 100, 109), K(104, 109, 101, 105), K(106, 110, 102, 109.5)}, -1.0,
-       "c2 closes in the highest fifth, break up"},
-      {kHikkakeModified,
        {K(105, 111, 99, 106), K(105, 110, 100, 102.5), K(104, 109, 101, 105), K(104, 108, 100.5, 101)}, 0.0,
        "c2 closes above the lowest fifth"},
-      {kRisingThreeMethods, rising(kPullback[0], kPullback[1], kPullback[2], K(11, 12.6, 10.95, 12.5)), 1.0,
-       "rising three"},
       {kRisingThreeMethods, rising(kPullback[0], K(11.2, 11.6, 11, 11.2), kPullback[2], K(11, 12.6, 10.95, 12.5)),
        0.0, "a middle candle without a body"},
       {kRisingThreeMethods, rising(kPullback[0], kPullback[1], kPullback[2], K(10.8, 12.6, 10.7, 12.5)), 0.0,
        "opens below the last middle close"},
       {kFallingThreeMethods,
        {K(12, 12.1, 9.9, 10), K(10.2, 10.7, 10.1, 10.5), K(10.5, 11, 10.4, 10.8), K(10.8, 11.3, 10.7, 11.1),
-        K(11, 11.05, 9.4, 9.5)},
-       -1.0, "falling three"},
-      {kFallingThreeMethods,
-       {K(12, 12.1, 9.9, 10), K(10.2, 10.7, 10.1, 10.5), K(10.5, 11, 10.4, 10.8), K(10.8, 11.3, 10.7, 11.1),
         K(11.2, 11.25, 9.4, 9.5)},
        0.0, "opens above the last middle close"},
-      {kMatHold,
-       rising(K(12.5, 12.8, 12.2, 12.3), K(12.3, 12.4, 11.5, 11.8), K(11.8, 12, 11.4, 11.6), K(11.7, 13, 11.6, 12.9)),
-       1.0, "holds and breaks out"},
       {kMatHold,
        rising(K(12.5, 12.8, 12.2, 12.3), K(12.3, 12.4, 11.5, 11.8), K(11.8, 12, 11.4, 11.6), K(11.7, 12.9, 11.6, 12.8)),
        0.0, "close equal to the highest high"},
@@ -80,27 +59,18 @@ TEST(MultiCandlePatterns, BullishBearishAndAbsent) {
        rising(K(12.5, 12.8, 12.2, 12.3), K(12.3, 12.4, 10.5, 11.8), K(11.8, 12, 11.4, 11.6), K(11.7, 13, 11.6, 12.9)),
        0.0, "a low below half of c4's body"},
       {kLadderBottom,
-       {K(15, 15.1, 13.9, 14), K(14.5, 14.6, 12.9, 13), K(13.5, 13.6, 11.9, 12), K(12.2, 12.5, 11.5, 11.8),
-        K(12.4, 13.5, 12.3, 13.2)},
-       1.0, "three crows, a shadow, a break"},
-      {kLadderBottom,
        {K(15, 15.1, 13.9, 14), K(14.5, 14.6, 12.9, 13), K(13.5, 13.6, 11.9, 12), K(12.2, 12.2, 11.5, 11.8),
         K(12.4, 13.5, 12.3, 13.2)},
        0.0, "fourth candle without an upper shadow"},
-      {kBreakaway,
-       {K(15, 15.1, 12.9, 13), K(12.5, 12.6, 11.4, 11.5), K(11.2, 12.2, 10.8, 11), K(10.8, 11.5, 10, 10.2),
-        K(10.3, 12.8, 10.2, 12.7)},
-       1.0, "closes inside the first gap"},
-      {kBreakaway,
-       {K(10, 12.1, 9.9, 12), K(12.5, 13.6, 12.4, 13.5), K(13.6, 14.2, 12.8, 14), K(14.2, 15, 13, 14.8),
-        K(14.5, 14.6, 12.2, 12.3)},
-       -1.0, "closes inside the first gap"},
       {kBreakaway,
        {K(15, 15.1, 12.9, 13), K(12.5, 12.6, 11.4, 11.5), K(11.2, 12.2, 10.8, 11), K(10.8, 11.5, 10, 10.2),
         K(10.3, 13.6, 10.2, 13.5)},
        0.0, "closes above the gap"},
   };
   for (const auto& c : cases) expect_pattern(c);
+  // The runs that form each code are shared with the indicator reference.
+  expect_forming({kThreeLineStrike, kConcealingBabySwallow, kHikkakeModified, kRisingThreeMethods, kFallingThreeMethods,
+                  kMatHold, kLadderBottom, kBreakaway});
 }
 
 TEST(MultiCandlePatterns, WarmUpAndBadCandles) {

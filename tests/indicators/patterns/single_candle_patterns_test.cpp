@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "indicators/patterns/pattern_fixture.hpp"
+#include "indicators/patterns/forming_patterns.hpp"
 
 namespace velmor::indicators {
 namespace single_candle_patterns_test {
@@ -35,53 +35,36 @@ const std::vector<Built> kShapes = {kDoji,           kLongLeggedDoji, kHighWave,
 
 TEST(SingleCandlePatterns, BullishBearishAndAbsentShapes) {
   const std::vector<PatternCase> cases = {
-      {kDoji, {K(10, 12, 8, 10.2)}, 1.0, "body 0.2 of range 4"},
       {kDoji, {K(10, 12, 8, 11)}, 0.0, "body 1 of range 4"},
-      {kLongLeggedDoji, {K(10, 14, 6, 10)}, 1.0, "shadows 4 and 4"},
       {kLongLeggedDoji, {K(10, 14, 9, 10)}, 0.0, "lower shadow 1 of 5"},
-      {kHighWave, {K(10, 15, 5, 11)}, 1.0, "shadows exactly 0.4 and 0.5 of the range"},
       {kHighWave, {K(10, 12, 5, 11)}, 0.0, "upper shadow 1 of 7"},
-      {kRickshawMan, {K(10, 15, 5, 10)}, 1.0, "centred body"},
       {kRickshawMan, {K(9, 15, 5, 9)}, 1.0, "body centre exactly at 0.4"},
       {kRickshawMan, {K(11, 15, 5, 11)}, 1.0, "body centre exactly at 0.6"},
       {kRickshawMan, {K(8.5, 15, 5, 8.5)}, 0.0, "body centre at 0.35"},
-      {kDragonflyDoji, {K(10, 10, 6, 10)}, 1.0, "no upper shadow"},
       {kDragonflyDoji, {K(10, 12, 8, 10)}, 0.0, "upper shadow 2 of 4"},
-      {kGravestoneDoji, {K(10, 14, 10, 10)}, -1.0, "no lower shadow"},
       {kGravestoneDoji, {K(10, 12, 8, 10)}, 0.0, "lower shadow 2 of 4"},
-      {kTakuri, {K(10, 10, 2, 10)}, 1.0, "lower shadow the whole range"},
       {kTakuri, {K(10, 10.5, 2, 10)}, 0.0, "upper shadow 0.5 of 8.5"},
       {kDragonflyDoji, {K(10, 10.5, 2, 10)}, 1.0, "the same candle is a dragonfly"},
-      {kHammer, {K(10, 11.5, 7, 11)}, 1.0, "lower shadow 3, body 1"},
-      {kHangingMan, {K(10, 11.5, 7, 11)}, -1.0, "the hammer's shape"},
       {kHammer, {K(11, 11.5, 8, 10)}, 1.0, "bearish body, lower shadow 2 = twice the body"},
       {kHammer, {K(10, 11, 7, 10)}, 0.0, "no body"},
       {kHangingMan, {K(10, 12.5, 7, 11)}, 0.0, "upper shadow 1.5 above a body of 1"},
-      {kInvertedHammer, {K(10, 14, 9.5, 11)}, 1.0, "upper shadow 3, body 1"},
-      {kShootingStar, {K(10, 14, 9.5, 11)}, -1.0, "the inverted hammer's shape"},
       {kShootingStar, {K(10, 14, 9, 10)}, 0.0, "no body"},
       {kInvertedHammer, {K(10, 12, 8, 11)}, 0.0, "upper shadow 1"},
-      {kSpinningTop, {K(10, 14, 6, 11)}, 1.0, "small bullish body, long shadows"},
-      {kSpinningTop, {K(11, 14, 6, 10)}, -1.0, "small bearish body, long shadows"},
       {kSpinningTop, {K(10, 14, 6, 10)}, 0.0, "no body"},
       {kSpinningTop, {K(10, 14, 9.5, 11)}, 0.0, "lower shadow 0.5"},
-      {kMarubozu, {K(10, 11, 10, 11)}, 1.0, "no shadows, bullish"},
-      {kMarubozu, {K(11, 11, 10, 10)}, -1.0, "no shadows, bearish"},
       {kMarubozu, {K(10, 11.5, 10, 11)}, 0.0, "upper shadow 0.5 of 1.5"},
       {kMarubozu, {K(10, 10, 9, 10)}, 0.0, "no body"},
-      {kOpeningMarubozu, {K(10, 11, 10, 10.8)}, 1.0, "opens at the low"},
-      {kOpeningMarubozu, {K(11, 11, 10, 10.2)}, -1.0, "opens at the high"},
       {kOpeningMarubozu, {K(8, 16, 8, 13.6)}, 1.0, "body exactly 0.7 of the range"},
       {kOpeningMarubozu, {K(10.5, 12, 10, 12)}, 0.0, "opens 0.5 above the low"},
-      {kClosingMarubozu, {K(10.2, 11, 10, 11)}, 1.0, "closes at the high"},
-      {kClosingMarubozu, {K(11, 11.2, 10, 10)}, -1.0, "closes at the low"},
       {kClosingMarubozu, {K(10, 11, 10, 10.8)}, 0.0, "opens at the low, closes below the high"},
-      {kBeltHold, {K(10, 12, 10, 11)}, 1.0, "body exactly half the range, opens at the low"},
-      {kBeltHold, {K(12, 12, 10, 11)}, -1.0, "body exactly half the range, opens at the high"},
       {kBeltHold, {K(10.5, 12, 10, 11.5)}, 0.0, "opens 0.5 above the low"},
       {kBeltHold, {K(10, 12, 10, 10.9)}, 0.0, "body below half the range"},
   };
   for (const auto& c : cases) expect_pattern(c);
+  // The runs that form each code are shared with the indicator reference.
+  expect_forming({kDoji, kLongLeggedDoji, kHighWave, kRickshawMan, kDragonflyDoji, kGravestoneDoji, kTakuri, kHammer,
+                  kHangingMan, kInvertedHammer, kShootingStar, kSpinningTop, kMarubozu, kOpeningMarubozu,
+                  kClosingMarubozu, kBeltHold});
 }
 
 // A candle with high = low meets every body and shadow test (all are 0) but

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "indicators/patterns/pattern_fixture.hpp"
+#include "indicators/patterns/forming_patterns.hpp"
 
 namespace velmor::indicators {
 namespace two_candle_patterns_test {
@@ -29,63 +29,41 @@ const Built kDojiStar = parameterless("DojiStar");
 
 // A long bearish candle: body 2 of range 2.4, low 9.8.
 const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
-const core::Candle kLongUp = K(10, 12.2, 9.8, 12);
 
 TEST(TwoCandlePatterns, BullishBearishAndAbsent) {
   const std::vector<PatternCase> cases = {
-      {kEngulfing, {K(11, 11.5, 9.5, 10), K(9.5, 12, 9, 11.5)}, 1.0, "bullish body engulfs a bearish one"},
-      {kEngulfing, {K(10, 11.5, 9.5, 11), K(11.5, 12, 9, 9.5)}, -1.0, "bearish body engulfs a bullish one"},
       {kEngulfing, {K(11, 11.5, 9.5, 10), K(10, 12, 9, 11)}, 0.0, "equal bodies"},
       {kEngulfing, {K(10, 11, 9, 10), K(8, 13, 7, 12)}, 0.0, "c1 without a body"},
-      {kHarami, {K(12, 12.5, 8.5, 9), K(10, 11.5, 9.5, 11)}, 1.0, "small bullish body inside a bearish one"},
-      {kHarami, {K(9, 12.5, 8.5, 12), K(11, 11.5, 9.5, 10)}, -1.0, "small bearish body inside a bullish one"},
       {kHarami, {K(12, 12.5, 8.5, 9), K(10, 11, 9.5, 10)}, 0.0, "current body zero"},
-      {kHaramiCross, {K(12, 12.5, 8.5, 9), K(10, 11, 9.5, 10)}, 1.0, "doji inside a bearish body"},
-      {kHaramiCross, {K(9, 12.5, 8.5, 12), K(10, 11, 9.5, 10)}, -1.0, "doji inside a bullish body"},
       {kHaramiCross, {flat(10), K(10, 10.5, 9.5, 10)}, -1.0, "c1 of zero range is no doji"},
       {kHaramiCross, {K(12, 12.5, 8.5, 9), K(10, 11.5, 9.5, 11)}, 0.0, "current body too large"},
       {kHaramiCross, {K(12, 12.5, 8.5, 9), K(12.5, 13, 12, 12.5)}, 0.0, "doji above c1's body"},
-      {kTweezer, {K(10, 11, 9, 10.5), K(10.5, 12, 9.005, 11)}, 1.0, "lows within 0.001"},
-      {kTweezer, {K(10, 11, 9, 10.5), K(10.5, 11.005, 9.5, 10)}, -1.0, "highs within 0.001"},
       {kTweezer, {K(10, 11, 9, 10.5), K(10, 11, 9, 10.2)}, 1.0, "both match: the low wins"},
       {kTweezer, {K(0, 1, 0, 0.5), K(0.5, 2, 0, 1)}, 1.0, "both lows zero"},
       {kTweezer, {K(10, 11, 9, 10.5), K(10.5, 12, 9.5, 11)}, 0.0, "neither matches"},
-      {kKicking, {K(11, 11, 10, 10), K(12, 13, 12, 13)}, 1.0, "gap up from a bearish marubozu"},
-      {kKicking, {K(10, 11, 10, 11), K(9, 9, 8, 8)}, -1.0, "gap down from a bullish marubozu"},
       {kKicking, {K(11, 11, 10, 10), K(10.5, 11.5, 10.5, 11.5)}, 0.0, "no gap"},
       {kKicking, {K(11, 11.5, 10, 10), K(12, 13, 12, 13)}, 0.0, "c1 body 1 of 1.5"},
-      {kKickingByLength, {K(11, 11, 10, 10), K(12, 14, 12, 14)}, 1.0, "longer bullish body gaps up"},
-      {kKickingByLength, {K(13, 13, 10, 10), K(14, 15, 14, 15)}, -1.0, "shorter bullish body gaps up"},
       {kKickingByLength, {K(10, 11, 10, 11), K(9, 9, 6, 6)}, -1.0, "longer bearish body gaps down"},
       {kKickingByLength, {K(10, 11, 10, 11), K(9, 9, 8, 8)}, 1.0, "equal bodies: c1's direction"},
       {kKickingByLength, {K(11, 11, 10, 10), K(10.5, 11.5, 10.5, 11.5)}, 0.0, "no gap"},
-      {kCounterattack, {K(12, 12.2, 9.8, 10), K(8, 10.1, 7.9, 10.05)}, 1.0, "bullish close meets c1's"},
-      {kCounterattack, {K(10, 12.2, 9.8, 12), K(14, 14.1, 11.9, 12.05)}, -1.0, "bearish close meets c1's"},
       {kCounterattack, {K(12, 12.2, 9.8, 10), K(8, 10.6, 7.9, 10.5)}, 0.0, "closes 0.5 apart"},
-      {kSeparatingLines, {K(10, 10.5, 8, 8.5), K(10, 12, 10, 11.8)}, 1.0, "same open, bullish from the low"},
-      {kSeparatingLines, {K(10, 12, 9.5, 11.5), K(10, 10, 8, 8.2)}, -1.0, "same open, bearish from the high"},
       {kSeparatingLines, {K(10, 10.5, 8, 8.5), K(11, 13, 11, 12.8)}, 0.0, "opens 1 apart"},
-      {kPiercingDarkCloud, {K(12, 12.5, 9.5, 10), K(9, 11.8, 8.5, 11.5)}, 1.0, "pierces past the midpoint"},
-      {kPiercingDarkCloud, {K(10, 12.5, 9.5, 12), K(13, 13.5, 10, 10.5)}, -1.0, "dark cloud below the midpoint"},
       {kPiercingDarkCloud, {K(12, 12.5, 9.5, 10), K(9, 11.8, 8.5, 11)}, 0.0, "close exactly at the midpoint"},
       {kPiercingDarkCloud, {K(10, 12.5, 9.5, 12), K(13, 13.5, 10, 11)}, 0.0, "close exactly at the midpoint"},
-      {kThrusting, {kLongDown, K(9.5, 10.8, 9.4, 10.6)}, -1.0, "closes in the lower half of c1's body"},
       {kThrusting, {kLongDown, K(9.5, 10.2, 9.4, 10.1)}, 0.0, "closes within 0.1 of c1's body"},
-      {kInNeck, {kLongDown, K(9.5, 10.2, 9.4, 10.1)}, -1.0, "closes just above c1's close"},
       {kInNeck, {kLongDown, K(9.5, 10.8, 9.4, 10.6)}, 0.0, "closes too deep into c1's body"},
       {kInNeck, {kLongDown, K(9.9, 10.2, 9.85, 10.1)}, 0.0, "opens above c1's low"},
-      {kOnNeck, {kLongDown, K(9.5, 9.9, 9.4, 9.85)}, -1.0, "closes at c1's low"},
       {kOnNeck, {kLongDown, K(9.5, 10.8, 9.4, 10.6)}, 0.0, "closes in c1's body"},
-      {kMatchingLow, {K(12, 12.5, 9.5, 10), K(11, 11.5, 9.8, 10.05)}, 1.0, "closes 0.05 apart"},
       {kMatchingLow, {K(12, 12.5, 9.5, 10), K(11, 11.5, 9.8, 10.2)}, 0.0, "closes 0.2 apart"},
       {kMatchingLow, {K(12, 12.5, 9.5, 10), K(10, 11.5, 9.8, 10.05)}, 0.0, "current candle bullish"},
-      {kHomingPigeon, {K(12, 12.5, 9.5, 10), K(11.5, 11.8, 10.2, 10.5)}, 1.0, "bearish body inside"},
       {kHomingPigeon, {K(12, 12.5, 9.5, 10), K(12.5, 12.8, 10.2, 10.5)}, 0.0, "opens above c1's open"},
-      {kDojiStar, {kLongDown, K(9.5, 9.8, 9.2, 9.52)}, 1.0, "doji below a long bearish body"},
-      {kDojiStar, {kLongUp, K(12.5, 12.8, 12.2, 12.48)}, -1.0, "doji above a long bullish body"},
       {kDojiStar, {kLongDown, K(10.5, 10.8, 10.2, 10.52)}, 0.0, "doji inside c1's body"},
   };
   for (const auto& c : cases) expect_pattern(c);
+  // The runs that form each code are shared with the indicator reference.
+  expect_forming({kEngulfing, kHarami, kHaramiCross, kTweezer, kKicking, kKickingByLength, kCounterattack,
+                  kSeparatingLines, kPiercingDarkCloud, kThrusting, kInNeck, kOnNeck, kMatchingLow, kHomingPigeon,
+                  kDojiStar});
 }
 
 TEST(TwoCandlePatterns, WarmUpAndBadCandles) {
