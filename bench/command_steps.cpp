@@ -192,12 +192,11 @@ std::string one_pass(std::string_view text, Steps& s) {
     TestResult out = check_result(cmd.test, *reply);
     s.lap("walk");
     out.id = cmd.test.id;
-    out.passed = out.diff.empty() && std::ranges::all_of(out.property_results, &PropertyResult::passed);
+    out.judge();
     if (cmd.word == "run_suite") {
       SuiteResult suite;
-      suite.passed = out.passed ? 1 : 0;
-      suite.failed = 1 - suite.passed;
       suite.results.push_back(std::move(out));
+      suite.count();
       answer = suite.to_json();
     } else {
       out.write_json(answer);

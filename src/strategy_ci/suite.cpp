@@ -23,6 +23,11 @@ std::string SuiteResult::to_json() const {
   return out;
 }
 
+void SuiteResult::count() {
+  passed = static_cast<std::uint64_t>(std::ranges::count_if(results, &TestResult::passed));
+  failed = results.size() - passed;
+}
+
 void run_suite_chunk(std::span<const StrategyTest> tests, const DatasetMap& data, std::size_t begin,
                      std::size_t end, std::span<TestResult> slots, RunBuffers& buffers, StopCheck* stop) {
   for (std::size_t i = begin; i < end; ++i) {
@@ -77,8 +82,7 @@ std::optional<SuiteResult> run_suite(std::span<const StrategyTest> tests, const 
   if (!finished || (stop != nullptr && stop->stopped())) return std::nullopt;
 
   std::ranges::stable_sort(suite.results, [](const TestResult& a, const TestResult& b) { return a.id < b.id; });
-  suite.passed = static_cast<std::uint64_t>(std::ranges::count_if(suite.results, &TestResult::passed));
-  suite.failed = suite.results.size() - suite.passed;
+  suite.count();
   return suite;
 }
 

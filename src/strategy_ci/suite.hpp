@@ -23,6 +23,8 @@ struct SuiteResult {
   std::uint64_t failed = 0;
 
   std::string to_json() const;
+  // Sets passed and failed from the results' verdicts.
+  void count();
 };
 
 // Runs tests [begin, end) one after the other into their slots; a test that

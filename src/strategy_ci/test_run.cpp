@@ -49,6 +49,11 @@ void TestResult::write_json(std::string& out) const {
   o.close();
 }
 
+void TestResult::judge() {
+  passed = diff.empty() && fuzz_failures.empty() &&
+           std::ranges::all_of(property_results, [](const PropertyResult& r) { return r.passed; });
+}
+
 TestResult check_result(const StrategyTest& test, std::string_view result) {
   TestResult out;
   // One walk of the result text: compared with the expectation, if any, and
@@ -82,8 +87,7 @@ std::expected<TestResult, CiError> run_test(const StrategyTest& test, const Data
     out.fuzz_failures = std::move(*failures);
   }
   out.id = test.id;
-  out.passed = out.diff.empty() && out.fuzz_failures.empty() &&
-               std::ranges::all_of(out.property_results, [](const PropertyResult& r) { return r.passed; });
+  out.judge();
   return out;
 }
 

@@ -46,6 +46,8 @@ struct TestResult {
 
   // Appends the compact JSON text, keys in declared order.
   void write_json(std::string& out) const;
+  // Sets passed: no diff, no fuzz failure and every property check passed.
+  void judge();
 };
 
 void write_property_result(std::string& out, const PropertyResult& r);

@@ -87,6 +87,10 @@ struct Twin {
   std::size_t from;
 };
 
+// Where a twin check can start: the last bad candle's terms have left a
+// window of n, and the recount one window later has dropped what it held.
+inline std::size_t settled(std::size_t last_bad, std::uint64_t n) { return last_bad + 2 * n + 1; }
+
 inline bool near_twin(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
   return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
@@ -115,11 +119,10 @@ inline void expect_twin(const Twin& c) {
   }
 }
 
-// Candles whose closes are xs, each flat at its close.
-inline Candles flat_candles(const std::vector<double>& xs) {
+// One candle flat at each price.
+inline Candles flat_candles(const std::vector<double>& prices) {
   Candles out;
-  for (std::size_t i = 0; i < xs.size(); ++i)
-    out.push_back({static_cast<std::int64_t>(i) * 60'000, xs[i], xs[i], xs[i], xs[i], 1.0});
+  for (double p : prices) out.push_back({0, p, p, p, p, 1.0});
   return out;
 }
 

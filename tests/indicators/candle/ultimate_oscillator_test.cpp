@@ -66,7 +66,7 @@ TEST(UltimateOscillator, RecoversOnceAnOverflowingPairHasLeft) {
 // held the swing.
 TEST(UltimateOscillator, RecoversTheWindowsValuesAfterAnOverflow) {
   const Candles walk = rough_candles(300);
-  expect_twin({{"UltimateOscillator", {U(3), U(5), U(9)}}, with_swing(walk, 50), walk, 52 + 2 * 9 + 1});
+  expect_twin({{"UltimateOscillator", {U(3), U(5), U(9)}}, with_swing(walk, 50), walk, settled(52, 9)});
 }
 
 }  // namespace ultimate_oscillator_test

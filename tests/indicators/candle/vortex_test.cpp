@@ -46,8 +46,8 @@ TEST(Vortex, RecoversTheWindowsValuesAfterAnOverflow) {
   }
   const Candles walk = rough_candles(300);
   const std::vector<Twin> cases = {
-      {vortex(2), spanning, plain, 1 + 2 * 2 + 1},
-      {vortex(14), with_swing(walk, 50), walk, 52 + 2 * 14 + 1},
+      {vortex(2), spanning, plain, settled(1, 2)},
+      {vortex(14), with_swing(walk, 50), walk, settled(52, 14)},
   };
   for (const auto& c : cases) expect_twin(c);
 }

@@ -43,7 +43,7 @@ TEST(Cmo, RunningSumsFollowTheWindow) {
 TEST(Cmo, RecoversTheWindowsValuesAfterAnOverflow) {
   const std::uint64_t n = 14;
   const testing::Candles walk = testing::rough_candles(300);
-  testing::expect_twin({{"Cmo", {testing::U(n)}}, testing::with_swing(walk, 50), walk, 52 + 2 * n + 1});
+  testing::expect_twin({{"Cmo", {testing::U(n)}}, testing::with_swing(walk, 50), walk, testing::settled(52, n)});
 }
 
 }  // namespace cmo_test

@@ -46,10 +46,6 @@ std::vector<double> spiked(std::vector<double> xs, std::size_t k, double x) {
   return xs;
 }
 
-// From one window after the last overflowing bar has left the window, and
-// one more for the recount that held it.
-std::size_t settled(std::size_t last_bad, std::uint64_t n) { return last_bad + 2 * n + 1; }
-
 TEST(VerticalHorizontalFilter, RecoversTheWindowsValuesAfterAnOverflow) {
   const std::vector<double> walk = wavy(300);
   const std::vector<Twin> cases = {

@@ -18,6 +18,20 @@
 
 namespace velmor::indicators::testing {
 
+// Candles the runs and the family tests share.
+// Long bodies of 2 in a range of 2.4.
+inline const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
+inline const core::Candle kLongUp = K(10, 12.2, 9.8, 12);
+// Gaps between bullish and between bearish bodies: kGapUp opens above
+// kUp's close, kGapDown below kDown's.
+inline const core::Candle kUp = K(10, 12.2, 9.9, 12);
+inline const core::Candle kGapUp = K(12.5, 13.6, 12.4, 13.5);
+inline const core::Candle kDown = K(12, 12.1, 9.8, 10);
+inline const core::Candle kGapDown = K(9.5, 9.6, 8.4, 8.5);
+// c2 with c1 inside it, for the inside-bar patterns.
+inline const core::Candle kMother = K(10, 12, 8, 11);
+inline const core::Candle kInside = K(10.5, 11.5, 9.5, 11);
+
 struct FormingRun {
   Built built;
   std::string output;  // empty: the value itself
@@ -29,9 +43,6 @@ struct FormingRun {
 inline const std::vector<FormingRun>& forming_runs() {
   static const std::vector<FormingRun> kRuns = [] {
     const auto p = [](const char* name) { return parameterless(name); };
-    // Long bodies of 2 in a range of 2.4.
-    const core::Candle long_down = K(12, 12.2, 9.8, 10);
-    const core::Candle long_up = K(10, 12.2, 9.8, 12);
     // Five candles of range 2 before a range line's candle.
     const auto after_five = [](const core::Candle& last) {
       Candles cs(5, K(10, 11, 9, 10.5));
@@ -44,16 +55,8 @@ inline const std::vector<FormingRun>& forming_runs() {
       cs.push_back(more);
       return cs;
     };
-    // c2 with c1 inside it, for the inside-bar patterns.
-    const core::Candle mother = K(10, 12, 8, 11);
-    const core::Candle inside = K(10.5, 11.5, 9.5, 11);
     const core::Candle wide = K(10, 12, 8, 11);
     const core::Candle narrow = K(10, 11, 9, 10);
-    // Gaps between bullish and between bearish bodies.
-    const core::Candle up = K(10, 12.2, 9.9, 12);
-    const core::Candle gap_up = K(12.5, 13.6, 12.4, 13.5);
-    const core::Candle down = K(12, 12.1, 9.8, 10);
-    const core::Candle gap_down = K(9.5, 9.6, 8.4, 8.5);
     const Built td_sequential{"TdSequential", {U(1), U(2), U(1), U(2)}};
     return std::vector<FormingRun>{
         // One candle.
@@ -102,30 +105,30 @@ inline const std::vector<FormingRun>& forming_runs() {
         {p("PiercingDarkCloud"), "", {K(12, 12.5, 9.5, 10), K(9, 11.8, 8.5, 11.5)}, 1.0, "pierces past the midpoint"},
         {p("PiercingDarkCloud"), "", {K(10, 12.5, 9.5, 12), K(13, 13.5, 10, 10.5)}, -1.0,
          "dark cloud below the midpoint"},
-        {p("Thrusting"), "", {long_down, K(9.5, 10.8, 9.4, 10.6)}, -1.0, "closes in the lower half of c1's body"},
-        {p("InNeck"), "", {long_down, K(9.5, 10.2, 9.4, 10.1)}, -1.0, "closes just above c1's close"},
-        {p("OnNeck"), "", {long_down, K(9.5, 9.9, 9.4, 9.85)}, -1.0, "closes at c1's low"},
+        {p("Thrusting"), "", {kLongDown, K(9.5, 10.8, 9.4, 10.6)}, -1.0, "closes in the lower half of c1's body"},
+        {p("InNeck"), "", {kLongDown, K(9.5, 10.2, 9.4, 10.1)}, -1.0, "closes just above c1's close"},
+        {p("OnNeck"), "", {kLongDown, K(9.5, 9.9, 9.4, 9.85)}, -1.0, "closes at c1's low"},
         {p("MatchingLow"), "", {K(12, 12.5, 9.5, 10), K(11, 11.5, 9.8, 10.05)}, 1.0, "closes 0.05 apart"},
         {p("HomingPigeon"), "", {K(12, 12.5, 9.5, 10), K(11.5, 11.8, 10.2, 10.5)}, 1.0, "bearish body inside"},
-        {p("DojiStar"), "", {long_down, K(9.5, 9.8, 9.2, 9.52)}, 1.0, "doji below a long bearish body"},
-        {p("DojiStar"), "", {long_up, K(12.5, 12.8, 12.2, 12.48)}, -1.0, "doji above a long bullish body"},
+        {p("DojiStar"), "", {kLongDown, K(9.5, 9.8, 9.2, 9.52)}, 1.0, "doji below a long bearish body"},
+        {p("DojiStar"), "", {kLongUp, K(12.5, 12.8, 12.2, 12.48)}, -1.0, "doji above a long bullish body"},
         // Three candles.
-        {p("MorningEveningStar"), "", {long_down, K(9.5, 9.8, 9.2, 9.6), K(10, 11, 9.9, 10.8)}, 1.0, "morning star"},
-        {p("MorningEveningStar"), "", {long_up, K(12.4, 12.8, 12.2, 12.5), K(12, 12.1, 11, 11.2)}, -1.0,
+        {p("MorningEveningStar"), "", {kLongDown, K(9.5, 9.8, 9.2, 9.6), K(10, 11, 9.9, 10.8)}, 1.0, "morning star"},
+        {p("MorningEveningStar"), "", {kLongUp, K(12.4, 12.8, 12.2, 12.5), K(12, 12.1, 11, 11.2)}, -1.0,
          "evening star"},
-        {p("MorningDojiStar"), "", {long_down, K(9.5, 9.8, 9.2, 9.52), K(9.7, 11, 9.6, 10.8)}, 1.0,
+        {p("MorningDojiStar"), "", {kLongDown, K(9.5, 9.8, 9.2, 9.52), K(9.7, 11, 9.6, 10.8)}, 1.0,
          "gaps both sides"},
-        {p("EveningDojiStar"), "", {long_up, K(12.5, 12.8, 12.2, 12.48), K(12.3, 12.4, 11, 11.2)}, -1.0,
+        {p("EveningDojiStar"), "", {kLongUp, K(12.5, 12.8, 12.2, 12.48), K(12.3, 12.4, 11, 11.2)}, -1.0,
          "gaps both sides"},
-        {p("AbandonedBaby"), "", {long_down, K(9, 9.5, 8.5, 9.005), K(10, 11, 9.6, 10.8)}, 1.0, "star below both"},
-        {p("AbandonedBaby"), "", {long_up, K(13, 13.5, 12.5, 13), K(12, 12.4, 11, 11.2)}, -1.0, "star above both"},
+        {p("AbandonedBaby"), "", {kLongDown, K(9, 9.5, 8.5, 9.005), K(10, 11, 9.6, 10.8)}, 1.0, "star below both"},
+        {p("AbandonedBaby"), "", {kLongUp, K(13, 13.5, 12.5, 13), K(12, 12.4, 11, 11.2)}, -1.0, "star above both"},
         {p("Tristar"), "", {K(11, 11.5, 10.5, 11.02), K(10, 10.5, 9.5, 10.02), K(11, 11.5, 10.5, 11.02)}, 1.0,
          "star below"},
         {p("Tristar"), "", {K(10, 10.5, 9.5, 10.02), K(11, 11.5, 10.5, 11.02), K(10, 10.5, 9.5, 10.02)}, -1.0,
          "star above"},
-        {p("ThreeInside"), "", {long_down, K(10.5, 11.2, 10.4, 11), K(11, 12.5, 10.9, 12.3)}, 1.0,
+        {p("ThreeInside"), "", {kLongDown, K(10.5, 11.2, 10.4, 11), K(11, 12.5, 10.9, 12.3)}, 1.0,
          "up past c2's open"},
-        {p("ThreeInside"), "", {long_up, K(11.5, 11.6, 10.8, 11), K(11, 11.1, 9.5, 9.7)}, -1.0,
+        {p("ThreeInside"), "", {kLongUp, K(11.5, 11.6, 10.8, 11), K(11, 11.1, 9.5, 9.7)}, -1.0,
          "down past c2's open"},
         {p("ThreeOutside"), "", {K(11, 11.2, 9.9, 10.5), K(10.2, 12.2, 10.1, 12), K(12, 12.8, 11.9, 12.5)}, 1.0,
          "up"},
@@ -142,27 +145,27 @@ inline const std::vector<FormingRun>& forming_runs() {
          "each opens at the previous close"},
         {p("ThreeStarsInSouth"), "", {K(12, 12.2, 8, 10), K(11, 11.2, 9.5, 10.2), K(10.6, 10.6, 10.3, 10.3)}, 1.0,
          "small marubozu inside c1"},
-        {p("UpsideGapTwoCrows"), "", {up, K(13, 13.2, 12.4, 12.5), K(13.2, 13.4, 12.1, 12.2)}, -1.0,
+        {p("UpsideGapTwoCrows"), "", {kUp, K(13, 13.2, 12.4, 12.5), K(13.2, 13.4, 12.1, 12.2)}, -1.0,
          "second crow engulfs"},
-        {p("TwoCrows"), "", {up, K(13, 13.2, 12.4, 12.5), K(12.8, 12.9, 10.9, 11)}, -1.0, "closes in c2's body"},
-        {p("UpsideGapThreeMethods"), "", {up, gap_up, K(13, 13.1, 10.9, 11)}, 1.0, "fills the gap"},
-        {p("DownsideGapThreeMethods"), "", {down, gap_down, K(9, 11.1, 8.9, 11)}, -1.0, "fills the gap"},
-        {p("TasukiGap"), "", {up, gap_up, K(13, 13.1, 12.1, 12.2)}, 1.0, "closes inside the gap"},
-        {p("TasukiGap"), "", {down, gap_down, K(9, 9.9, 8.9, 9.8)}, -1.0, "closes inside the gap"},
+        {p("TwoCrows"), "", {kUp, K(13, 13.2, 12.4, 12.5), K(12.8, 12.9, 10.9, 11)}, -1.0, "closes in c2's body"},
+        {p("UpsideGapThreeMethods"), "", {kUp, kGapUp, K(13, 13.1, 10.9, 11)}, 1.0, "fills the gap"},
+        {p("DownsideGapThreeMethods"), "", {kDown, kGapDown, K(9, 11.1, 8.9, 11)}, -1.0, "fills the gap"},
+        {p("TasukiGap"), "", {kUp, kGapUp, K(13, 13.1, 12.1, 12.2)}, 1.0, "closes inside the gap"},
+        {p("TasukiGap"), "", {kDown, kGapDown, K(9, 9.9, 8.9, 9.8)}, -1.0, "closes inside the gap"},
         {p("GapSideBySideWhite"), "", {K(10, 11.2, 9.9, 11), K(12, 13.1, 11.9, 13), K(12.05, 13.2, 12, 13.1)}, 1.0,
          "side by side above the gap"},
         {p("GapSideBySideWhite"), "", {K(14, 14.1, 12.9, 13), K(11, 12.1, 10.9, 12), K(11.05, 12.2, 11, 12.1)},
          -1.0, "side by side below the gap"},
-        {p("UniqueThreeRiver"), "", {long_down, K(11, 11.1, 9.5, 10.5), K(10, 10.2, 9.6, 10.1)}, 1.0,
+        {p("UniqueThreeRiver"), "", {kLongDown, K(11, 11.1, 9.5, 10.5), K(10, 10.2, 9.6, 10.1)}, 1.0,
          "small white below"},
-        {p("StickSandwich"), "", {long_down, K(10.5, 11.6, 10.2, 11.5), K(12, 12.1, 9.9, 10.2)}, 1.0,
+        {p("StickSandwich"), "", {kLongDown, K(10.5, 11.6, 10.2, 11.5), K(12, 12.1, 9.9, 10.2)}, 1.0,
          "closes 0.2 above"},
         {p("TowerTopBottom"), "", {K(12, 12.1, 9.9, 10), K(10, 10.2, 9.5, 9.9), K(10, 12.1, 9.9, 12)}, 1.0,
          "tower bottom"},
         {p("TowerTopBottom"), "", {K(10, 12.1, 9.9, 12), K(12, 12.5, 11.8, 12.1), K(12, 12.1, 9.9, 10)}, -1.0,
          "tower top"},
-        {p("Hikkake"), "", {mother, inside, K(10, 11, 9, 9.5)}, 1.0, "breaks below the inside bar"},
-        {p("Hikkake"), "", {mother, inside, K(11, 12, 10, 11.5)}, -1.0, "breaks above the inside bar"},
+        {p("Hikkake"), "", {kMother, kInside, K(10, 11, 9, 9.5)}, 1.0, "breaks below the inside bar"},
+        {p("Hikkake"), "", {kMother, kInside, K(11, 12, 10, 11.5)}, -1.0, "breaks above the inside bar"},
         // Four and five candles.
         {p("ThreeLineStrike"), "", then(soldiers, K(13.5, 13.6, 9.4, 9.5)), 1.0, "soldiers struck down"},
         {p("ThreeLineStrike"), "", then(crows, K(9.5, 13.6, 9.4, 13.5)), -1.0, "crows struck up"},

@@ -10,11 +10,7 @@
 
 namespace velmor::indicators::testing {
 
-inline Candles swing_path(const std::vector<double>& prices) {
-  Candles out;
-  for (double p : prices) out.push_back({0, p, p, p, p, 1.0});
-  return out;
-}
+inline Candles swing_path(const std::vector<double>& prices) { return flat_candles(prices); }
 
 struct SwingCase {
   std::string what;

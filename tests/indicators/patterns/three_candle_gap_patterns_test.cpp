@@ -22,17 +22,6 @@ const Built kStickSandwich = parameterless("StickSandwich");
 const Built kTowerTopBottom = parameterless("TowerTopBottom");
 const Built kHikkake = parameterless("Hikkake");
 
-const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
-const core::Candle kUp = K(10, 12.2, 9.9, 12);
-// A bullish candle gapping above kUp's close, and a bearish one gapping
-// below kDown's.
-const core::Candle kGapUp = K(12.5, 13.6, 12.4, 13.5);
-const core::Candle kDown = K(12, 12.1, 9.8, 10);
-const core::Candle kGapDown = K(9.5, 9.6, 8.4, 8.5);
-// c2 with c1 inside it.
-const core::Candle kMother = K(10, 12, 8, 11);
-const core::Candle kInside = K(10.5, 11.5, 9.5, 11);
-
 TEST(ThreeCandleGapPatterns, BullishBearishAndAbsent) {
   const std::vector<PatternCase> cases = {
       {kUpsideGapTwoCrows, {kUp, K(13, 13.2, 12.4, 12.5), K(13.2, 13.4, 11.7, 11.8)}, 0.0, "gap filled"},

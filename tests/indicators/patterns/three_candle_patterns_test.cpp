@@ -24,9 +24,6 @@ const Built kStalledPattern = parameterless("StalledPattern");
 const Built kIdenticalThreeCrows = parameterless("IdenticalThreeCrows");
 const Built kThreeStarsInSouth = parameterless("ThreeStarsInSouth");
 
-// Long bodies of 2 in a range of 2.4.
-const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
-const core::Candle kLongUp = K(10, 12.2, 9.8, 12);
 
 TEST(ThreeCandlePatterns, BullishBearishAndAbsent) {
   const core::Candle advance_block[] = {K(10, 11.5, 9.9, 11.4), K(10.5, 11.8, 10.4, 11.5), K(11, 12.5, 10.9, 11.8)};

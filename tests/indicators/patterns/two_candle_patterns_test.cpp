@@ -27,8 +27,6 @@ const Built kMatchingLow = parameterless("MatchingLow");
 const Built kHomingPigeon = parameterless("HomingPigeon");
 const Built kDojiStar = parameterless("DojiStar");
 
-// A long bearish candle: body 2 of range 2.4, low 9.8.
-const core::Candle kLongDown = K(12, 12.2, 9.8, 10);
 
 TEST(TwoCandlePatterns, BullishBearishAndAbsent) {
   const std::vector<PatternCase> cases = {
